@@ -1,0 +1,155 @@
+#include "astro/Ephemeris.hpp"
+
+#include <cmath>
+
+#include "astro/AngleHelpers.hpp"
+
+namespace tavo {
+
+namespace {
+
+constexpr double secondsPerDay = 86400.0;
+constexpr double referenceJulianDate = 2451545.0;  // J2000.0, origin of the day count
+constexpr double daysPerCentury = 36525.0;
+
+// Day count from J2000.0 and Julian centuries from 1900 January 0.5, the two
+// time arguments of both series. The sum is formed in this order so that the
+// result is the same to the last bit as the program has always produced.
+struct TimeArguments {
+  double d = 0.0;  // days
+  double T = 0.0;  // centuries
+};
+
+TimeArguments timeArguments(double t, double julianDate0) {
+  TimeArguments a;
+  a.d = t / secondsPerDay + (-referenceJulianDate) + julianDate0;
+  a.T = a.d / daysPerCentury + 1.0;
+  return a;
+}
+
+// Obliquity of the ecliptic with the nutation term of the node, rad.
+double obliquity(double T, double node) {
+  return (84428.0 - 47.0 * T + 9.0 * std::cos(node)) * arcsecondsToRadians;
+}
+
+double arg(double a, double b, double d) { return revolutionsToRadians(a + b * d); }
+
+}  // namespace
+
+double revolutionsToRadians(double x) { return twoPi * (x - std::trunc(x)); }
+
+EquatorialAngles eclipticToEquatorial(double lambda, double beta, double epsilon) {
+  EquatorialAngles e;
+  e.rightAscension = atan2Positive(std::sin(lambda) * std::cos(epsilon) - std::tan(beta) * std::sin(epsilon),
+                                   std::cos(lambda));
+  e.declination = arcsin(std::sin(beta) * std::cos(epsilon) +
+                         std::cos(beta) * std::sin(epsilon) * std::sin(lambda));
+  return e;
+}
+
+SunEphemeris sunPosition(double t, double julianDate0) {
+  const TimeArguments ta = timeArguments(t, julianDate0);
+  const double d = ta.d, T = ta.T;
+  const double g = arg(0.993126, 0.0027377785, d);
+  const double Lm = arg(0.606434, 0.03660110129, d);
+  const double Ls = arg(0.779072, 0.00273790931, d);
+  const double g2 = arg(0.140023, 0.00445036173, d);
+  const double g4 = arg(0.053856, 0.00145561327, d);
+  const double g5 = arg(0.056531, 0.00023080893, d);
+  const double node = arg(0.347343, -0.00014709391, d);
+  const double eps = obliquity(T, node);
+
+  const double sum = 6910.0 * std::sin(g) + 72.0 * std::sin(2.0 * g) - 17.0 * T * std::sin(g) -
+                     7.0 * std::cos(g - g5) + 6.0 * std::sin(Lm - Ls) +
+                     5.0 * std::sin(4.0 * g - 8.0 * g4 + 3.0 * g5) - 5.0 * std::cos(2.0 * g - 2.0 * g2) -
+                     4.0 * std::sin(g - g2) + 4.0 * std::cos(4.0 * g - 8.0 * g4 + 3.0 * g5) +
+                     3.0 * std::sin(2.0 * g - 2.0 * g2) - 3.0 * std::sin(g5) -
+                     3.0 * std::sin(2.0 * g - 2.0 * g5);
+  // The -17" sin(node) nutation in longitude is added at the conversion.
+  const double lambda = Ls + (sum - 17.0 * std::sin(node)) * arcsecondsToRadians;
+
+  SunEphemeris s;
+  s.distance = (1.00014 - 0.01675 * std::cos(g) - 0.00014 * std::cos(2.0 * g)) * astronomicalUnit;
+  const double alpha = atan2Positive(std::cos(eps) * std::sin(lambda), std::cos(lambda));
+  const double delta = arcsin(std::sin(eps) * std::sin(lambda));
+  s.unitVector = {std::cos(delta) * std::cos(alpha), std::cos(delta) * std::sin(alpha), std::sin(delta)};
+  for (int i = 0; i < 3; ++i) s.position[i] = s.distance * s.unitVector[i];
+  return s;
+}
+
+MoonEphemeris moonPosition(double t, double julianDate0, double earthRadius) {
+  const TimeArguments ta = timeArguments(t, julianDate0);
+  const double d = ta.d, T = ta.T;
+  const double l = arg(0.374897, 0.03629164709, d);
+  const double F = arg(0.259091, 0.0367481952, d);
+  const double D = arg(0.827362, 0.03386319198, d);
+  const double g = arg(0.993126, 0.0027377785, d);
+  const double V = arg(0.505498, 0.00445046867, d);
+  const double Lm = arg(0.606434, 0.03660110129, d);
+  const double Ls = arg(0.779072, 0.00273790931, d);
+  const double node = arg(0.347343, -0.00014709391, d);
+  const double eps = obliquity(T, node);
+
+  using std::sin;
+  using std::cos;
+  // The argument of the Venus terms; it appears four times.
+  const double lv = l - 18.0 * V + 16.0 * Ls;
+
+  const double sumLambda =
+      22640.0 * sin(l) - 4586.0 * sin(l - 2.0 * D) + 2370.0 * sin(2.0 * D) + 769.0 * sin(2.0 * l) -
+      668.0 * sin(g) - 412.0 * sin(2.0 * F) - 212.0 * sin(2.0 * l - 2.0 * D) -
+      206.0 * sin(l - 2.0 * D + g) + 192.0 * sin(l + 2.0 * D) + 165.0 * sin(2.0 * D - g) +
+      148.0 * sin(l - g) - 125.0 * sin(D) - 110.0 * sin(l + g) - 55.0 * sin(2.0 * F - 2.0 * D) -
+      45.0 * sin(l + 2.0 * F) + 40.0 * sin(l - 2.0 * F) - 38.0 * sin(l - 4.0 * D) + 36.0 * sin(3.0 * l) -
+      31.0 * sin(2.0 * l - 4.0 * D) + 28.0 * sin(l - 2.0 * D - g) - 24.0 * sin(2.0 * D + g) +
+      19.0 * sin(l - D) + 18.0 * sin(D + g) - 17.0 * sin(node) + 15.0 * sin(l + 2.0 * D - g) +
+      14.0 * sin(2.0 * l + 2.0 * D) + 14.0 * sin(4.0 * D) - 13.0 * sin(3.0 * l - 2.0 * D) -
+      11.0 * sin(lv) + 10.0 * sin(2.0 * l - g) + 9.0 * sin(l - 2.0 * F - 2.0 * D) + 9.0 * cos(lv) -
+      9.0 * sin(2.0 * l - 2.0 * D + g) - 8.0 * sin(l + D) + 8.0 * sin(2.0 * D - 2.0 * g) -
+      8.0 * sin(2.0 * l + g) - 7.0 * sin(2.0 * g) - 7.0 * sin(l - 2.0 * D + 2.0 * g) + 7.0 * sin(node) -
+      6.0 * sin(l - 2.0 * F + 2.0 * D) - 6.0 * sin(2.0 * F + 2.0 * D) - 4.0 * sin(l - 4.0 * D + g) +
+      4.0 * T * cos(lv) - 4.0 * sin(2.0 * l + 2.0 * F) + 4.0 * T * sin(lv) -
+      3.0 * sin(l + 2.0 * D + g) + 3.0 * sin(l - 2.0 * g) + 3.0 * sin(l - 3.0 * D) +
+      3.0 * sin(l - 2.0 * D - 2.0 * g) - 3.0 * sin(2.0 * l - 4.0 * D + g) + 2.0 * sin(4.0 * l) +
+      2.0 * sin(l + 4.0 * D) + 2.0 * sin(2.0 * l - D) - 2.0 * sin(2.0 * l - 2.0 * D - g) -
+      2.0 * sin(2.0 * F - 2.0 * D + g) + 2.0 * sin(4.0 * D - g);
+  const double lambda = Lm + sumLambda * arcsecondsToRadians;
+
+  const double sumBeta =
+      18461.0 * sin(F) + 1010.0 * sin(l + F) + 1000.0 * sin(l - F) - 624.0 * sin(F - 2.0 * D) -
+      199.0 * sin(l - F - 2.0 * D) - 167.0 * sin(l + F - 2.0 * D) + 117.0 * sin(F + 2.0 * D) +
+      62.0 * sin(2.0 * l + F) + 33.0 * sin(l - F + 2.0 * D) + 32.0 * sin(2.0 * l - F) -
+      30.0 * sin(F - 2.0 * D + g) - 16.0 * sin(2.0 * l + F - 2.0 * D) + 15.0 * sin(l + F + 2.0 * D) +
+      12.0 * sin(F - 2.0 * D - g) - 9.0 * sin(l - F - 2.0 * D + g) + 8.0 * sin(F + 2.0 * D - g) -
+      8.0 * sin(F + node) - 7.0 * sin(l + F - 2.0 * D + g) - 7.0 * sin(l + F - 4.0 * D) +
+      7.0 * sin(l + F - g) - 6.0 * sin(3.0 * F) + 6.0 * sin(l - F - g) - 6.0 * sin(F + g) -
+      5.0 * sin(l + F + g) - 5.0 * sin(l - F + g) - 5.0 * sin(F + D) + 5.0 * sin(F - D) +
+      5.0 * sin(F - g) + 4.0 * sin(3.0 * l + F) - 4.0 * sin(F - 4.0 * D) + 3.0 * sin(l - 3.0 * F) -
+      3.0 * sin(l - F - 4.0 * D) - 2.0 * sin(3.0 * F - 2.0 * D) + 2.0 * sin(l - F + 2.0 * D - g) +
+      2.0 * sin(2.0 * l - F + 2.0 * D) - 2.0 * sin(2.0 * l - F - 4.0 * D) +
+      2.0 * sin(2.0 * l - F - 2.0 * D) + 2.0 * sin(3.0 * l - F);
+  const double beta = sumBeta * arcsecondsToRadians;
+
+  const double radii =
+      60.36298 - 3.27746 * cos(l) - 0.57994 * cos(l - 2.0 * D) - 0.46357 * cos(2.0 * D) -
+      0.08904 * cos(2.0 * l) + 0.03865 * cos(2.0 * l - 2.0 * D) - 0.03237 * cos(2.0 * D - g) -
+      0.02688 * cos(l + 2.0 * D) - 0.02358 * cos(l - 2.0 * D + g) - 0.0203 * cos(l - g) +
+      0.01719 * cos(D) + 0.01671 * cos(l + g) + 0.01247 * cos(l - 2.0 * F) + 0.00704 * cos(g) +
+      0.00529 * cos(2.0 * D + g) - 0.00524 * cos(l - 4.0 * D) + 0.00398 * cos(l - 2.0 * D - g) -
+      0.00366 * cos(3.0 * l) - 0.00295 * cos(2.0 * l - 4.0 * D) - 0.00263 * cos(D + g) +
+      0.00249 * cos(3.0 * l - 2.0 * D) - 0.00221 * cos(l + 2.0 * D - g) +
+      0.00185 * cos(2.0 * F - 2.0 * D) - 0.00161 * cos(2.0 * D - 2.0 * g) +
+      0.00147 * cos(l + 2.0 * F - 2.0 * D) - 0.00142 * cos(4.0 * D) +
+      0.00139 * cos(2.0 * l - 2.0 * D + g) - 0.00118 * cos(l - 4.0 * D + g) -
+      0.00116 * cos(2.0 * l + 2.0 * D) - 0.0011 * cos(2.0 * l - g);
+
+  MoonEphemeris m;
+  m.distance = radii * earthRadius;
+  const EquatorialAngles e = eclipticToEquatorial(lambda, beta, eps);
+  const double cd = cos(e.declination);
+  m.position = {m.distance * cd * cos(e.rightAscension), m.distance * cd * sin(e.rightAscension),
+                m.distance * sin(e.declination)};
+  return m;
+}
+
+}  // namespace tavo
