@@ -1,0 +1,44 @@
+#pragma once
+// The force-model context of one run: what the force terms read and the
+// accumulators they write.
+//
+// Each force term overwrites its own accumulator (km/s^2, Earth-centred
+// inertial); the equations of motion sum them in the order geopotential, drag,
+// radiation pressure, Moon, Sun. A switched-off term contributes nothing
+// because its accumulator keeps the zero that clearAccelerations left in it at
+// the start of the run.
+
+#include "astro/Vector3.hpp"
+#include "input/GravityTables.hpp"
+#include "input/RunSettings.hpp"
+
+namespace tavo {
+
+// The U.S. 1976 density table that the drag term reads (defined with the
+// atmosphere models).
+struct AtmosphereTable;
+
+struct ForceModel {
+  const RunSettings* settings = nullptr;     // switches, constants, j2, gst0
+  const GravityTables* gravity = nullptr;    // unnormalised C(n,m), S(n,m)
+  const AtmosphereTable* atmosphere = nullptr;  // for atmosphereModel = 1
+
+  Vector3 geopotentialAccel{};  // km/s^2, Earth gravity including the central term
+  Vector3 dragAccel{};          // km/s^2
+  Vector3 srpAccel{};           // km/s^2
+  Vector3 moonAccel{};          // km/s^2
+  Vector3 sunAccel{};           // km/s^2
+  double atmosphericDensity = 0.0;  // kg/km^3, of the last drag evaluation
+};
+
+// A force model reading these settings and tables, accumulators zero.
+inline ForceModel makeForceModel(const RunSettings& settings, const GravityTables& gravity,
+                                 const AtmosphereTable* atmosphere = nullptr) {
+  ForceModel model;
+  model.settings = &settings;
+  model.gravity = &gravity;
+  model.atmosphere = atmosphere;
+  return model;
+}
+
+}  // namespace tavo

@@ -1,0 +1,59 @@
+#pragma once
+// The Earth's gravitational acceleration from an unnormalised spherical-harmonic
+// expansion truncated at (gravityMaxDegree, gravityMaxOrder), central term included.
+//
+// Potential convention: U = (mu/r) [1 + sum over n >= 1, 0 <= m <= n of
+// (earthRadius/r)^n P(n,m)(sin phi) (C(n,m) cos m lambda + S(n,m) sin m lambda)],
+// phi geocentric latitude, lambda east longitude, P(n,m) the associated Legendre
+// functions without the (-1)^m phase; zonal terms are stored as C(n,0) = -Jn.
+
+#include <array>
+
+#include "astro/Vector3.hpp"
+#include "dynamics/ForceModel.hpp"
+#include "input/GravityTables.hpp"
+#include "input/RunSettings.hpp"
+
+namespace tavo {
+
+// rad/s, the Earth's sidereal rotation rate used for the Greenwich angle.
+constexpr double earthRotationRate = 7.292115486e-05;
+
+// P(n,m) at [n][m] for 0 <= m <= n <= 40.
+using LegendreTable = std::array<std::array<double, gravityTableMaxDegree + 1>, gravityTableMaxDegree + 1>;
+// Entry m of cos(m lambda), sin(m lambda) or m tan(phi), m = 0..40.
+using OrderTable = std::array<double, gravityTableMaxDegree + 1>;
+
+// Fills legendreP with P(n,m)(x), x = sin(phi) in [-1, 1], for degrees
+// 0..maxDegree and orders 0..orderLimit (orderLimit <= 40). The sectoral
+// diagonal is filled up to orderLimit even beyond maxDegree; entries not
+// computed are left as they are (the caller passes a zero table).
+void legendreTable(int maxDegree, int orderLimit, double x, LegendreTable& legendreP);
+
+// Fills cosML, sinML, mTanPhi for m = 0..maxOrder from the east longitude
+// lambda and the geocentric latitude phi (rad) by the Chebyshev recurrences.
+void longitudeHarmonics(int maxOrder, double lambda, double phi, OrderTable& cosML,
+                        OrderTable& sinML, OrderTable& mTanPhi);
+
+// Earth gravity (km/s^2, inertial axes) at simulation time t (s) and inertial
+// position r (km): the central term -mu r/|r|^3 plus, by the pair (degree,
+// order): nothing at (0,0); the closed-form J2 term from settings.j2 at (2,0);
+// the full expansion from the tables otherwise. The time enters only through
+// the Greenwich angle gst0 + earthRotationRate t.
+//
+// On and very near the polar axis (distance from the axis below
+// polarGuardFraction r), where the expansion's longitude and latitude
+// derivatives become 0/0, the non-central part is the mean of its values at
+// two points displaced by +-2 polarGuardFraction r along the x axis: that mean
+// is the value on the axis to second order in the offset (relative error
+// about 1e-10 of the non-central part), and it never divides by zero.
+Vector3 earthGravity(const RunSettings& settings, const GravityTables& gravity, double t,
+                     const Vector3& r);
+
+constexpr double polarGuardFraction = 1e-5;
+
+// Overwrites model.geopotentialAccel with earthGravity at (t, position of state).
+// The velocity is not used.
+void geopotentialAcceleration(ForceModel& model, double t, const StateVector& state);
+
+}  // namespace tavo
