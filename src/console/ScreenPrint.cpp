@@ -1,0 +1,61 @@
+#include "console/ScreenPrint.hpp"
+
+#include <cctype>
+#include <string>
+
+namespace tavo {
+
+namespace {
+constexpr int promptRow = 25;
+constexpr int promptColumn = 25;
+constexpr const char* promptText = "C)ontinue        P)rint screen";
+constexpr int promptLength = 30;
+constexpr double pollNapSeconds = 0.01;
+constexpr double secondsPerDay = 86400.0;
+}  // namespace
+
+void printTextScreen(Console& console, int& port) {
+  const TextScreen& s = console.screen;
+  auto send = [&](std::uint8_t b) {
+    if (!printerStatusOk(console.printers.sendByte(port, b))) {
+      port = -1;
+      return false;
+    }
+    return true;
+  };
+  for (int r = 1; r <= s.rows; ++r) {
+    for (int c = 1; c <= textColumns; ++c)
+      if (!send(s.at(r, c).ch)) return;
+    if (!send(13) || !send(10)) return;
+  }
+}
+
+void continueOrPrint(Console& console, double pauseSeconds) {
+  TextScreen& s = console.screen;
+  auto showPrompt = [&] {
+    locate(s, promptRow, promptColumn);
+    printText(s, promptText);
+  };
+  showPrompt();
+  const double t0 = console.clock.secondsSinceMidnight();
+  for (;;) {
+    if (auto key = pollKey(console)) {
+      const int c = key->code > 0 ? std::toupper(key->code) : 0;
+      if (c == 'P') {
+        locate(s, promptRow, promptColumn);
+        printText(s, std::string(promptLength, ' '));
+        int port = 1;
+        printTextScreen(console, port);
+        showPrompt();
+        continue;
+      }
+      if (c == 'C') return;
+    }
+    double elapsed = console.clock.secondsSinceMidnight() - t0;
+    if (elapsed < 0) elapsed += secondsPerDay;
+    if (elapsed >= pauseSeconds) return;
+    console.clock.nap(pollNapSeconds);
+  }
+}
+
+}  // namespace tavo

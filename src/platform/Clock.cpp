@@ -1,0 +1,33 @@
+#include "platform/Clock.hpp"
+
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <thread>
+
+namespace tavo {
+
+namespace {
+constexpr double secondsPerDay = 86400.0;
+}
+
+double SystemClock::secondsSinceMidnight() {
+  using namespace std::chrono;
+  const auto now = system_clock::now();
+  const std::time_t tt = system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&tt, &local);
+  const double fraction =
+      static_cast<double>(duration_cast<microseconds>(now.time_since_epoch()).count() % 1000000) / 1e6;
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
+}
+
+void SystemClock::nap(double seconds) {
+  if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+void ManualClock::advance(double seconds) {
+  now_ = std::fmod(now_ + seconds, secondsPerDay);
+}
+
+}  // namespace tavo

@@ -1,0 +1,53 @@
+#pragma once
+// The emulated PC as every screen sees it: text screen, keyboard, clock,
+// printer ports and the command processor, bundled in one context record.
+// Every console helper takes it by reference.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Clock.hpp"
+#include "platform/Keyboard.hpp"
+#include "platform/Presenter.hpp"
+#include "platform/PrinterPorts.hpp"
+#include "platform/TextScreen.hpp"
+
+namespace tavo {
+
+// Starts a program (argv[0] looked up in PATH unless it holds a '/') and
+// waits for it; returns its exit status, or -1 when it could not be started.
+using ProgramRunner = std::function<int(const std::vector<std::string>& argv)>;
+
+struct Console {
+  Console(KeySource& k, Clock& c, Presenter& p) : keys(k), clock(c), presenter(p) {}
+
+  TextScreen screen;
+  KeySource& keys;
+  Clock& clock;
+  Presenter& presenter;
+  PrinterPorts printers;
+  ProgramRunner runProgram;  // empty: the real fork/exec runner
+  // Environment lookup for the editor fall-back; empty: the process environment.
+  std::function<std::optional<std::string>(const std::string&)> environment;
+};
+
+// Keyboard reads through the console: the screen is brought up to date
+// first (throttled for a poll, always before a wait). Use these rather than
+// console.keys directly so that the user sees what the program shows.
+std::optional<KeyEvent> pollKey(Console& console);
+KeyEvent waitKey(Console& console);
+
+// A console with scripted keys, a manual clock and no display: tests and
+// batch runs. Keys can be added to `keys` at any time.
+struct HeadlessConsole {
+  explicit HeadlessConsole(std::string_view keyText = {}, double clockStep = 0.0)
+      : keys(keyText), clock(0.0, clockStep) {}
+  ScriptedKeySource keys;
+  ManualClock clock;
+  HeadlessPresenter presenter;
+  Console console{keys, clock, presenter};
+};
+
+}  // namespace tavo

@@ -1,0 +1,122 @@
+#include "platform/ExternalProgram.hpp"
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <sstream>
+
+#include "platform/DosFiles.hpp"
+
+namespace tavo {
+
+namespace {
+
+constexpr const char* editorProgramName = "EDITOR.EXE";
+
+std::vector<std::string> splitWords(const std::string& s) {
+  std::istringstream in(s);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+bool isExecutableFile(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+}  // namespace
+
+bool programInPath(const std::string& program) {
+  if (program.find('/') != std::string::npos) return isExecutableFile(program);
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
+  std::size_t start = 0;
+  while (start <= dirs.size()) {
+    const std::size_t end = dirs.find(':', start);
+    std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (dir.empty()) dir = ".";
+    if (isExecutableFile(dir + "/" + program)) return true;
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return false;
+}
+
+EditorChoice chooseEditor(const std::function<std::optional<std::string>(const std::string&)>& env,
+                          const std::function<bool(const std::string&)>& inPath) {
+  EditorChoice choice;
+  if (auto p = resolveDosPath(editorProgramName)) {
+    std::string path = p->string();
+    if (path.find('/') == std::string::npos) path = "./" + path;
+    choice.argv = {path};
+    return choice;
+  }
+  for (const char* var : {"VISUAL", "EDITOR"}) {
+    if (auto v = env(var)) {
+      auto words = splitWords(*v);
+      if (!words.empty()) {
+        choice.argv = words;
+        choice.notice = std::string("No EDITOR.EXE here: starting ") + *v + " ($" + var + ")";
+        return choice;
+      }
+    }
+  }
+  for (const char* fallback : {"nano", "vi"}) {
+    if (inPath(fallback)) {
+      choice.argv = {fallback};
+      choice.notice = std::string("No EDITOR.EXE here: starting ") + fallback;
+      return choice;
+    }
+  }
+  choice.notice = "No EDITOR.EXE here, and no editor found ($VISUAL, $EDITOR, nano, vi)";
+  return choice;
+}
+
+int runProgramAndWait(const std::vector<std::string>& argv) {
+  if (argv.empty()) return -1;
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  const pid_t pid = ::fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    ::execvp(args[0], args.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  if (WIFEXITED(status)) return WEXITSTATUS(status) == 127 ? -1 : WEXITSTATUS(status);
+  return -1;
+}
+
+int runEditor(Console& console) {
+  auto env = console.environment ? console.environment : [](const std::string& name) -> std::optional<std::string> {
+    const char* v = std::getenv(name.c_str());
+    if (!v || !*v) return std::nullopt;
+    return std::string(v);
+  };
+  const EditorChoice choice = chooseEditor(env, programInPath);
+  TextScreen& s = console.screen;
+  if (!choice.notice.empty()) {
+    putText(s, 1, 1, choice.notice, s.attribute);
+    console.presenter.present(s, true);
+  }
+  if (choice.argv.empty()) {
+    putText(s, 3, 1, "< press any key to continue >", s.attribute);
+    waitKey(console);
+    return -1;
+  }
+  if (!choice.notice.empty()) console.clock.nap(1.0);  // long enough to read it
+  console.presenter.suspend();
+  const int status = console.runProgram ? console.runProgram(choice.argv) : runProgramAndWait(choice.argv);
+  console.presenter.resume();
+  return status;
+}
+
+}  // namespace tavo

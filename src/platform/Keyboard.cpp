@@ -1,0 +1,23 @@
+#include "platform/Keyboard.hpp"
+
+namespace tavo {
+
+void ScriptedKeySource::addText(std::string_view text) {
+  for (unsigned char c : text) script_.push_back({static_cast<std::int16_t>(c), false, false});
+}
+
+std::optional<KeyEvent> ScriptedKeySource::pollKey() {
+  if (script_.empty()) return std::nullopt;
+  last_ = script_.front();
+  script_.pop_front();
+  return last_;
+}
+
+KeyEvent ScriptedKeySource::waitKey() {
+  if (script_.empty()) throw KeyScriptExhausted();
+  last_ = script_.front();
+  script_.pop_front();
+  return last_;
+}
+
+}  // namespace tavo
