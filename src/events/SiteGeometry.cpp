@@ -1,0 +1,50 @@
+#include "events/SiteGeometry.hpp"
+
+#include <cmath>
+
+#include "astro/AngleHelpers.hpp"
+#include "astro/SiderealTime.hpp"
+
+namespace tavo {
+
+SiteInertialState siteInertialState(double localSiderealTime, const RunSettings& settings) {
+  const double f = settings.flattening;
+  const double req = settings.earthRadius;
+  const double phi = settings.siteLatitude;
+  const double sinPhi = std::sin(phi);
+  const double d = std::sqrt(1.0 - (2.0 * f - f * f) * sinPhi * sinPhi);
+  // Horizontal and axial radii of the site; the altitude is read in metres.
+  const double c = req / d + 0.001 * settings.siteAltitude;
+  const double s = (1.0 - f) * (1.0 - f) * req / d + 0.001 * settings.siteAltitude;
+  SiteInertialState site;
+  site.position = {c * std::cos(phi) * std::cos(localSiderealTime),
+                   c * std::cos(phi) * std::sin(localSiderealTime), s * sinPhi};
+  site.velocity = {-earthRotationRate * site.position[1], earthRotationRate * site.position[0], 0.0};
+  return site;
+}
+
+void siteGeometry(double t, const StateVector& state, const RunSettings& settings,
+                  SiteGeometry& geometry) {
+  const double theta = mod2pi(earthRotationRate * t + settings.gst0 + settings.siteLongitude);
+  const SiteInertialState site = siteInertialState(theta, settings);
+  const Vector3 rho{state[0] - site.position[0], state[1] - site.position[1],
+                    state[2] - site.position[2]};
+  geometry.range = std::sqrt(rho[0] * rho[0] + rho[1] * rho[1] + rho[2] * rho[2]);
+  const Vector3 u{rho[0] / geometry.range, rho[1] / geometry.range, rho[2] / geometry.range};
+
+  const double sPhi = std::sin(settings.siteLatitude);
+  const double cPhi = std::cos(settings.siteLatitude);
+  const double sTheta = std::sin(theta);
+  const double cTheta = std::cos(theta);
+  const double south = sPhi * cTheta * u[0] + sPhi * sTheta * u[1] - cPhi * u[2];
+  const double east = -sTheta * u[0] + cTheta * u[1];
+  const double zenith = cPhi * cTheta * u[0] + cPhi * sTheta * u[1] + sPhi * u[2];
+  geometry.elevation = arcsin(zenith);
+  geometry.azimuth = atan2Positive(east, -south);  // north is -south
+
+  const Vector3 relativeVelocity{state[3] - site.velocity[0], state[4] - site.velocity[1],
+                                 state[5] - site.velocity[2]};
+  geometry.rangeRate = dotProduct(rho, relativeVelocity) / geometry.range;
+}
+
+}  // namespace tavo

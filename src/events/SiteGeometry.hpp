@@ -1,0 +1,40 @@
+#pragma once
+// The spacecraft as seen from the mission's ground site: azimuth, elevation,
+// slant range and range rate in the site's topocentric south-east-zenith frame,
+// on the rotating, flattened Earth.
+//
+// The site event function of the run is elevation - minimum elevation,
+// positive while the spacecraft is above the minimum elevation.
+
+#include "astro/Vector3.hpp"
+#include "input/RunSettings.hpp"
+
+namespace tavo {
+
+// The values of the last site evaluation (0 until the first one).
+struct SiteGeometry {
+  double azimuth = 0.0;    // rad, [0, 2pi), from north through east
+  double elevation = 0.0;  // rad, [-pi/2, pi/2], above the site's horizontal plane
+  double range = 0.0;      // km, slant range
+  double rangeRate = 0.0;  // km/s, positive when receding
+};
+
+struct SiteInertialState {
+  Vector3 position{};  // km, Earth-centred inertial
+  Vector3 velocity{};  // km/s, the Earth's rotation only
+};
+
+// Inertial position and velocity of the site (settings.siteLatitude geodetic,
+// rad; settings.siteAltitude, metres above the ellipsoid of radius
+// settings.earthRadius km and flattening settings.flattening) when its local
+// sidereal angle is localSiderealTime (rad, measured from the inertial x axis).
+SiteInertialState siteInertialState(double localSiderealTime, const RunSettings& settings);
+
+// Site geometry at simulation time t (s) for the spacecraft state (km, km/s).
+// The local sidereal angle is mod2pi(earthRotationRate t + gst0 + siteLongitude).
+// Replaces all four fields of geometry. The azimuth of a spacecraft in the
+// zenith follows atan2Positive's rule for a vanishing east component.
+void siteGeometry(double t, const StateVector& state, const RunSettings& settings,
+                  SiteGeometry& geometry);
+
+}  // namespace tavo
