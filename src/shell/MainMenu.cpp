@@ -1,0 +1,240 @@
+#include "shell/MainMenu.hpp"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "console/FileSelection.hpp"
+#include "console/KeyInput.hpp"
+#include "console/ScreenHelpers.hpp"
+#include "platform/ExternalProgram.hpp"
+
+#ifndef TAVO_VERSION
+#define TAVO_VERSION "unknown"
+#endif
+
+namespace tavo {
+
+const char* const titleProductLines[3] = {
+    "Orbit prediction and event finding for Earth satellites",
+    "Version " TAVO_VERSION,
+    "Documentation: README.md",
+};
+
+namespace {
+
+constexpr int menuColumn = 20;
+constexpr int selectionRow = 21;
+constexpr int selectionColumn = 8;
+constexpr int noticeRow = 23;
+constexpr int innerWidth = 76;  // columns 3..78 inside the frame
+constexpr std::size_t maxEntryLength = 255;
+
+void drawFramedScreen(Console& console) {
+  resetTextScreen(console);
+  showCursor(console.screen, false);
+  drawBox(console, 1, 2, 25, 79, doubleBox, keepAttribute);
+}
+
+// The screen of an action whose operation is not in this build.
+void notAvailable(Console& console, const std::string& what) {
+  drawFramedScreen(console);
+  centreLine(console, what + " is not available yet in this version of TAVO", 8);
+  centreLine(console, " < press any key to continue > ", 25);
+  waitAnyKey(console);
+}
+
+// A fault of PRINTER.DAT, centred inside the menu frame without moving the
+// cursor.
+void showPrinterNotice(Console& console, std::string text) {
+  if (text.size() > static_cast<std::size_t>(innerWidth)) text.resize(innerWidth);
+  const int col = 40 - static_cast<int>(text.size()) / 2;
+  putText(console.screen, noticeRow, col, text, console.screen.attribute);
+}
+
+bool parseNumber(const std::string& entry, double& value) {
+  std::size_t b = entry.find_first_not_of(' ');
+  if (b == std::string::npos) {
+    value = 0;
+    return true;
+  }
+  const std::size_t e = entry.find_last_not_of(' ');
+  const std::string t = entry.substr(b, e - b + 1);
+  char* end = nullptr;
+  value = std::strtod(t.c_str(), &end);
+  if (end != t.c_str() + t.size()) return false;
+  // strtod also takes "inf", "nan" and hexadecimal forms, which are no
+  // numbers a user types here.
+  for (char c : t)
+    if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E'))
+      return false;
+  return true;
+}
+
+void chooseAndShowPicture(ProgramContext& ctx, const MenuActions& actions) {
+  Console& console = ctx.console;
+  ctx.settings.inputFileName = "*.PIC";
+  clearTextArea(console.screen);
+  showCursor(console.screen, false);
+  setColours(console.screen, colourLightGrey, colourBlack);
+  int chosen = 0;
+  selectFile(console, "Please select the graphics file you would like to view", ctx.settings.inputFileName, chosen);
+  if (chosen <= 0) return;
+  if (!actions.showPicture) {
+    notAvailable(console, "Displaying a graphics file");
+    return;
+  }
+  actions.showPicture(ctx, trimFileName(ctx.settings.inputFileName));
+  int flag = 0;
+  resetTextScreen(console, flag);
+}
+
+// Action 4; true when a mission was read (and run, when the run exists).
+void chooseAndRunMission(ProgramContext& ctx, const MenuActions& actions) {
+  Console& console = ctx.console;
+  ctx.settings.inputFileName = "*.IN";
+  clearTextArea(console.screen);
+  setColours(console.screen, colourLightGrey, colourBlack);
+  showCursor(console.screen, false);
+  int chosen = 0;
+  selectFile(console, "Please select the desired TAVO input data file", ctx.settings.inputFileName, chosen);
+  if (chosen <= 0) return;
+  drawFramedScreen(console);
+  centreLine(console, "Please wait, reading TAVO input files .....", 8);
+  if (!actions.readMissionFile) {
+    notAvailable(console, "Reading a mission file");
+    return;
+  }
+  if (!actions.readMissionFile(ctx, trimFileName(ctx.settings.inputFileName))) return;
+  if (!actions.runPropagation) {
+    notAvailable(console, "Running a mission");
+    return;
+  }
+  actions.runPropagation(ctx);
+}
+
+}  // namespace
+
+void drawTitleScreen(Console& console) {
+  drawFramedScreen(console);
+  centreLine(console, "Program TAVO", 7);
+  centreLine(console, "< Veltrano >", 9);
+  centreLine(console, titleProductLines[0], 12);
+  centreLine(console, titleProductLines[1], 14);
+  centreLine(console, titleProductLines[2], 16);
+  centreLine(console, " < press any key to continue > ", 25);
+}
+
+void runStartup(ProgramContext& context, const MenuActions& actions) {
+  if (actions.loadAtmosphereTable) actions.loadAtmosphereTable(context);
+  drawTitleScreen(context.console);
+  waitAnyKey(context.console);
+}
+
+void drawMainMenu(Console& console) {
+  TextScreen& s = console.screen;
+  resetTextScreen(console);
+  drawBox(console, 1, 2, 25, 79, doubleBox, keepAttribute);
+  centreLine(console, "TAVO Main Menu", 5);
+  static constexpr const char* items[] = {
+      "< 1 > Display an TAVO graphics disk file",     "< 2 > Browse an TAVO output data file",
+      "< 3 > Edit an existing TAVO file",             "< 4 > Select an input data file and run TAVO",
+      "< 5 > Run TAVO interactive plotter",           "< 6 > Quit TAVO and return to DOS",
+  };
+  for (int i = 0; i < 6; ++i) {
+    locate(s, 8 + 2 * i, menuColumn);
+    printText(s, items[i]);
+  }
+  locate(s, selectionRow, selectionColumn);
+  printText(s, "Selection ( 1, 2, 3, 4, 5 or 6 ) ");
+}
+
+int readMenuNumber(Console& console) {
+  TextScreen& s = console.screen;
+  showCursor(s, true);
+  printText(s, "? ");
+  for (;;) {
+    std::string entry;
+    for (;;) {
+      const std::int16_t code = waitKey(console).code;
+      if (code == keyEnter) break;
+      if (code == keyBackspace) {
+        if (entry.empty()) continue;
+        entry.pop_back();
+        if (s.cursorCol > 1) {
+          --s.cursorCol;
+          putChar(s, s.cursorRow, s.cursorCol, ' ', s.attribute);
+        }
+        continue;
+      }
+      if (code < ' ' || code > 126 || entry.size() >= maxEntryLength) continue;
+      entry += static_cast<char>(code);
+      printText(s, std::string(1, static_cast<char>(code)));
+    }
+    double value = 0;
+    if (parseNumber(entry, value)) {
+      const double r = std::nearbyint(value);  // ties to even
+      if (r < std::numeric_limits<std::int16_t>::min() || r > std::numeric_limits<std::int16_t>::max()) return 0;
+      return static_cast<int>(r);
+    }
+    printNewLine(s);
+    printText(s, "Redo from start");
+    printNewLine(s);
+    printText(s, "? ");
+  }
+}
+
+void runMainMenu(ProgramContext& ctx, const MenuActions& actions) {
+  Console& console = ctx.console;
+  bool reloadPrinter = true;
+  for (;;) {
+    // Step A/B: before every menu display except the redisplay after an
+    // invalid selection.
+    if (reloadPrinter) {
+      ctx.abortRequested = false;
+      const auto fault = loadPrinterConfig(ctx.printerConfig);
+      std::string notice = fault.value_or("");
+      if (notice == ctx.printerConfigNotice) notice.clear();
+      else ctx.printerConfigNotice = fault.value_or("");
+      drawMainMenu(console);
+      if (!notice.empty()) {
+        const int row = console.screen.cursorRow, col = console.screen.cursorCol;
+        showPrinterNotice(console, notice);
+        locate(console.screen, row, col);
+      }
+    } else {
+      drawMainMenu(console);
+    }
+    const int selection = readMenuNumber(console);
+    reloadPrinter = true;
+    switch (selection) {
+      case 1: chooseAndShowPicture(ctx, actions); break;
+      case 2:
+        if (actions.browseOutputFile) actions.browseOutputFile(ctx);
+        else notAvailable(console, "Browsing an output file");
+        break;
+      case 3:
+        clearTextArea(console.screen);
+        runEditor(console);
+        break;
+      case 4: chooseAndRunMission(ctx, actions); break;
+      case 5:
+        if (actions.runPlotter) actions.runPlotter(ctx);
+        else notAvailable(console, "The interactive plotter");
+        break;
+      case 6:
+        clearTextArea(console.screen);
+        console.presenter.present(console.screen, true);
+        return;
+      default: reloadPrinter = false; break;
+    }
+  }
+}
+
+void runInteractiveProgram(ProgramContext& context, const MenuActions& actions) {
+  runStartup(context, actions);
+  runMainMenu(context, actions);
+}
+
+}  // namespace tavo

@@ -1,0 +1,36 @@
+#pragma once
+// What lives for the whole interactive program (and for one batch mission):
+// the console, the mission settings, the gravity tables, the element records,
+// the printer configuration and the abort flag. Created zeroed at start-up
+// and passed by reference; other subsystems add their program-wide records
+// here.
+
+#include <string>
+
+#include "console/PrinterConfig.hpp"
+#include "input/GravityTables.hpp"
+#include "input/RunSettings.hpp"
+#include "orbit/OrbitalElements.hpp"
+#include "platform/Console.hpp"
+
+namespace tavo {
+
+struct ProgramContext {
+  explicit ProgramContext(Console& c) : console(c) {}
+
+  Console& console;
+  RunSettings settings;
+  GravityTables gravity;
+  OrbitalElements osculatingElements;
+  OrbitalElements meanElements;
+  PrinterConfig printerConfig;
+  // The printer-configuration fault last shown on the menu, so that the same
+  // fault is reported once and not at every menu display; empty after a good
+  // reading.
+  std::string printerConfigNotice;
+  // Set by Esc inside the integrator, read by the run driver, cleared by the
+  // menu loop before every menu display that follows a run.
+  bool abortRequested = false;
+};
+
+}  // namespace tavo
