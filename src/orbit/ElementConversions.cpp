@@ -1,0 +1,176 @@
+#include "orbit/ElementConversions.hpp"
+
+#include <cmath>
+
+#include "astro/AngleHelpers.hpp"
+#include "astro/SiderealTime.hpp"
+#include "orbit/Kepler.hpp"
+
+namespace tavo {
+
+namespace {
+
+bool allFinite(const StateVector& s) {
+  for (double x : s) {
+    if (!std::isfinite(x)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+ElementsResult stateToElements(double t, const StateVector& state, const OrbitConstants& constants,
+                               OrbitalElements& elements) {
+  const double mu = constants.mu;
+  const double eps = nearZeroElementTolerance;
+  if (!allFinite(state) || !(mu > 0.0)) return ElementsResult::notClosedOrbit;
+
+  const Vector3 r = positionOf(state);
+  const Vector3 v = velocityOf(state);
+  const double rmag = vectorNorm(r);
+  const double vmag = vectorNorm(v);
+  if (!(rmag > 0.0)) return ElementsResult::notClosedOrbit;
+  const Vector3 rhat = unitVector(r);
+
+  const Vector3 h = crossProduct(r, v);
+  if (!(vectorNorm(h) > 0.0)) return ElementsResult::notClosedOrbit;  // radial motion
+  const Vector3 hhat = unitVector(h);
+  // The equinoctial frame divides by 1 + hhat3, zero for an exactly retrograde
+  // equatorial orbit.
+  if (1.0 + hhat[2] == 0.0) return ElementsResult::notClosedOrbit;
+
+  const Vector3 vOverMu{v[0] / mu, v[1] / mu, v[2] / mu};
+  const Vector3 vxh = crossProduct(vOverMu, h);
+  const Vector3 eVec{vxh[0] - rhat[0], vxh[1] - rhat[1], vxh[2] - rhat[2]};
+
+  const double a = 1.0 / (2.0 / rmag - vmag * vmag / mu);
+  if (!(a > 0.0) || !std::isfinite(a)) return ElementsResult::notClosedOrbit;
+
+  // Equinoctial parameters and the unit vectors f, g of the orbit plane.
+  const double p = hhat[0] / (1.0 + hhat[2]);
+  const double q = -hhat[1] / (1.0 + hhat[2]);
+  const double k = 1.0 / (1.0 + p * p + q * q);
+  const Vector3 fhat{k * (1.0 - p * p + q * q), k * (2.0 * p * q), k * (-2.0 * p)};
+  const Vector3 ghat{k * (2.0 * p * q), k * (1.0 + p * p - q * q), k * (2.0 * q)};
+
+  const double he = dotProduct(eVec, ghat);
+  const double ke = dotProduct(eVec, fhat);
+  const double x = dotProduct(r, fhat);
+  const double y = dotProduct(r, ghat);
+
+  const double e = std::sqrt(he * he + ke * ke);
+  if (!(e < 1.0)) return ElementsResult::notClosedOrbit;
+  const double i = 2.0 * std::atan(std::sqrt(p * p + q * q));
+  const double trueLongitude = atan2Positive(y, x);
+
+  const double greenwich = earthRotationRate * t + constants.gst0;
+  double raan = 0.0;
+  double nodeLongitude = 0.0;
+  if (i > eps) {
+    raan = atan2Positive(p, q);
+    nodeLongitude = mod2pi(raan - greenwich);
+  } else {
+    nodeLongitude = mod2pi(greenwich);
+  }
+  double argp = 0.0;
+  if (e > eps) {
+    const double perigeeLongitude = atan2Positive(he, ke);
+    argp = mod2pi(perigeeLongitude - raan);
+  }
+  const double nu = mod2pi(trueLongitude - raan - argp);
+
+  const double ea = eccentricFromTrueAnomaly(nu, e);
+  const double ma = ea - e * std::sin(ea);
+
+  const double theta = mod2pi(greenwich);
+  const double xf = std::cos(theta) * r[0] + std::sin(theta) * r[1];
+  const double yf = std::cos(theta) * r[1] - std::sin(theta) * r[0];
+  const double eastLongitude = atan2Positive(yf, xf);
+
+  const double energy = vmag * vmag * 0.5 - mu / rmag;
+  const double period = twoPi * a * std::sqrt(a / mu);
+
+  const double rp = a * (1.0 - e);
+  const double ra = a * (1.0 + e);
+  const double perigeeSpeed = std::sqrt(2.0 * mu * ra / (rp * (ra + rp)));
+  const double apogeeSpeed = std::sqrt(2.0 * mu * rp / (ra * (ra + rp)));
+
+  const double req = constants.earthRadius;
+  const double f = constants.flattening;
+  const double perigeeDeclination = arcsin(std::sin(i) * std::sin(argp));
+  const GeodeticPoint perigee = geodeticFromGeocentric(rp, perigeeDeclination, req, f);
+  const double apogeeDeclination = arcsin(std::sin(i) * std::sin(pi + argp));
+  const GeodeticPoint apogee = geodeticFromGeocentric(ra, apogeeDeclination, req, f);
+
+  const double flightPathAngle = arcsin(dotProduct(r, v) / (rmag * vmag));
+  const double declination = arcsin(r[2] / rmag);
+  const GeodeticPoint sub = geodeticFromGeocentric(rmag, declination, req, f);
+  const double meanMotion = std::sqrt(mu / (a * a * a));
+  const double rightAscension = atan2Positive(r[1], r[0]);
+
+  OrbitalElements& el = elements;
+  el[semimajorAxisField] = a;
+  el[eccentricityField] = e;
+  el[inclinationField] = i;
+  el[argumentOfPerigeeField] = argp;
+  el[raanField] = raan;
+  el[trueAnomalyField] = nu;
+  el[periodField] = period;
+  el[argumentOfLatitudeField] = mod2pi(nu + argp);
+  el[nodeLongitudeField] = nodeLongitude;
+  el[energyField] = energy;
+  el[flightPathAngleField] = flightPathAngle;
+  el[rightAscensionField] = rightAscension;
+  el[declinationField] = declination;
+  el[geodeticLatitudeField] = sub.geodeticLatitude;
+  el[eastLongitudeField] = eastLongitude;
+  el[geodeticAltitudeField] = sub.geodeticAltitude;
+  el[perigeeRadiusField] = rp;
+  el[apogeeRadiusField] = ra;
+  el[perigeeSpeedField] = perigeeSpeed;
+  el[apogeeSpeedField] = apogeeSpeed;
+  el[perigeeAltitudeField] = perigee.geodeticAltitude;
+  el[apogeeAltitudeField] = apogee.geodeticAltitude;
+  el[perigeeLatitudeField] = perigee.geodeticLatitude;
+  el[apogeeLatitudeField] = apogee.geodeticLatitude;
+  el[meanMotionField] = meanMotion;
+  el[meanAnomalyField] = ma;
+  el[eccentricAnomalyField] = ea;
+  el[speedField] = vmag;
+  return ElementsResult::closedOrbit;
+}
+
+ElementsResult elementsToState(const OrbitalElements& elements, const OrbitConstants& constants,
+                               StateVector& state) {
+  const double a = elements[semimajorAxisField];
+  const double e = elements[eccentricityField];
+  const double i = elements[inclinationField];
+  const double argp = elements[argumentOfPerigeeField];
+  const double raan = elements[raanField];
+  const double nu = elements[trueAnomalyField];
+  const double mu = constants.mu;
+  for (double x : {a, e, i, argp, raan, nu}) {
+    if (!std::isfinite(x)) return ElementsResult::notClosedOrbit;
+  }
+  if (!(a > 0.0) || !(std::fabs(e) < 1.0) || !(mu > 0.0)) return ElementsResult::notClosedOrbit;
+
+  const double p = a * (1.0 - e * e);
+  const double r = p / (1.0 + e * std::cos(nu));
+  const double u = argp + nu;
+  const double k = std::sqrt(mu / p);
+
+  const double cO = std::cos(raan), sO = std::sin(raan);
+  const double ci = std::cos(i), si = std::sin(i);
+  const double cu = std::cos(u), su = std::sin(u);
+  const double cw = std::cos(argp), sw = std::sin(argp);
+
+  state[0] = r * (cO * cu - sO * ci * su);
+  state[1] = r * (sO * cu + cO * ci * su);
+  state[2] = r * si * su;
+  state[3] = -k * (cO * (su + e * sw) + sO * ci * (cu + e * cw));
+  state[4] = -k * (sO * (su + e * sw) - cO * ci * (cu + e * cw));
+  state[5] = k * si * (cu + e * cw);
+  return ElementsResult::closedOrbit;
+}
+
+}  // namespace tavo
