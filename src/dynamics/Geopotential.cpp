@@ -140,12 +140,19 @@ Vector3 earthGravity(const RunSettings& settings, const GravityTables& gravity, 
     if (rho >= polarGuardFraction * r) {
       expansion = expansionAcceleration(settings, gravity, t, x, y, z);
     } else {
-      // The field is smooth across the axis: the mean of two mirror points
-      // off the axis is its value here to second order in the offset.
-      const double offset = 2.0 * polarGuardFraction * r;
-      const Vector3 plus = expansionAcceleration(settings, gravity, t, x + offset, y, z);
-      const Vector3 minus = expansionAcceleration(settings, gravity, t, x - offset, y, z);
-      for (int i = 0; i < 3; ++i) expansion[i] = 0.5 * (plus[i] + minus[i]);
+      // The field is smooth across the axis: the means of mirror pairs off
+      // the axis at offsets d and 2d are its value here plus c d^2 + O(d^4)
+      // and plus 4 c d^2 + O(d^4); their Richardson combination cancels c.
+      const double d = 2.0 * polarGuardFraction * r;
+      const Vector3 plus1 = expansionAcceleration(settings, gravity, t, x + d, y, z);
+      const Vector3 minus1 = expansionAcceleration(settings, gravity, t, x - d, y, z);
+      const Vector3 plus2 = expansionAcceleration(settings, gravity, t, x + 2.0 * d, y, z);
+      const Vector3 minus2 = expansionAcceleration(settings, gravity, t, x - 2.0 * d, y, z);
+      for (int i = 0; i < 3; ++i) {
+        const double nearMean = 0.5 * (plus1[i] + minus1[i]);
+        const double farMean = 0.5 * (plus2[i] + minus2[i]);
+        expansion[i] = (4.0 * nearMean - farMean) / 3.0;
+      }
     }
     for (int i = 0; i < 3; ++i) accel[i] += expansion[i];
   }

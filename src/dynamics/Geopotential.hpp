@@ -42,15 +42,17 @@ void longitudeHarmonics(int maxOrder, double lambda, double phi, OrderTable& cos
 // the Greenwich angle gst0 + earthRotationRate t.
 //
 // On and very near the polar axis (distance from the axis below
-// polarGuardFraction r), where the expansion's longitude and latitude
-// derivatives become 0/0, the non-central part is the mean of its values at
-// two points displaced by +-2 polarGuardFraction r along the x axis: that mean
-// is the value on the axis to second order in the offset (relative error
-// about 1e-10 of the non-central part), and it never divides by zero.
+// polarGuardFraction r), where the expansion's latitude and longitude
+// derivatives become 0/0 and cos(phi) = sqrt(1 - sin^2 phi) has lost its
+// digits, the non-central part is extrapolated from two mirror pairs of points
+// displaced along the x axis by d and 2d, d = 2 polarGuardFraction r: the
+// Richardson combination (4 mean(d) - mean(2d)) / 3 is the value on the axis
+// to fourth order in d. It never divides by zero and is continuous with the
+// direct evaluation outside the band to about 1e-10 of the non-central part.
 Vector3 earthGravity(const RunSettings& settings, const GravityTables& gravity, double t,
                      const Vector3& r);
 
-constexpr double polarGuardFraction = 1e-5;
+constexpr double polarGuardFraction = 1e-4;
 
 // Overwrites model.geopotentialAccel with earthGravity at (t, position of state).
 // The velocity is not used.
