@@ -1,0 +1,72 @@
+#include "input/InputFields.hpp"
+
+#include <charconv>
+#include <cmath>
+
+namespace tavo {
+
+namespace {
+
+bool isDigit(char ch) { return ch >= '0' && ch <= '9'; }
+
+}  // namespace
+
+std::string_view trimBlanks(std::string_view text) {
+  const auto isBlank = [](char ch) { return ch == ' ' || ch == '\t'; };
+  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::string upperCase(std::string_view text) {
+  std::string upper(text);
+  for (char& ch : upper)
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  return upper;
+}
+
+std::optional<double> parseNumber(std::string_view text) {
+  // Check the syntax first, building the form that from_chars accepts
+  // (no leading '+', exponent letter 'e').
+  std::string normal;
+  normal.reserve(text.size());
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    if (text[i] == '-') normal += '-';
+    ++i;
+  }
+  int mantissaDigits = 0;
+  while (i < text.size() && isDigit(text[i])) normal += text[i++], ++mantissaDigits;
+  if (i < text.size() && text[i] == '.') {
+    normal += text[i++];
+    while (i < text.size() && isDigit(text[i])) normal += text[i++], ++mantissaDigits;
+  }
+  if (mantissaDigits == 0) return std::nullopt;
+  if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+    normal += 'e';
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) normal += text[i++];
+    int exponentDigits = 0;
+    while (i < text.size() && isDigit(text[i])) normal += text[i++], ++exponentDigits;
+    if (exponentDigits == 0) return std::nullopt;
+  }
+  if (i != text.size()) return std::nullopt;
+
+  double value = 0.0;
+  const char* first = normal.data();
+  const char* last = first + normal.size();
+  const auto [end, ec] = std::from_chars(first, last, value, std::chars_format::general);
+  if (ec != std::errc() || end != last || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+std::optional<std::int16_t> roundToInt16(double x) {
+  if (!std::isfinite(x)) return std::nullopt;
+  double r = std::floor(x);
+  const double fraction = x - r;
+  if (fraction > 0.5 || (fraction == 0.5 && std::fmod(r, 2.0) != 0.0)) r += 1.0;
+  if (r < -32768.0 || r > 32767.0) return std::nullopt;
+  return static_cast<std::int16_t>(r);
+}
+
+}  // namespace tavo
