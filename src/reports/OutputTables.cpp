@@ -1,0 +1,267 @@
+#include "reports/OutputTables.hpp"
+
+#include <cerrno>
+#include <cmath>
+#include <system_error>
+
+#include "astro/AngleHelpers.hpp"
+#include "astro/Calendar.hpp"
+#include "orbit/ElementConversions.hpp"
+#include "platform/DosFiles.hpp"
+#include "reports/Picture.hpp"
+
+namespace tavo {
+
+namespace {
+
+constexpr const char* lineEnd = "\r\n";
+constexpr std::size_t listEntryWidth = 12;  // a name of the file selection grid, 8.3 plus blanks
+
+constexpr const char* osculatingTitle = "  ***** Osculating Orbital Elements *****";
+constexpr const char* meanTitle = "  ***** Mean Orbital Elements *****";
+
+constexpr const char* elementsPicture = "###.########";  // angles in degrees
+constexpr const char* kilometresPicture = "######.######";
+constexpr const char* eccentricityPicture = "##.##########";
+constexpr const char* exponentPicture = "##.######^^^^";
+
+// Column headings, lines 2 and 3 of each file; the geometry files 4 and 5
+// with and without the event column. The spelling is the program's own.
+struct Headings {
+  const char* line2;
+  const char* line3;
+};
+
+constexpr Headings elementsHeadings{
+    " Calendar   Universal       Time    Semimajor Axis   Eccentricity   Inclination   Arg perigee      RAAN      True anomaly  Arg latitude  Mean anomaly",
+    "   Date       Time         (days)       (km)                         (degees)      (degrees)     (degrees)     (degrees)     (degrees)     (degrees)"};
+constexpr Headings groundTrackHeadings{
+    " Calendar   Universal       Time       Latitude      Longitude       Altitude      H-perigee      H-apogee",
+    "   Date       Time         (days)      (degrees)    (degrees E)        (km)          (km)           (km)"};
+constexpr Headings stateVectorHeadings{
+    " Calendar   Universal       Time           Rx             Ry             Rz            Rmag           Vx             Vy             Vz            Vmag",
+    "   Date       Time         (days)         (km)           (km)           (km)           (km)          (kps)          (kps)          (kps)          (kps)"};
+constexpr Headings shadowEventHeadings{
+    " Calendar   Universal       Time       Penumbra        Umbra      Orbit Plane      Phase       Event",
+    "   Date       Time         (days)      (degrees)     (degrees)     (degrees)     (degrees)     Type"};
+constexpr Headings shadowHeadings{
+    " Calendar   Universal       Time       Penumbra        Umbra      Orbit Plane      Phase",
+    "   Date       Time         (days)      (degrees)     (degrees)     (degrees)     (degrees)"};
+constexpr Headings siteEventHeadings{
+    " Calendar   Universal       Time        Azimuth       Elevation      Range        Range-rate     Event",
+    "   Date       Time         (days)      (degrees)      (degrees)       (km)         (km/sec)      Type"};
+constexpr Headings siteHeadings{
+    " Calendar   Universal       Time        Azimuth       Elevation      Range        Range-rate",
+    "   Date       Time         (days)      (degrees)      (degrees)       (km)         (km/sec)"};
+constexpr Headings sensorHeadings{
+    " Calendar   Universal       Time          Yaw          Pitch      Semidiameter    Distance      Event",
+    "   Date       Time         (days)      (degrees)     (degrees)     (degrees)        (km)        Type"};
+
+bool shadowEventColumn(const RunSettings& settings) {
+  return settings.eventMode && (settings.eventCode == 11 || settings.eventCode == 12);
+}
+
+bool siteEventColumn(const RunSettings& settings) {
+  return settings.eventMode && settings.eventCode == 13;
+}
+
+Headings headingsOf(int fileNumber, const RunSettings& settings) {
+  switch (fileNumber) {
+    case 1: return elementsHeadings;
+    case 2: return groundTrackHeadings;
+    case 3: return stateVectorHeadings;
+    case 4: return shadowEventColumn(settings) ? shadowEventHeadings : shadowHeadings;
+    case 5: return siteEventColumn(settings) ? siteEventHeadings : siteHeadings;
+    default: return sensorHeadings;
+  }
+}
+
+// ", " and the value in its picture.
+void appendValue(std::string& row, const char* picture, double value) {
+  row += ", ";
+  row += formatWithPicture(picture, {value});
+}
+
+void appendDegrees(std::string& row, double radians) { appendValue(row, elementsPicture, radians * radiansToDegrees); }
+
+// Date, time of day and days since the epoch: " 1/ 5/1994, 12:30:00,     0.0000000".
+std::string rowPrefix(const RunSettings& settings, double t) {
+  const CalendarDate date = calendarDate(julianDateAt(settings.julianDate0, t));
+  std::string row = formatWithPicture("##/##/####", {date.month, date.day, date.year});
+  row += ", ";
+  row += timeOfDayText(date.secondsOfDay);
+  row += ", ";
+  row += formatWithPicture("#####.#######", {(t - settings.epochTime) / 86400.0});
+  return row;
+}
+
+std::string systemErrorText(int error) { return std::error_code(error, std::generic_category()).message(); }
+
+OutputFileError fileError(int fileNumber, const std::string& fileName, const char* what, int error) {
+  return {fileNumber, fileName,
+          "Output file " + std::to_string(fileNumber) + " \"" + fileName + "\" " + what + ": " +
+              systemErrorText(error)};
+}
+
+// The path to create for a file name of the mission file: an existing file
+// of that name in any letter case is replaced, as on DOS; a new one is created
+// with the name as written ('\' separators become '/').
+std::string creationPath(const std::string& fileName) {
+  if (auto existing = resolveDosPath(fileName)) return existing->string();
+  std::string path = fileName;
+  for (char& c : path) {
+    if (c == '\\') c = '/';
+  }
+  return path;
+}
+
+// Writes text to open file k (0-based) and pushes it to the system.
+std::optional<OutputFileError> writeToFile(OutputTables& tables, std::size_t k, const std::string& text) {
+  std::FILE* file = tables.files[k].get();
+  errno = 0;
+  const bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;
+  if (ok) return std::nullopt;
+  const int error = errno != 0 ? errno : EIO;
+  return fileError(static_cast<int>(k) + 1, tables.fileNames[k], "could not be written", error);
+}
+
+// After a failure: close everything, keeping the failure that ended the run.
+OutputFileError closeAfter(OutputTables& tables, OutputFileError failure) {
+  closeOutputFiles(tables);
+  return failure;
+}
+
+}  // namespace
+
+std::string outputHeaderLines(int fileNumber, const RunSettings& settings) {
+  const bool meanTitleWanted = fileNumber <= 3 && settings.outputElementsKind == ElementsKind::mean;
+  std::string inputName = settings.inputFileName;
+  if (inputName.size() < listEntryWidth) inputName.resize(listEntryWidth, ' ');
+  const Headings headings = headingsOf(fileNumber, settings);
+  std::string text = meanTitleWanted ? meanTitle : osculatingTitle;
+  text += "  Input = ";
+  text += inputName;
+  text += "  Output = ";
+  text += settings.outputFiles[static_cast<std::size_t>(fileNumber - 1)].fileName;
+  text += lineEnd;
+  text += headings.line2;
+  text += lineEnd;
+  text += headings.line3;
+  text += lineEnd;
+  return text;
+}
+
+std::string outputDataRow(int fileNumber, const RunSettings& settings, double t,
+                          const OrbitalElements& elements, const AuxiliaryGeometry& geometry) {
+  std::string row = rowPrefix(settings, t);
+  switch (fileNumber) {
+    case 1:
+      appendValue(row, kilometresPicture, elements.semimajorAxis());
+      appendValue(row, eccentricityPicture, elements.eccentricity());
+      appendDegrees(row, elements.inclination());
+      appendDegrees(row, elements.argumentOfPerigee());
+      appendDegrees(row, elements.raan());
+      appendDegrees(row, elements.trueAnomaly());
+      appendDegrees(row, elements.argumentOfLatitude());
+      appendDegrees(row, elements.meanAnomaly());
+      break;
+    case 2:
+      appendDegrees(row, elements.geodeticLatitude());
+      appendDegrees(row, elements.eastLongitude());
+      appendValue(row, kilometresPicture, elements.geodeticAltitude());
+      appendValue(row, kilometresPicture, elements.perigeeAltitude());
+      appendValue(row, kilometresPicture, elements.apogeeAltitude());
+      break;
+    case 3: {
+      StateVector state{};
+      if (elementsToState(elements, settings.orbitConstants(), state) != ElementsResult::closedOrbit) {
+        state = StateVector{};
+      }
+      for (int k = 0; k < 3; ++k) appendValue(row, exponentPicture, state[k]);
+      appendValue(row, exponentPicture, std::sqrt(state[0] * state[0] + state[1] * state[1] + state[2] * state[2]));
+      for (int k = 3; k < 6; ++k) appendValue(row, exponentPicture, state[k]);
+      appendValue(row, exponentPicture, std::sqrt(state[3] * state[3] + state[4] * state[4] + state[5] * state[5]));
+      break;
+    }
+    case 4:
+      appendDegrees(row, geometry.shadow.penumbraAngle);
+      appendDegrees(row, geometry.shadow.umbraAngle);
+      appendDegrees(row, geometry.shadow.sunOrbitPlaneAngle);
+      appendDegrees(row, geometry.shadow.phaseAngle);
+      if (shadowEventColumn(settings)) row += "," + geometry.shadowEventText;
+      break;
+    case 5:
+      appendDegrees(row, geometry.site.azimuth);
+      appendDegrees(row, geometry.site.elevation);
+      appendValue(row, exponentPicture, geometry.site.range);
+      appendValue(row, exponentPicture, geometry.site.rangeRate);
+      if (siteEventColumn(settings)) row += "," + geometry.siteEventText;
+      break;
+    default:
+      appendDegrees(row, geometry.sunMoon.yaw);
+      appendDegrees(row, geometry.sunMoon.pitch);
+      appendDegrees(row, geometry.sunMoon.semidiameter);
+      appendValue(row, exponentPicture, geometry.sunMoon.distance);
+      row += ", " + geometry.sensorEventText;
+      break;
+  }
+  row += lineEnd;
+  return row;
+}
+
+std::optional<OutputFileError> openOutputFiles(OutputTables& tables, const RunSettings& settings, double t,
+                                               const OrbitalElements& osculating,
+                                               const OrbitalElements& mean,
+                                               const AuxiliaryGeometry& geometry) {
+  closeOutputFiles(tables);
+  for (std::size_t k = 0; k < tables.files.size(); ++k) {
+    const OutputFile& output = settings.outputFiles[k];
+    if (!output.enabled) continue;
+    const int fileNumber = static_cast<int>(k) + 1;
+    errno = 0;
+    std::FILE* file = std::fopen(creationPath(output.fileName).c_str(), "wb");
+    if (file == nullptr) {
+      return closeAfter(tables, fileError(fileNumber, output.fileName, "could not be created",
+                                          errno != 0 ? errno : EIO));
+    }
+    tables.files[k].reset(file);
+    tables.fileNames[k] = output.fileName;
+    if (auto failure = writeToFile(tables, k, outputHeaderLines(fileNumber, settings))) {
+      return closeAfter(tables, *failure);
+    }
+  }
+  if (!settings.eventMode) {
+    const OrbitalElements& output = settings.outputElementsKind == ElementsKind::mean ? mean : osculating;
+    return writeDataRows(tables, settings, t, output, geometry);
+  }
+  return std::nullopt;
+}
+
+std::optional<OutputFileError> writeDataRows(OutputTables& tables, const RunSettings& settings, double t,
+                                             const OrbitalElements& elements,
+                                             const AuxiliaryGeometry& geometry) {
+  for (std::size_t k = 0; k < tables.files.size(); ++k) {
+    if (!tables.files[k]) continue;
+    const int fileNumber = static_cast<int>(k) + 1;
+    if (auto failure = writeToFile(tables, k, outputDataRow(fileNumber, settings, t, elements, geometry))) {
+      return closeAfter(tables, *failure);
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<OutputFileError> closeOutputFiles(OutputTables& tables) {
+  std::optional<OutputFileError> first;
+  for (std::size_t k = 0; k < tables.files.size(); ++k) {
+    std::FILE* file = tables.files[k].release();
+    if (file == nullptr) continue;
+    errno = 0;
+    if (std::fclose(file) != 0 && !first) {
+      first = fileError(static_cast<int>(k) + 1, tables.fileNames[k], "could not be closed",
+                        errno != 0 ? errno : EIO);
+    }
+  }
+  return first;
+}
+
+}  // namespace tavo

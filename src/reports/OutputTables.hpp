@@ -1,0 +1,88 @@
+#pragma once
+// The six output data files of a run: orbital elements, ground track, state
+// vector, shadow geometry, ground-site geometry, Sun/Moon sensor geometry.
+//
+// Each file has three header lines and one row per output point; every row
+// starts with the date, the time of day and the days since the epoch, then
+// the values of its kind, each after ", " and written through its picture
+// (reports/Picture.hpp). Lines end in CR LF. The layout is read back by the
+// output file browser and the interactive plotter, so it is a file format.
+//
+// File numbers are 1..6 (settings.outputFiles[number - 1]). Times are
+// SimTime seconds; angles in the records are radians and are written in
+// degrees (x 57.29577951308238).
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "input/RunSettings.hpp"
+#include "orbit/OrbitalElements.hpp"
+#include "reports/AuxiliaryGeometry.hpp"
+
+namespace tavo {
+
+constexpr int outputFileCount = 6;
+
+// A file that could not be created, written or closed.
+struct OutputFileError {
+  int fileNumber = 0;     // 1..6
+  std::string fileName;   // as the mission file gives it
+  std::string message;    // whole sentence for the user, naming the file and the system's error
+};
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// The open files of one run: an entry is empty for a disabled file and after
+// closeOutputFiles. Closing happens also when the record is destroyed, so a
+// file is never left open, but only closeOutputFiles reports a failure.
+struct OutputTables {
+  std::array<std::unique_ptr<std::FILE, FileCloser>, outputFileCount> files;
+  std::array<std::string, outputFileCount> fileNames;
+};
+
+// The three header lines of file `fileNumber`, each ended by CR LF. Line 1:
+// the title (mean title for files 1..3 when settings.outputElementsKind is
+// mean, else the osculating one), "  Input = ", settings.inputFileName
+// blank-filled to the 12 characters of the file selection's list entry (a
+// longer name is kept whole), "  Output = " and the file's own name. Lines 2
+// and 3: the column headings; files 4 and 5 carry the "Event Type" heading
+// exactly when their rows carry the event column (event mode with codes 11,
+// 12 for file 4, code 13 for file 5); file 6 always.
+std::string outputHeaderLines(int fileNumber, const RunSettings& settings);
+
+// One data row of file `fileNumber` at time t (s) for the output elements
+// (osculating or mean, as the run writes), ended by CR LF. The state vector
+// of file 3 is elementsToState of those elements; elements that do not
+// describe a closed orbit give a zero state. Files 4..6 read geometry.
+std::string outputDataRow(int fileNumber, const RunSettings& settings, double t,
+                          const OrbitalElements& elements, const AuxiliaryGeometry& geometry);
+
+// Creates every enabled file in the order 1..6 (an existing file of that name,
+// matched case-insensitively as DOS does, is replaced) and writes its header;
+// then, unless settings.eventMode, the first row at t with the output
+// elements (mean when settings.outputElementsKind is mean, else osculating).
+// On the first failure every file is closed, keeping what was written, and
+// the failure is returned; tables is then empty.
+std::optional<OutputFileError> openOutputFiles(OutputTables& tables, const RunSettings& settings, double t,
+                                               const OrbitalElements& osculating,
+                                               const OrbitalElements& mean,
+                                               const AuxiliaryGeometry& geometry);
+
+// Appends one row at t to every open file, in the order 1..6, each pushed to
+// the file at once so that the rows written are complete whatever happens to
+// the run. On the first failure every file is closed and the failure is
+// returned.
+std::optional<OutputFileError> writeDataRows(OutputTables& tables, const RunSettings& settings, double t,
+                                             const OrbitalElements& elements,
+                                             const AuxiliaryGeometry& geometry);
+
+// Closes every open file in the order 1..6; returns the first failure (all
+// files are closed regardless).
+std::optional<OutputFileError> closeOutputFiles(OutputTables& tables);
+
+}  // namespace tavo

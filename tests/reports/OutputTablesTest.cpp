@@ -1,0 +1,295 @@
+#include "reports/OutputTables.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include "astro/AngleHelpers.hpp"
+#include "astro/Calendar.hpp"
+
+namespace tavo {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path goldenDir = fs::path(TAVO_TEST_DATA_DIR) / "golden" / "reports";
+
+std::string readBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A fresh folder per test; the tests run in it so that the mission's relative
+// file names land there.
+class TableFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder = fs::temp_directory_path() /
+             ("tavo-tables-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    previous = fs::current_path();
+    fs::current_path(folder);
+  }
+  void TearDown() override {
+    fs::current_path(previous);
+    fs::remove_all(folder);
+  }
+  fs::path folder;
+  fs::path previous;
+};
+
+// A run of 5 January 1994 from 12:30:00 UT with the six files named OUT1.OUT
+// .. OUT6.OUT, read from TEST.IN.
+RunSettings tableSettings() {
+  RunSettings s;
+  s.inputFileName = "TEST.IN";
+  s.epochMonth = 1;
+  s.epochDay = 5;
+  s.epochYear = 1994;
+  s.epochTime = 45000.0;
+  s.julianDate0 = julianDate(1, 5, 1994, 0.0);
+  s.mu = 398600.4415;
+  s.earthRadius = 6378.1363;
+  s.flattening = 1.0 / 298.257;
+  for (int k = 0; k < outputFileCount; ++k) {
+    s.outputFiles[static_cast<std::size_t>(k)] = {true, "OUT" + std::to_string(k + 1) + ".OUT"};
+  }
+  s.anyOutputFile = true;
+  return s;
+}
+
+// Element and geometry values chosen to show every picture: the examples of
+// the table layout, negative values, and one value too wide for its field.
+OrbitalElements tableElements() {
+  OrbitalElements e;
+  e.semimajorAxis() = 6778.137;
+  e.eccentricity() = 0.001;
+  e.inclination() = 51.6 * degreesToRadians;
+  e.argumentOfPerigee() = 1.25;
+  e.raan() = 4.5;
+  e.trueAnomaly() = 0.0;
+  e.argumentOfLatitude() = 1.25;
+  e.meanAnomaly() = 6.2831;
+  e.geodeticLatitude() = -0.5;
+  e.eastLongitude() = 3.0;
+  e.geodeticAltitude() = 398.5;
+  e.perigeeAltitude() = 393.2;
+  e.apogeeAltitude() = 1234567.0;  // one digit too wide: "%1234567.000000"
+  return e;
+}
+
+OrbitalElements laterElements() {
+  OrbitalElements e = tableElements();
+  e.trueAnomaly() = 2.5;
+  e.argumentOfLatitude() = 3.75;
+  e.meanAnomaly() = 2.49;
+  e.geodeticLatitude() = 0.6;
+  e.eastLongitude() = 5.9;
+  e.geodeticAltitude() = 405.25;
+  e.apogeeAltitude() = 407.0;
+  return e;
+}
+
+AuxiliaryGeometry tableGeometry() {
+  AuxiliaryGeometry g;
+  g.shadow = {0.3, 0.29, -0.4, 2.2};
+  g.site = {5.5, -0.1, 4123.5, -7.25};
+  g.sunMoon = {0.75, -1.2, 0.0023, 1.496e8};
+  return g;
+}
+
+// Writes the files of a short run: the epoch and two later output points,
+// the later ones with the event text that `setText` chooses.
+template <typename SetText>
+void writeShortRun(const RunSettings& settings, SetText setText) {
+  OutputTables tables;
+  AuxiliaryGeometry geometry = tableGeometry();
+  const OrbitalElements first = tableElements();
+  ASSERT_FALSE(openOutputFiles(tables, settings, settings.epochTime, first, first, geometry));
+  setText(geometry);
+  ASSERT_FALSE(writeDataRows(tables, settings, settings.epochTime + 600.0, laterElements(), geometry));
+  geometry.site.elevation = 0.05;
+  ASSERT_FALSE(writeDataRows(tables, settings, settings.epochTime + 86400.0 + 3661.0, laterElements(), geometry));
+  ASSERT_FALSE(closeOutputFiles(tables));
+}
+
+// Compares the six files with the golden copies of `caseName`. With
+// TAVO_UPDATE_GOLDEN set, writes the golden copies instead (check them by hand).
+void expectGolden(const RunSettings& settings, const std::string& caseName) {
+  const fs::path dir = goldenDir / caseName;
+  const bool update = std::getenv("TAVO_UPDATE_GOLDEN") != nullptr;
+  if (update) fs::create_directories(dir);
+  for (const OutputFile& file : settings.outputFiles) {
+    if (!file.enabled) continue;
+    const std::string produced = readBytes(file.fileName);
+    if (update) {
+      std::ofstream(dir / file.fileName, std::ios::binary) << produced;
+      continue;
+    }
+    ASSERT_TRUE(fs::exists(dir / file.fileName)) << dir / file.fileName;
+    EXPECT_EQ(produced, readBytes(dir / file.fileName)) << caseName << "/" << file.fileName;
+  }
+}
+
+TEST_F(TableFolder, FixedStepRunMatchesGoldenFiles) {
+  RunSettings settings = tableSettings();
+  settings.eventCode = 11;  // no event column outside event mode
+  writeShortRun(settings, [](AuxiliaryGeometry&) {});
+  expectGolden(settings, "fixed-osculating");
+}
+
+TEST_F(TableFolder, MeanShadowEventRunMatchesGoldenFiles) {
+  RunSettings settings = tableSettings();
+  settings.outputElementsKind = ElementsKind::mean;
+  settings.eventMode = true;
+  settings.eventCode = 11;
+  settings.inputFileName = "SHADOW.IN   ";  // as the file selection returns it
+  writeShortRun(settings, [](AuxiliaryGeometry& g) { g.shadowEventText = "  Entrance"; });
+  expectGolden(settings, "event-mean-shadow");
+}
+
+TEST_F(TableFolder, SensorEventRunMatchesGoldenFiles) {
+  RunSettings settings = tableSettings();
+  settings.eventMode = true;
+  settings.eventCode = 15;
+  for (int k = 0; k < 5; ++k) settings.outputFiles[static_cast<std::size_t>(k)].enabled = false;
+  writeShortRun(settings, [](AuxiliaryGeometry& g) { g.sensorEventText = "  Rise"; });
+  expectGolden(settings, "event-sensor");
+}
+
+TEST_F(TableFolder, SiteEventRunMatchesGoldenFiles) {
+  RunSettings settings = tableSettings();
+  settings.eventMode = true;
+  settings.eventCode = 13;
+  writeShortRun(settings, [](AuxiliaryGeometry& g) { g.siteEventText = "   Rise"; });
+  expectGolden(settings, "event-site");
+}
+
+// The layout rules, readable without the golden files.
+TEST(OutputRows, PrefixPicturesAndEventColumns) {
+  RunSettings settings = tableSettings();
+  const OrbitalElements e = tableElements();
+  AuxiliaryGeometry g = tableGeometry();
+  g.shadowEventText = "  Entrance";
+
+  const std::string elementsRow = outputDataRow(1, settings, 45000.0, e, g);
+  EXPECT_EQ(elementsRow.substr(0, 37), " 1/ 5/1994, 12:30:00,     0.0000000, ");
+  EXPECT_EQ(elementsRow.substr(37, 29), "  6778.137000,  0.0010000000,");
+  EXPECT_NE(elementsRow.find(",  51.60000000, "), std::string::npos);
+  EXPECT_EQ(elementsRow.substr(elementsRow.size() - 2), "\r\n");
+
+  g.site.range = -4123.5;
+  g.site.rangeRate = 7.25;
+  const std::string siteRow = outputDataRow(5, settings, 45000.0, e, g);
+  EXPECT_NE(siteRow.find(", -4.123500D+03,  7.250000D+00\r\n"), std::string::npos) << siteRow;
+
+  // Outside event mode the shadow file has no event column; in event mode
+  // with code 11 the text follows a comma without a blank.
+  settings.eventCode = 11;
+  EXPECT_EQ(outputDataRow(4, settings, 45000.0, e, g).find("Entrance"), std::string::npos);
+  settings.eventMode = true;
+  const std::string shadowRow = outputDataRow(4, settings, 45000.0, e, g);
+  EXPECT_EQ(shadowRow.substr(shadowRow.size() - 13), ",  Entrance\r\n");
+  EXPECT_NE(outputHeaderLines(4, settings).find("Event"), std::string::npos);
+  settings.eventCode = 12;
+  EXPECT_NE(outputDataRow(4, settings, 45000.0, e, g).find(",  Entrance\r\n"), std::string::npos);
+
+  // The sensor file always ends in ", " and the (possibly empty) text.
+  settings.eventMode = false;
+  const std::string sensorRow = outputDataRow(6, settings, 45000.0, e, g);
+  EXPECT_EQ(sensorRow.substr(sensorRow.size() - 8), "D+08, \r\n");
+}
+
+TEST(OutputRows, StateVectorOfTheElementsHandedIn) {
+  const RunSettings settings = tableSettings();
+  OrbitalElements e;  // circular equatorial orbit, at the x axis
+  e.semimajorAxis() = 7000.0;
+  const std::string row = outputDataRow(3, settings, 45000.0, e, {});
+  EXPECT_NE(row.find(",  7.000000D+03,  0.000000D+00,  0.000000D+00,  7.000000D+03,  0.000000D+00,  "
+                     "7.546053D+00,  0.000000D+00,  7.546053D+00\r\n"),
+            std::string::npos)
+      << row;
+  const std::string hyperbolic = outputDataRow(3, settings, 45000.0, OrbitalElements{}, {});
+  EXPECT_NE(hyperbolic.find(",  0.000000D+00\r\n"), std::string::npos) << hyperbolic;
+}
+
+TEST(OutputRows, HeaderNamesInputAndOutputFiles) {
+  RunSettings settings = tableSettings();
+  settings.outputElementsKind = ElementsKind::mean;
+  auto firstLine = [](const std::string& text) { return text.substr(0, text.find("\r\n") + 2); };
+  EXPECT_EQ(firstLine(outputHeaderLines(2, settings)),
+            "  ***** Mean Orbital Elements *****  Input = TEST.IN       Output = OUT2.OUT\r\n");
+  EXPECT_EQ(firstLine(outputHeaderLines(5, settings)),
+            "  ***** Osculating Orbital Elements *****  Input = TEST.IN       Output = OUT5.OUT\r\n");
+}
+
+TEST_F(TableFolder, ExistingFileInOtherLetterCaseIsReplaced) {
+  std::ofstream("out1.out") << "old contents\n";
+  RunSettings settings = tableSettings();
+  for (int k = 1; k < outputFileCount; ++k) settings.outputFiles[static_cast<std::size_t>(k)].enabled = false;
+  settings.eventMode = true;
+  OutputTables tables;
+  ASSERT_FALSE(openOutputFiles(tables, settings, 45000.0, tableElements(), tableElements(), {}));
+  ASSERT_FALSE(closeOutputFiles(tables));
+  EXPECT_EQ(readBytes("out1.out"), outputHeaderLines(1, settings));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator{}), 1);
+}
+
+// A file that cannot be created or written ends the run with a message naming
+// it and the system's reason; the other files are closed with everything
+// written so far.
+TEST_F(TableFolder, FailuresNameTheFileAndKeepTheOtherFiles) {
+  struct Case {
+    const char* fileName;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"NOFOLDER/OUT2.OUT", "No such file or directory"},
+      {"/dev/full", "No space left on device"},
+  };
+  for (const Case& c : cases) {
+    RunSettings settings = tableSettings();
+    settings.outputFiles[1].fileName = c.fileName;
+    OutputTables tables;
+    const auto failure = openOutputFiles(tables, settings, 45000.0, tableElements(), tableElements(), {});
+    ASSERT_TRUE(failure) << c.fileName;
+    EXPECT_EQ(failure->fileNumber, 2);
+    EXPECT_EQ(failure->fileName, c.fileName);
+    EXPECT_NE(failure->message.find(c.fileName), std::string::npos) << failure->message;
+    EXPECT_NE(failure->message.find(c.reason), std::string::npos) << failure->message;
+    for (const auto& file : tables.files) EXPECT_FALSE(file);
+    EXPECT_EQ(readBytes("OUT1.OUT"), outputHeaderLines(1, settings));
+    EXPECT_FALSE(fs::exists("OUT3.OUT"));
+  }
+}
+
+TEST_F(TableFolder, WriteFailureDuringTheRunKeepsCompleteRows) {
+  RunSettings settings = tableSettings();
+  OutputTables tables;
+  const OrbitalElements e = tableElements();
+  ASSERT_FALSE(openOutputFiles(tables, settings, 45000.0, e, e, {}));
+  // The disk of file 2 fills up after its first row.
+  tables.files[1].reset(std::fopen("/dev/full", "wb"));
+  ASSERT_TRUE(tables.files[1]);
+  const auto failure = writeDataRows(tables, settings, 45600.0, e, {});
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->fileNumber, 2);
+  EXPECT_NE(failure->message.find("OUT2.OUT"), std::string::npos);
+  EXPECT_NE(failure->message.find("No space left on device"), std::string::npos);
+  for (const auto& file : tables.files) EXPECT_FALSE(file);
+  EXPECT_EQ(readBytes("OUT1.OUT"), outputHeaderLines(1, settings) + outputDataRow(1, settings, 45000.0, e, {}) +
+                                       outputDataRow(1, settings, 45600.0, e, {}));
+  EXPECT_EQ(readBytes("OUT3.OUT"), outputHeaderLines(3, settings) + outputDataRow(3, settings, 45000.0, e, {}));
+}
+
+}  // namespace
+}  // namespace tavo
