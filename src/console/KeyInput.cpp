@@ -3,8 +3,7 @@
 namespace tavo {
 
 std::int16_t waitAnyKey(Console& console) {
-  while (console.keys.pollKey()) {
-  }
+  console.keys.discardWaiting();
   return waitKey(console).code;
 }
 

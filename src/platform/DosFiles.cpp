@@ -36,7 +36,7 @@ std::pair<std::string, std::string> splitFolder(std::string_view name) {
 // The folder on disk for a DOS folder part ("" = current directory),
 // resolving each component case-insensitively.
 std::optional<fs::path> resolveFolder(std::string_view folder) {
-  fs::path result = folder.empty() ? fs::path(".") : fs::path();
+  fs::path result;
   std::string part;
   std::size_t i = 0;
   if (!folder.empty() && (folder[0] == '/' || folder[0] == '\\')) {
@@ -52,12 +52,12 @@ std::optional<fs::path> resolveFolder(std::string_view folder) {
     std::error_code ec;
     const fs::path base = result.empty() ? fs::path(".") : result;
     if (fs::is_directory(base / comp, ec)) {
-      result = base / comp;
+      result /= comp;
       return true;
     }
     for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
       if (equalNoCase(it->path().filename().string(), comp) && fs::is_directory(it->path(), ec)) {
-        result = it->path();
+        result /= it->path().filename();
         return true;
       }
     }
@@ -122,7 +122,7 @@ std::optional<fs::path> resolveDosPath(std::string_view name) {
   std::error_code ec;
   for (fs::directory_iterator it(*folder, ec), end; !ec && it != end; it.increment(ec)) {
     if (equalNoCase(it->path().filename().string(), file) && isRegularFile(it->path()))
-      return folderPart.empty() ? it->path().filename() : it->path();
+      return folderPart.empty() ? it->path().filename() : *folder / it->path().filename();
   }
   return std::nullopt;
 }

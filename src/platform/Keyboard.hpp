@@ -71,6 +71,8 @@ class KeySource {
   virtual KeyEvent waitKey() = 0;
   virtual bool shiftHeld() const = 0;
   virtual bool ctrlHeld() const = 0;
+  // Drops the keys typed ahead and still waiting in the keyboard buffer.
+  virtual void discardWaiting() = 0;
 };
 
 // Thrown by a scripted key source asked to wait when its script is used up,
@@ -81,26 +83,33 @@ struct KeyScriptExhausted : std::runtime_error {
 };
 
 // Keys from a script (tests, batch runs). Polling an empty script gives
-// nothing; waiting on it throws KeyScriptExhausted.
+// nothing; waiting on it throws KeyScriptExhausted. A scripted key stands for
+// a key typed at the moment the program reads the keyboard, so discarding
+// waiting keys drops only the keys added with typedAhead = true.
 class ScriptedKeySource : public KeySource {
  public:
   ScriptedKeySource() = default;
   // Every byte of text becomes one character key (e.g. "12\r").
   explicit ScriptedKeySource(std::string_view text) { addText(text); }
 
-  void add(KeyEvent e) { script_.push_back(e); }
-  void add(std::int16_t code, bool shift = false, bool ctrl = false) { script_.push_back({code, shift, ctrl}); }
-  void addText(std::string_view text);
+  void add(KeyEvent e, bool typedAhead = false) { script_.push_back({e, typedAhead}); }
+  void add(std::int16_t code, bool shift = false, bool ctrl = false) { script_.push_back({{code, shift, ctrl}, false}); }
+  void addText(std::string_view text, bool typedAhead = false);
 
   std::optional<KeyEvent> pollKey() override;
   KeyEvent waitKey() override;
   bool shiftHeld() const override { return last_.shift; }
   bool ctrlHeld() const override { return last_.ctrl; }
+  void discardWaiting() override;
 
   std::size_t remaining() const { return script_.size(); }
 
  private:
-  std::deque<KeyEvent> script_;
+  struct ScriptedKey {
+    KeyEvent event;
+    bool typedAhead;
+  };
+  std::deque<ScriptedKey> script_;
   KeyEvent last_;
 };
 
