@@ -114,7 +114,9 @@ enum class IntegrationOutcome {
 
 struct IntegrationResult {
   IntegrationOutcome outcome = IntegrationOutcome::reachedEnd;
-  double stepSize = 0.0;  // s, signed: the step size at the end of the call
+  // s, signed: the step size as the call leaves it; after a normal end it has
+  // been cut to what remained of the interval (about zero).
+  double stepSize = 0.0;
   std::int64_t acceptedSteps = 0;
   std::int64_t rejectedSteps = 0;
   std::int64_t derivativeEvaluations = 0;
