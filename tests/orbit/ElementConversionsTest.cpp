@@ -141,21 +141,22 @@ TEST(StateToElements, InvertsElementsToStateOverAGrid) {
               worstArgLat = std::max(worstArgLat,
                                      std::fabs(angleDifference(y.argumentOfLatitude(),
                                                                x.argumentOfPerigee() + x.trueAnomaly())));
-              // The perigee direction is found by atan2Positive of components of
-              // size e with its absolute tolerance 1e-8, so it is only good to
-              // about 1e-8 / e; the product with e is what positions see.
+              // The perigee direction comes from atan2Positive of components of
+              // size e, whose absolute tolerance 1e-8 would snap it within 1e-8 / e
+              // of an axis; no grid direction lies that close. Its error times e
+              // is what positions see.
               worstApse = std::max(worstApse,
                                    std::fabs(angleDifference(y.argumentOfPerigee(), x.argumentOfPerigee())) * e);
               ASSERT_TRUE(allFinite(y));
             }
-  // Bounds a few times the worst rounding seen: relative 2e-14 in a, 2e-13 rad
-  // in i (at 179.9 deg the equinoctial parameters lose four digits).
+  // Bounds a few times the worst rounding seen: relative 2e-14 in a, 1.3e-13 rad
+  // in i (at 179.9 deg the equinoctial parameters lose four digits), 1e-14 elsewhere.
   EXPECT_LT(worstA, 1e-13);
   EXPECT_LT(worstE, 1e-14);
   EXPECT_LT(worstI, 1e-12);
   EXPECT_LT(worstRaan, 1e-13);
   EXPECT_LT(worstArgLat, 1e-12);
-  EXPECT_LT(worstApse, 2e-8);
+  EXPECT_LT(worstApse, 1e-13);
 }
 
 TEST(ElementsToState, EnergyAndAngularMomentumMatchTheElements) {
