@@ -115,6 +115,25 @@ std::string creationPath(const std::string& fileName) {
   return path;
 }
 
+// Two enabled files of one mission with the same name (DOS names ignore the
+// letter case) would overwrite each other's rows: the second is refused
+// before anything is created.
+std::optional<OutputFileError> sameNameFailure(const RunSettings& settings) {
+  for (std::size_t k = 0; k < settings.outputFiles.size(); ++k) {
+    if (!settings.outputFiles[k].enabled) continue;
+    const std::string name = toUpperAscii(creationPath(settings.outputFiles[k].fileName));
+    for (std::size_t j = 0; j < k; ++j) {
+      if (settings.outputFiles[j].enabled && toUpperAscii(creationPath(settings.outputFiles[j].fileName)) == name) {
+        const std::string& fileName = settings.outputFiles[k].fileName;
+        return OutputFileError{static_cast<int>(k) + 1, fileName,
+                               "Output file " + std::to_string(k + 1) + " \"" + fileName +
+                                   "\" has the name of output file " + std::to_string(j + 1)};
+      }
+    }
+  }
+  return std::nullopt;
+}
+
 // Writes text to open file k (0-based) and pushes it to the system.
 std::optional<OutputFileError> writeToFile(OutputTables& tables, std::size_t k, const std::string& text) {
   std::FILE* file = tables.files[k].get();
@@ -214,6 +233,7 @@ std::optional<OutputFileError> openOutputFiles(OutputTables& tables, const RunSe
                                                const OrbitalElements& mean,
                                                const AuxiliaryGeometry& geometry) {
   closeOutputFiles(tables);
+  if (auto failure = sameNameFailure(settings)) return failure;
   for (std::size_t k = 0; k < tables.files.size(); ++k) {
     const OutputFile& output = settings.outputFiles[k];
     if (!output.enabled) continue;

@@ -67,7 +67,8 @@ std::string outputDataRow(int fileNumber, const RunSettings& settings, double t,
 // then, unless settings.eventMode, the first row at t with the output
 // elements (mean when settings.outputElementsKind is mean, else osculating).
 // On the first failure every file is closed, keeping what was written, and
-// the failure is returned; tables is then empty.
+// the failure is returned; tables is then empty. Two enabled files with the
+// same name (letter case ignored) are refused before any file is created.
 std::optional<OutputFileError> openOutputFiles(OutputTables& tables, const RunSettings& settings, double t,
                                                const OrbitalElements& osculating,
                                                const OrbitalElements& mean,

@@ -272,6 +272,20 @@ TEST_F(TableFolder, FailuresNameTheFileAndKeepTheOtherFiles) {
   }
 }
 
+TEST_F(TableFolder, TwoFilesOfTheSameNameAreRefusedBeforeAnyIsCreated) {
+  RunSettings settings = tableSettings();
+  settings.outputFiles[4].fileName = "out2.OUT";
+  OutputTables tables;
+  const auto failure = openOutputFiles(tables, settings, 45000.0, tableElements(), tableElements(), {});
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->fileNumber, 5);
+  EXPECT_EQ(failure->message, "Output file 5 \"out2.OUT\" has the name of output file 2");
+  EXPECT_TRUE(fs::is_empty(folder));
+  settings.outputFiles[1].enabled = false;  // a disabled file's name does not count
+  EXPECT_FALSE(openOutputFiles(tables, settings, 45000.0, tableElements(), tableElements(), {}));
+  EXPECT_FALSE(closeOutputFiles(tables));
+}
+
 TEST_F(TableFolder, WriteFailureDuringTheRunKeepsCompleteRows) {
   RunSettings settings = tableSettings();
   OutputTables tables;
