@@ -93,6 +93,26 @@ TEST(MeanElements, NegativeMeanEccentricityOfTheFixedIterationIsZero) {
   EXPECT_TRUE(anglesInRange(y));
 }
 
+TEST(MeanElements, RefuseWhatIsNotAClosedOrbit) {
+  const OrbitConstants k = earthConstants();
+  const double nan = std::nan("");
+  struct Case { double a, e, i; };
+  const Case cases[] = {{0, 0.1, 0.5}, {-7000, 0.1, 0.5}, {7000, 1.0, 0.5}, {7000, 1.2, 0.5},
+                        {7000, -0.1, 0.5}, {nan, 0.1, 0.5},
+                        {7000, 0.1, M_PI}};  // retrograde equatorial: the mean state is refused
+  for (const auto& c : cases) {
+    OrbitalElements osc, out;
+    osc[1] = c.a, osc[2] = c.e, osc[3] = c.i, osc[4] = 0.1, osc[5] = 0.2, osc[6] = 0.3;
+    out.values.fill(42.0);
+    EXPECT_EQ(osculatingToMean(0.0, osc, k, out), ElementsResult::notClosedOrbit) << c.a << " " << c.e;
+    if (c.i != M_PI) {
+      EXPECT_EQ(meanToOsculating(c.a, c.e, c.i, 0.1, 0.2, 0.3, k, out), ElementsResult::notClosedOrbit)
+          << c.a << " " << c.e;
+    }
+    for (int f = 1; f <= 28; ++f) ASSERT_EQ(out[f], 42.0);  // left as it was
+  }
+}
+
 TEST(MeanElements, OsculatingToMeanToOsculatingWithinAMetre) {
   // Perigee 400 km high for every eccentricity; raan fixed (it enters additively).
   const OrbitConstants k = earthConstants();
@@ -149,6 +169,7 @@ TEST(MeanElements, MeanToOsculatingToMeanReturnsTheMeanSet) {
           const WorkingElements mean{6778.0 / (1 - e), e, iDeg * degreesToRadians, 1.0,
                                      w * degreesToRadians, m * degreesToRadians};
           const WorkingElements osc = convertMeanOsculating(meanToOsculatingDirection, mean, k);
+          ASSERT_TRUE(anglesInRange(osc));
           const WorkingElements back = convertMeanOsculating(osculatingToMeanDirection, osc, k);
           ASSERT_TRUE(anglesInRange(back));
           ASSERT_GE(back[1], 0.0);
