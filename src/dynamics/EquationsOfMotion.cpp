@@ -1,15 +1,21 @@
 #include "dynamics/EquationsOfMotion.hpp"
 
+#include "dynamics/Drag.hpp"
 #include "dynamics/Geopotential.hpp"
+#include "dynamics/RadiationPressure.hpp"
+#include "dynamics/ThirdBody.hpp"
 
 namespace tavo {
 
 StateVector derivatives(ForceModel& model, double t, const StateVector& x) {
   geopotentialAcceleration(model, t, x);
-  // The optional perturbations are evaluated here, in this order, each only
-  // when its switch is on: srpAcceleration (srpEnabled), thirdBodyAcceleration
-  // (sunGravityEnabled or moonGravityEnabled), dragAcceleration
-  // (dragEnabled and atmosphereModel = 1).
+  // The optional perturbations, each only when its switch is on. Drag with
+  // the Jacchia model (atmosphereModel = 2) is evaluated once per step by the
+  // integrator instead; any other model number gives no drag.
+  const RunSettings& s = *model.settings;
+  if (s.srpEnabled) srpAcceleration(model, t, x);
+  if (s.sunGravityEnabled || s.moonGravityEnabled) thirdBodyAcceleration(model, t, x);
+  if (s.dragEnabled && s.atmosphereModel == 1) dragAcceleration(model, t, x);
 
   StateVector xDot;
   for (int i = 0; i < 3; ++i) {

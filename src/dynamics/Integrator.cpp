@@ -1,5 +1,6 @@
 #include "dynamics/Integrator.hpp"
 
+#include "dynamics/Drag.hpp"
 #include "dynamics/EquationsOfMotion.hpp"
 
 namespace tavo {
@@ -10,12 +11,10 @@ IntegrationResult integrate(ForceModel& model, const IntegratorHooks& hooks, dou
     return derivatives(model, time, state);
   };
   auto oncePerStep = [&model](double time, const StateVector& state) {
-    // The Jacchia drag (dragEnabled, atmosphereModel = 2) is evaluated here,
-    // at the start of the step, and held in dragAccel for all its stages and
-    // retries: dragAcceleration(model, time, state).
-    (void)model;
-    (void)time;
-    (void)state;
+    // The Jacchia drag is evaluated here, at the start of the step, and held
+    // in dragAccel for all its stages and retries.
+    const RunSettings& s = *model.settings;
+    if (s.dragEnabled && s.atmosphereModel == 2) dragAcceleration(model, time, state);
   };
   return integrateSystem(equations, oncePerStep, model.settings->integrationTolerance, hooks, t,
                          tEnd, h0, x);

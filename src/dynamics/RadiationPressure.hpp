@@ -1,0 +1,17 @@
+#pragma once
+// Solar radiation pressure, switched off in the Earth's shadow.
+
+#include "astro/Vector3.hpp"
+#include "dynamics/ForceModel.hpp"
+
+namespace tavo {
+
+// At simulation time t (s) for the state x: sets model.srpAccel (km/s^2),
+// directed away from the Sun and scaled with the inverse square of the Sun
+// distance; at 1 AU its magnitude is 4.4e-9 srpCoefficient srpArea (m^2) /
+// spacecraftMass (kg). Umbra and penumbra of an Earth with a 90 km atmosphere
+// both count as full shadow: the acceleration is then exactly zero. The caller
+// tests srpEnabled.
+void srpAcceleration(ForceModel& model, double t, const StateVector& x);
+
+}  // namespace tavo
