@@ -25,6 +25,7 @@ constexpr std::int16_t osculatingToMeanDirection = 2;
 // angle corrections may carry whole turns; callers reduce the sums.
 WorkingElements shortPeriodJ2(const WorkingElements& x, const OrbitConstants& constants);
 
+// direction: 1 mean to osculating, 2 (or any other value) osculating to mean.
 // Mean to osculating (direction 1): x + shortPeriodJ2(x), with i, raan, w, M
 // reduced to [0, 2pi); the eccentricity is not limited.
 // Osculating to mean (direction 2): the mean set whose direction-1 image is x,

@@ -119,10 +119,11 @@ TEST(SiderealTime, ReferenceValues) {
 
 TEST(SiderealTime, AdvancesAtTheEarthRotationRate) {
   // Over one hour the mean sidereal time gains 15.041 degrees; the rate constant
-  // used for the simulation clock must agree with the formula to 1e-9 rad/s.
+  // of the simulation clock must agree with the formula's rate, to the 1e-12
+  // rad/s that rounding of jd near 2.45e6 days allows over an hour.
   const double jd = 2451545.0;
   const double gain = mod2pi(meanSiderealTime(jd + 1.0 / 24.0) - meanSiderealTime(jd));
-  EXPECT_NEAR(gain / 3600.0, earthRotationRate, 1e-9);
+  EXPECT_NEAR(gain / 3600.0, earthRotationRate, 1e-11);
   EXPECT_NEAR(siderealAngleAt(1.0, 3600.0), 1.0 + earthRotationRate * 3600.0, 1e-15);
   EXPECT_GE(siderealAngleAt(6.0, 86400.0), 0.0);
   EXPECT_LT(siderealAngleAt(6.0, 86400.0), twoPi);

@@ -127,8 +127,9 @@ TEST(MeanElements, OsculatingToMeanToOsculatingWithinAMetre) {
           worst = std::max(worst, d);
           ASSERT_LT(d, 1e-3) << "e " << e << " i " << iDeg << " w " << w << " nu " << nu;
         }
-  // Measured worst: 5e-5 km at e = 0, from the 1e-8 absolute tolerance of the
-  // quadrant-safe inverse tangent in the anomaly conversions.
+  // Measured worst: 5e-5 km at e = 0. The short-period correction finds the
+  // osculating true anomaly with atan2Positive, whose absolute tolerance 1e-8
+  // blurs eccentricity vectors shorter than that: 1e-8 a is 7e-5 km.
   EXPECT_LT(worst, 1e-4);
 }
 
