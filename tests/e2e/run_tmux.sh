@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# End-to-end test of the interactive program: runs the real binary in a
+# private tmux server and checks what the terminal shows.
+#   usage: run_tmux.sh <path to tavo>
+# Works without a terminal of its own (CI, no stdin): tmux provides the pane.
+set -u
+
+tavo=$(readlink -f "${1:?usage: run_tmux.sh <tavo binary>}")
+if ! command -v tmux >/dev/null 2>&1; then
+  echo "e2e: tmux is not installed" >&2
+  exit 1
+fi
+export LC_ALL=C.UTF-8 TERM=${TERM:-xterm-256color}
+[ "$TERM" = dumb ] && export TERM=xterm-256color
+unset TMUX
+
+socket="tavo-e2e-$$-$RANDOM"
+work=$(mktemp -d)
+cleanup() {
+  tmux -L "$socket" kill-server >/dev/null 2>&1
+  sleep 0.2
+  rm -rf "$work" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+fail() {
+  echo "e2e FAILED: $*" >&2
+  echo "---- screen ----" >&2
+  tmux -L "$socket" capture-pane -p -t e2e >&2 2>/dev/null
+  exit 1
+}
+
+# -N keeps trailing blanks, so cells can be compared whole.
+screen() { tmux -L "$socket" capture-pane -p -N -t e2e; }
+
+# Waits (up to 10 s) until the screen shows the text.
+wait_for() {
+  local text=$1
+  for _ in $(seq 100); do
+    screen | grep -qF -- "$text" && return 0
+    sleep 0.1
+  done
+  fail "waited for: $text"
+}
+
+# Row r (1-based) of the screen must hold text from column c (1-based).
+expect_at() {
+  local r=$1 c=$2 text=$3 line
+  line=$(screen | sed -n "${r}p")
+  [ "${line:$((c - 1)):${#text}}" = "$text" ] || fail "row $r column $c: expected '$text', found '${line:$((c - 1)):${#text}}'"
+}
+
+keys() { tmux -L "$socket" send-keys -t e2e "$@"; }
+
+mkdir -p "$work/missions" "$work/missions/sub.in"
+for f in ALPHA.IN beta.in GAMMA.IN; do printf 'x\r\n' >"$work/missions/$f"; done
+printf 'x\r\n' >"$work/missions/notes.txt"
+
+# A plain shell in a pane larger than 80 x 25: TAVO keeps to the top-left corner.
+tmux -L "$socket" -f /dev/null new-session -d -s e2e -x 90 -y 30 \
+  "env -i PATH=/usr/bin:/bin HOME=$work TERM=$TERM LC_ALL=C.UTF-8 PS1='$ ' bash --norc --noprofile" ||
+  fail "tmux could not start"
+wait_for '$'
+keys "cd '$work/missions' && stty -g > ../stty.before && clear" Enter
+keys "'$tavo'; echo TAVO_EXIT_\$?" Enter
+
+# Title screen.
+wait_for "Program TAVO"
+expect_at 1 2 "╔"
+expect_at 7 34 "Program TAVO"
+expect_at 9 34 "< Veltrano >"
+expect_at 25 2 "╚"
+expect_at 25 25 " < press any key to continue > "
+screen | grep -q "TAVO Main Menu" && fail "menu shown before a key was pressed"
+
+keys x
+wait_for "TAVO Main Menu"
+expect_at 5 33 "TAVO Main Menu"
+expect_at 8 20 "< 1 > Display an TAVO graphics disk file"
+expect_at 10 20 "< 2 > Browse an TAVO output data file"
+expect_at 12 20 "< 3 > Edit an existing TAVO file"
+expect_at 14 20 "< 4 > Select an input data file and run TAVO"
+expect_at 16 20 "< 5 > Run TAVO interactive plotter"
+expect_at 18 20 "< 6 > Quit TAVO and return to DOS"
+expect_at 21 8 "Selection ( 1, 2, 3, 4, 5 or 6 ) ? "
+
+# An entry that is not a number.
+keys abc Enter
+wait_for "Redo from start"
+expect_at 22 1 "Redo from start"
+keys 0 Enter
+wait_for "Selection ( 1, 2, 3, 4, 5 or 6 ) ? "
+screen | grep -q "Redo from start" && fail "menu not redrawn after selection 0"
+
+# Action 4: the .IN files of the folder in the grid, down each column.
+keys 4 Enter
+wait_for "file(s) found"
+expect_at 3 16 " Please select the desired TAVO input data file "
+expect_at 7 7 "3 file(s) found"
+expect_at 9 6 "┌"
+expect_at 10 8 "ALPHA.IN    "
+expect_at 11 8 "beta.in     "
+expect_at 12 8 "GAMMA.IN    "
+expect_at 19 7 "Filename : ALPHA.IN"
+expect_at 24 5 "Use cursor keys to select file then press <ENTER>"
+screen | grep -q "notes.txt" && fail "a file not matching *.IN is listed"
+screen | grep -q "sub.in" && fail "a folder is listed"
+keys Down
+wait_for "Filename : beta.in"
+
+# Esc goes back to the menu.
+keys Escape
+wait_for "TAVO Main Menu"
+expect_at 21 8 "Selection ( 1, 2, 3, 4, 5 or 6 ) ? "
+
+# 6 quits; the terminal works as before.
+keys 6 Enter
+wait_for "TAVO_EXIT_0"
+keys "stty -g > ../stty.after && cmp -s ../stty.before ../stty.after && echo STTY_SAME_\$((6*7))" Enter
+wait_for "STTY_SAME_42"
+
+# Ctrl+C on the menu and SIGTERM on the title screen also give the terminal back.
+# (The subshell ignores the Ctrl+C itself so that it can report how TAVO ended.)
+keys "clear; (trap '' INT; '$tavo'; echo TAVO_INTERRUPTED_\$?)" Enter
+wait_for "Program TAVO"
+keys x
+wait_for "TAVO Main Menu"
+keys C-c
+wait_for "TAVO_INTERRUPTED_130"
+printf '#!/bin/sh\necho $$ > "%s/tavo.pid"\nexec "%s"\n' "$work" "$tavo" >"$work/start-tavo"
+chmod +x "$work/start-tavo"
+keys "clear; '$work/start-tavo'; echo TAVO_TERMINATED_\$?" Enter
+wait_for "Program TAVO"
+kill -TERM "$(cat "$work/tavo.pid")"
+wait_for "TAVO_TERMINATED_143"
+keys "clear; stty -g > ../stty.after && cmp -s ../stty.before ../stty.after && echo STTY_STILL_\$((6*7))" Enter
+wait_for "STTY_STILL_42"
+echo "e2e passed"
