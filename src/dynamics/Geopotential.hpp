@@ -9,15 +9,13 @@
 
 #include <array>
 
+#include "astro/SiderealTime.hpp"
 #include "astro/Vector3.hpp"
 #include "dynamics/ForceModel.hpp"
 #include "input/GravityTables.hpp"
 #include "input/RunSettings.hpp"
 
 namespace tavo {
-
-// rad/s, the Earth's sidereal rotation rate used for the Greenwich angle.
-constexpr double earthRotationRate = 7.292115486e-05;
 
 // P(n,m) at [n][m] for 0 <= m <= n <= 40.
 using LegendreTable = std::array<std::array<double, gravityTableMaxDegree + 1>, gravityTableMaxDegree + 1>;
