@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -144,5 +145,20 @@ TEST(Atmos76File, ExampleCopyIsTheSameTable) {
   const std::string ta((std::istreambuf_iterator<char>(a)), std::istreambuf_iterator<char>());
   const std::string tb((std::istreambuf_iterator<char>(b)), std::istreambuf_iterator<char>());
   EXPECT_FALSE(ta.empty());
+  EXPECT_EQ(ta, tb);
+}
+
+// The shipped file is exactly what the generator writes, so that a change of
+// the generator cannot leave a stale table behind.
+TEST(Atmos76File, IsWhatTheGeneratorWrites) {
+  const std::filesystem::path tool = std::filesystem::path(TAVO_BINARY_DIR) / "atmos76_generate";
+  if (!std::filesystem::exists(tool)) GTEST_SKIP() << "generator not built";
+  const auto out = std::filesystem::temp_directory_path() / "tavo_atmos76_generated.dat";
+  const std::string command = "'" + tool.string() + "' '" + out.string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::ifstream a(std::string(TAVO_SOURCE_DIR) + "/data/ATMOS76.DAT", std::ios::binary);
+  std::ifstream b(out, std::ios::binary);
+  const std::string ta((std::istreambuf_iterator<char>(a)), std::istreambuf_iterator<char>());
+  const std::string tb((std::istreambuf_iterator<char>(b)), std::istreambuf_iterator<char>());
   EXPECT_EQ(ta, tb);
 }
