@@ -116,6 +116,12 @@ int runEditor(Console& console) {
   console.presenter.suspend();
   const int status = console.runProgram ? console.runProgram(choice.argv) : runProgramAndWait(choice.argv);
   console.presenter.resume();
+  if (status == -1) {
+    // What the command processor would have said about a program it cannot start.
+    putText(s, 2, 1, "Bad command or file name: " + choice.argv[0], s.attribute);
+    putText(s, 3, 1, "< press any key to continue >", s.attribute);
+    waitKey(console);
+  }
   return status;
 }
 

@@ -32,7 +32,8 @@ int runProgramAndWait(const std::vector<std::string>& argv);
 // Menu action 3: starts the editor with no arguments and waits. When the
 // editor is not EDITOR.EXE the notice is shown on row 1 first; the terminal
 // is handed to the editor while it runs. Returns the editor's exit status,
-// or -1 (with a message on the screen) when there is none.
+// or -1 when there is none or it could not be started (then a message is
+// shown and a key awaited).
 int runEditor(Console& console);
 
 }  // namespace tavo

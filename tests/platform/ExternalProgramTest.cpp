@@ -57,6 +57,17 @@ TEST(RunEditor, HandsTerminalOverAndShowsFallbackNotice) {
   EXPECT_NE(rowText(pc.console.screen, 1).find("myeditor"), std::string::npos);
 }
 
+TEST(RunEditor, EditorThatCannotStartIsReportedAndWaitsForAKey) {
+  testing::TempFolder folder;
+  HeadlessConsole pc;
+  pc.keys.add('x');
+  pc.console.runProgram = [](const std::vector<std::string>&) { return -1; };
+  pc.console.environment = envOf({{"VISUAL", "no-such-editor"}});
+  EXPECT_EQ(runEditor(pc.console), -1);
+  EXPECT_NE(rowText(pc.console.screen, 2).find("no-such-editor"), std::string::npos);
+  EXPECT_EQ(pc.keys.remaining(), 0u);
+}
+
 TEST(RunProgramAndWait, ExitStatusAndFailedStart) {
   EXPECT_EQ(runProgramAndWait({"true"}), 0);
   EXPECT_EQ(runProgramAndWait({"sh", "-c", "exit 3"}), 3);

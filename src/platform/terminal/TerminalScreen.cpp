@@ -99,12 +99,55 @@ struct ModifiedKey {
 };
 std::vector<ModifiedKey> modifiedKeys;
 
+// xterm's own sequences for a key with modifier m: CSI 1;m X for the
+// cursor keys, Home and End, CSI n;m ~ for the editing keys.
+std::string xtermSequence(TerminalKey key, int m) {
+  const std::string mod = std::to_string(m);
+  switch (key) {
+    case TerminalKey::up: return "\033[1;" + mod + "A";
+    case TerminalKey::down: return "\033[1;" + mod + "B";
+    case TerminalKey::right: return "\033[1;" + mod + "C";
+    case TerminalKey::left: return "\033[1;" + mod + "D";
+    case TerminalKey::home: return "\033[1;" + mod + "H";
+    case TerminalKey::end: return "\033[1;" + mod + "F";
+    case TerminalKey::insert: return "\033[2;" + mod + "~";
+    case TerminalKey::del: return "\033[3;" + mod + "~";
+    case TerminalKey::pageUp: return "\033[5;" + mod + "~";
+    case TerminalKey::pageDown: return "\033[6;" + mod + "~";
+    default: return {};
+  }
+}
+
 void learnModifiedKeys() {
   modifiedKeys.clear();
-  for (const NamedKey& k : namedKeys)
-    for (int mod = 2; mod <= 8; ++mod)
-      if (int code = extendedKeyCode(std::string(k.terminfoBase) + std::to_string(mod)))
+  // Codes for sequences this program defines itself, above every curses key.
+  int nextOwnCode = KEY_MAX + 1;
+  auto own = [&](const std::string& seq, TerminalKey key, int mod) {
+    if (seq.empty()) return;
+    int code = key_defined(seq.c_str());
+    if (code <= 0) {
+      while (keyname(nextOwnCode) != nullptr && nextOwnCode < KEY_MAX + 2000) ++nextOwnCode;
+      code = nextOwnCode++;
+      if (define_key(seq.c_str(), code) != OK) return;
+    }
+    modifiedKeys.push_back({code, key, mod});
+  };
+  for (const NamedKey& k : namedKeys) {
+    for (int mod = 2; mod <= 8; ++mod) {
+      if (int code = extendedKeyCode(std::string(k.terminfoBase) + std::to_string(mod))) {
         modifiedKeys.push_back({code, k.key, mod});
+      } else {
+        // Terminal descriptions such as "screen" lack these keys although
+        // the terminal (tmux, xterm) sends them.
+        own(xtermSequence(k.key, mod), k.key, mod);
+      }
+    }
+  }
+  // Home and End as some terminals send them whatever their description says.
+  for (const char* seq : {"\033[H", "\033OH", "\033[1~", "\033[7~"})
+    if (key_defined(seq) <= 0) own(seq, TerminalKey::home, 1);
+  for (const char* seq : {"\033[F", "\033OF", "\033[4~", "\033[8~"})
+    if (key_defined(seq) <= 0) own(seq, TerminalKey::end, 1);
 }
 
 std::optional<KeyEvent> namedKeyEvent(int code) {
