@@ -8,6 +8,7 @@
 #include "console/FileSelection.hpp"
 #include "console/KeyInput.hpp"
 #include "console/ScreenHelpers.hpp"
+#include "platform/DosFiles.hpp"
 #include "platform/ExternalProgram.hpp"
 
 #ifndef TAVO_VERSION
@@ -28,6 +29,7 @@ constexpr int menuColumn = 20;
 constexpr int selectionRow = 21;
 constexpr int selectionColumn = 8;
 constexpr int noticeRow = 23;
+constexpr int titleNoticeRow = 20;
 constexpr int innerWidth = 76;  // columns 3..78 inside the frame
 constexpr std::size_t maxEntryLength = 255;
 
@@ -126,9 +128,23 @@ void drawTitleScreen(Console& console) {
   centreLine(console, " < press any key to continue > ", 25);
 }
 
+std::string loadStartupAtmosphere(ProgramContext& context) {
+  const auto path = findDataFile("ATMOS76.DAT");
+  if (!path) return {};
+  AtmosphereTableLoad load = loadAtmosphereTable(path->string());
+  context.atmosphere = load.table;
+  return load.error;
+}
+
 void runStartup(ProgramContext& context, const MenuActions& actions) {
-  if (actions.loadAtmosphereTable) actions.loadAtmosphereTable(context);
+  const std::string fault =
+      actions.loadAtmosphereTable ? actions.loadAtmosphereTable(context) : loadStartupAtmosphere(context);
   drawTitleScreen(context.console);
+  if (!fault.empty()) {
+    std::string text = fault.substr(0, static_cast<std::size_t>(innerWidth));
+    const int col = 40 - static_cast<int>(text.size()) / 2;
+    putText(context.console.screen, titleNoticeRow, col, text, context.console.screen.attribute);
+  }
   waitAnyKey(context.console);
 }
 

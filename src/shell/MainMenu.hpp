@@ -13,8 +13,10 @@
 namespace tavo {
 
 struct MenuActions {
-  // Start-up: loads ATMOS76.DAT when present (a missing file is silent).
-  std::function<void(ProgramContext&)> loadAtmosphereTable;
+  // Start-up: loads the atmosphere table into the context; returns a fault
+  // to show on the title screen, or an empty text. Unset: the built-in
+  // loadStartupAtmosphere.
+  std::function<std::string(ProgramContext&)> loadAtmosphereTable;
   // 1: shows the chosen picture file (name without padding blanks).
   std::function<void(ProgramContext&, const std::string& fileName)> showPicture;
   // 2: the output file browser.
@@ -32,7 +34,13 @@ struct MenuActions {
 // The three product lines of the title screen (rows 12, 14, 16).
 extern const char* const titleProductLines[3];
 
-// Start-up steps: atmosphere table, title screen, wait for a key.
+// ATMOS76.DAT (current directory first, then the data directories) into
+// context.atmosphere. A missing file is silent (empty result, zero table); a
+// faulty one leaves the table zero and returns its one-line fault.
+std::string loadStartupAtmosphere(ProgramContext& context);
+
+// Start-up steps: atmosphere table, title screen (with the table's fault,
+// if any, on row 20), wait for a key.
 void runStartup(ProgramContext& context, const MenuActions& actions);
 
 // Draws the title screen (without waiting).

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/PrinterConfig.hpp"
+#include "dynamics/AtmosphereTable.hpp"
 #include "input/GravityTables.hpp"
 #include "input/RunSettings.hpp"
 #include "orbit/OrbitalElements.hpp"
@@ -23,6 +24,9 @@ struct ProgramContext {
   GravityTables gravity;
   OrbitalElements osculatingElements;
   OrbitalElements meanElements;
+  // The U.S. 1976 density table loaded at start-up (zero when ATMOS76.DAT is
+  // missing or faulty); shared by every run.
+  AtmosphereTable atmosphere;
   PrinterConfig printerConfig;
   // The printer-configuration fault last shown on the menu, so that the same
   // fault is reported once and not at every menu display; empty after a good

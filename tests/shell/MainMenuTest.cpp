@@ -77,7 +77,10 @@ struct MainMenuTest : ::testing::Test {
 
 TEST_F(MainMenuTest, TitleScreenThenMenuAfterAKey) {
   bool atmosphereLoaded = false;
-  actions.loadAtmosphereTable = [&](ProgramContext&) { atmosphereLoaded = true; };
+  actions.loadAtmosphereTable = [&](ProgramContext&) {
+    atmosphereLoaded = true;
+    return std::string();
+  };
   keys.addText(" 6\r");
   runInteractiveProgram(ctx, actions);
   EXPECT_TRUE(atmosphereLoaded);
@@ -96,6 +99,30 @@ TEST_F(MainMenuTest, TitleScreenThenMenuAfterAKey) {
   // The title screen has no menu on it; the menu comes with the next wait.
   EXPECT_EQ(rowText(title, 5).find("TAVO Main Menu"), std::string::npos);
   EXPECT_EQ(textAt(keys.seen[1], 5, 33, 14), "TAVO Main Menu");
+}
+
+TEST_F(MainMenuTest, AtmosphereTableAtStartUp) {
+  // Missing: silent, table zero (the data directories hold the real file,
+  // so the current directory gets a faulty one for the second case).
+  ctx.atmosphere.entries[1] = 5.0f;
+  folder.write("ATMOS76.DAT", "1.0 2.0 oops\r\n");
+  keys.addText("x");
+  runStartup(ctx, actions);
+  EXPECT_EQ(ctx.atmosphere.entries[1], 0.0f);
+  const std::string row20 = rowText(keys.seen.at(0), 20);
+  EXPECT_NE(row20.find("ATMOS76.DAT"), std::string::npos) << row20;
+
+  folder.write("ATMOS76.DAT", [] {
+    std::string t;
+    for (int i = 1; i <= 756; ++i) t += std::to_string(i) + ".0\r\n";
+    return t;
+  }());
+  keys.seen.clear();
+  keys.addText("x");
+  runStartup(ctx, actions);
+  EXPECT_EQ(ctx.atmosphere.entries[1], 1.0f);
+  EXPECT_EQ(ctx.atmosphere.entries[756], 756.0f);
+  EXPECT_EQ(rowText(keys.seen.at(0), 20).find("ATMOS76.DAT"), std::string::npos);
 }
 
 TEST_F(MainMenuTest, MenuTextsAtTheirPlaces) {
