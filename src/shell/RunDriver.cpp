@@ -1,0 +1,393 @@
+#include "shell/RunDriver.hpp"
+
+#include <cmath>
+#include <cstdio>
+
+#include "dynamics/EquationsOfMotion.hpp"
+#include "events/ShadowGeometry.hpp"
+#include "events/SiteGeometry.hpp"
+#include "events/SunMoonGeometry.hpp"
+#include "orbit/ElementConversions.hpp"
+#include "orbit/MeanElements.hpp"
+#include "shell/EventSearch.hpp"
+
+namespace tavo {
+
+namespace {
+
+// s: the first step of every integrate call.
+constexpr double initialStepSize = 180.0;
+// s: the summary pause that makes a page wait for the user.
+constexpr double initialSummaryPause = 1000000.0;
+constexpr double finalSummaryPause = 1e10;
+constexpr double secondsPerDay = 86400.0;
+
+bool isEscape(const KeyEvent& key) { return key.code == keyEsc || key.code == -keyEsc; }
+
+// Everything one run works with, so that the steps below read like the
+// description of the run.
+struct Run {
+  RunContext& context;
+  RunState& state;
+  const RunOptions& options;
+  RunSettings& settings;
+  IntegratorHooks hooks;
+  const MonthNameTable& monthNames;
+  OrbitConstants constants;
+
+  Run(RunContext& c, RunState& s, const RunOptions& o)
+      : context(c),
+        state(s),
+        options(o),
+        settings(c.settings),
+        monthNames(standardMonthNames()),
+        constants(c.settings.orbitConstants()) {
+    hooks.abortPolled = [this] {
+      // One key per attempted step leaves the keyboard buffer; only Esc counts.
+      if (auto key = pollKey(context.console); key && isEscape(*key)) {
+        context.abortRequested = true;
+        return true;
+      }
+      if (options.stopRequested && options.stopRequested()) {
+        context.abortRequested = true;
+        return true;
+      }
+      return false;
+    };
+    hooks.stepAccepted = [this](double t, double h) {
+      state.stepSize = h;
+      statusDisplay(context.console.screen, t, h, settings, monthNames);
+      if (options.stepAccepted) options.stepAccepted(t);
+    };
+  }
+
+  bool failed() const { return !state.failure.empty(); }
+
+  // Integrates x from t toward tEnd; false when the user stopped it or the
+  // integrator failed (t and x are then those of the last accepted step).
+  bool advance(double& t, double tEnd, StateVector& x) {
+    const IntegrationResult result = integrate(state.forces, hooks, t, tEnd, initialStepSize, x);
+    state.stepSize = result.stepSize;
+    if (result.outcome == IntegrationOutcome::stepSizeUnderflow) {
+      if (!failed()) state.failure = "The integration failed: " + result.message + ".";
+      return false;
+    }
+    return result.outcome == IntegrationOutcome::reachedEnd;
+  }
+
+  // Elements of (t, x); a state that is no longer a closed orbit ends the run.
+  bool toElements(double t, const StateVector& x, OrbitalElements& elements) {
+    if (stateToElements(t, x, constants, elements) == ElementsResult::closedOrbit) return true;
+    if (!failed()) {
+      char text[160];
+      std::snprintf(text, sizeof text,
+                    "The orbit is no longer closed at %.7f days after the epoch; the run ends there.",
+                    (t - settings.epochTime) / secondsPerDay);
+      state.failure = text;
+    }
+    return false;
+  }
+
+  const OrbitalElements& outputElements() const {
+    return settings.outputElementsKind == ElementsKind::mean ? state.mean : state.osculating;
+  }
+
+  void updateMean(double t) {
+    if (settings.outputElementsKind == ElementsKind::mean) {
+      // The osculating set is a closed orbit here (its conversion succeeded),
+      // which is all osculatingToMean asks for.
+      (void)osculatingToMean(t, state.osculating, constants, state.mean);
+    }
+  }
+
+  // The geometry that the outputs need at (t, x).
+  void auxiliaryUpdate(double t, const StateVector& x) {
+    AuxiliaryGeometry& g = state.geometry;
+    if (settings.siteNeeded) siteGeometry(t, x, settings, g.site);
+    if (settings.shadowNeeded) {
+      state.shadowEventValue =
+          shadowGeometry(t, x, state.osculating, settings.eventCode, settings, g.shadow);
+    }
+    if (settings.sensorNeeded) {
+      state.sensorEventValue = sunMoonGeometry(t, x, settings.eventCode, settings, g.sunMoon);
+    }
+  }
+
+  // The event function at (t, x) with elements e, evaluating the geometry of
+  // the code there.
+  double eventValue(double t, const StateVector& x, const OrbitalElements& e, double gPrevious) {
+    const int code = settings.eventCode;
+    double geometryValue = 0.0;
+    if (isShadowEvent(code)) {
+      state.shadowEventValue = shadowGeometry(t, x, e, code, settings, state.geometry.shadow);
+      geometryValue = state.shadowEventValue;
+    } else if (isSiteEvent(code)) {
+      siteGeometry(t, x, settings, state.geometry.site);
+      geometryValue = state.geometry.site.elevation;
+    } else if (isSensorEvent(code)) {
+      state.sensorEventValue = sunMoonGeometry(t, x, code, settings, state.geometry.sunMoon);
+      geometryValue = state.sensorEventValue;
+    }
+    return eventFunction(code, settings.eventThreshold, e, geometryValue, gPrevious);
+  }
+
+  void showSummaryPage(double t) {
+    if (!options.showSummaries) return;
+    showSummary(context.console, settings, t, outputElements(), context.summaryMemory,
+                settings.summaryPauseSeconds);
+  }
+
+  // Output at an output point: tables, summary, plot point. False when a
+  // table could not be written.
+  bool output(double t, const StateVector& x) {
+    updateMean(t);
+    if (settings.anyOutputFile) {
+      if (auto error = writeDataRows(state.tables, settings, t, outputElements(), state.geometry)) {
+        state.failure = error->message;
+        return false;
+      }
+    }
+    if (settings.summaryEnabled && settings.summaryPauseSeconds > 0.0 && options.showSummaries) {
+      showSummaryPage(t);
+      runBanner(context.console);
+    }
+    if (settings.plotsEnabled) recordPoint(t, x);
+    if (options.outputPoint) options.outputPoint(t, x);
+    return true;
+  }
+
+  void recordPoint(double t, const StateVector& x) {
+    recordPlotPoint(context.plotLog, settings, t, x, outputElements(), state.geometry, state.forces,
+                    [this](const PlotLog& log) {
+                      // The full log is plotted at once; then the run screen comes back.
+                      if (options.drawRunPlot) options.drawRunPlot(log);
+                      showCursor(context.console.screen, false);
+                      runBanner(context.console);
+                    });
+  }
+};
+
+}  // namespace
+
+double eventFunctionAt(RunContext& context, RunState& state, const RunOptions& options, double t) {
+  Run run(context, state, options);
+  StateVector x = state.stateAtIntervalEnd;
+  double s = state.intervalEndTime;
+  run.advance(s, t, x);
+  OrbitalElements e;
+  double g = state.g;
+  // A state that is not a closed orbit has no elements; the failure ends the
+  // run after this refinement, and g keeps its value meanwhile.
+  if (run.toElements(t, x, e)) g = run.eventValue(t, x, e, state.g);
+  state.stateAtEvent = x;
+  return g;
+}
+
+namespace {
+
+// Event mode on the integrated orbit.
+class OrbitEventSearch : public EventSearchModel {
+ public:
+  explicit OrbitEventSearch(Run& run) : run_(run) {}
+
+  bool advance(double tStart, double tEnd) override {
+    double t = tStart;
+    return run_.advance(t, tEnd, run_.state.workingState);
+  }
+  double valueAtIntervalEnd(double t, double gPrevious) override {
+    RunState& s = run_.state;
+    s.searchTime = t;
+    s.gPrevious = gPrevious;
+    if (!run_.toElements(t, s.workingState, s.osculating)) {
+      stop_ = true;
+      return gPrevious;
+    }
+    s.g = run_.eventValue(t, s.workingState, s.osculating, gPrevious);
+    return s.g;
+  }
+  bool extraTestAtIntervalEnd() override {
+    const RunSettings& set = run_.settings;
+    return extraTestHolds(set.eventCode, set.eventThreshold, run_.state.osculating);
+  }
+  void beginRefinement(double t, double g, double gPrevious) override {
+    RunState& s = run_.state;
+    const int code = run_.settings.eventCode;
+    const std::string text = eventTextFor(code, g, gPrevious);
+    if (isShadowEvent(code)) s.geometry.shadowEventText = text;
+    if (isSiteEvent(code)) s.geometry.siteEventText = text;
+    if (isSensorEvent(code)) s.geometry.sensorEventText = text;
+    s.intervalEndTime = t;
+    s.stateAtIntervalEnd = s.workingState;
+  }
+  double eventFunctionAt(double t) override {
+    return tavo::eventFunctionAt(run_.context, run_.state, run_.options, t);
+  }
+  bool acceptedAt(double tEvent) override {
+    RunState& s = run_.state;
+    if (!run_.toElements(tEvent, s.stateAtEvent, s.osculating)) return false;
+    return eventAccepted(run_.settings.eventCode, s.stateAtEvent);
+  }
+  void report(double tEvent) override {
+    run_.auxiliaryUpdate(tEvent, run_.state.stateAtEvent);
+    if (run_.output(tEvent, run_.state.stateAtEvent)) ++reported_;
+  }
+  bool abortRequested() override {
+    return run_.context.abortRequested || run_.failed() || stop_;
+  }
+
+  long reported() const { return reported_; }
+
+ private:
+  Run& run_;
+  bool stop_ = false;
+  long reported_ = 0;
+};
+
+void fixedStepMode(Run& run, RunResult& result) {
+  RunState& s = run.state;
+  const RunSettings& set = run.settings;
+  while (s.osculating.geodeticAltitude() > 0.0) {
+    double t = s.printTime;
+    s.printTime = t + set.printStep;
+    if (s.printTime > set.finalTime) s.printTime = set.finalTime;
+    run.advance(t, s.printTime, s.workingState);
+    if (run.failed()) return;
+    if (!run.toElements(t, s.workingState, s.osculating)) return;
+    run.auxiliaryUpdate(t, s.workingState);
+    if (set.summaryEnabled && s.printTime == set.finalTime) {
+      run.settings.summaryPauseSeconds = finalSummaryPause;
+    }
+    if (!run.output(t, s.workingState)) return;
+    if (s.printTime == set.finalTime || run.context.abortRequested) return;
+  }
+  result.end = RunEnd::reachedGround;
+}
+
+void eventMode(Run& run, RunResult& result) {
+  RunState& s = run.state;
+  const RunSettings& set = run.settings;
+  s.searchTime = set.epochTime;
+  if (!run.toElements(set.epochTime, s.initialState, s.osculating)) return;
+  double g = 0.0;
+  {
+    // At the epoch the sensor codes use the value of the run start.
+    const int code = set.eventCode;
+    double geometryValue = 0.0;
+    if (isShadowEvent(code)) {
+      s.shadowEventValue =
+          shadowGeometry(set.epochTime, s.initialState, s.osculating, code, set, s.geometry.shadow);
+      geometryValue = s.shadowEventValue;
+    } else if (isSiteEvent(code)) {
+      siteGeometry(set.epochTime, s.initialState, set, s.geometry.site);
+      geometryValue = s.geometry.site.elevation;
+    } else if (isSensorEvent(code)) {
+      geometryValue = s.sensorEventValue;
+    }
+    g = eventFunction(code, set.eventThreshold, s.osculating, geometryValue, 0.0);
+  }
+  s.g = g;
+  s.workingState = s.initialState;
+
+  EventSearchSettings search;
+  search.epochTime = set.epochTime;
+  search.finalTime = set.finalTime;
+  search.searchStep = set.searchStep;
+  search.rootTolerance = set.rootTolerance;
+  search.reportInterval = std::trunc(set.printStepMinutes);
+  OrbitEventSearch model(run);
+  searchEvents(model, search, g);
+  result.reportedEvents = model.reported();
+}
+
+}  // namespace
+
+RunResult runPropagation(RunContext& context, const RunOptions& options) {
+  RunResult result;
+  RunState state;
+  Run run(context, state, options);
+  RunSettings& set = context.settings;
+
+  if (set.eventMode ? !(set.searchStep > 0.0) : !(set.printStep > 0.0)) {
+    result.end = RunEnd::failed;
+    result.message = set.eventMode ? "The event search step must be greater than 0."
+                                   : "The print step must be greater than 0.";
+    return result;
+  }
+
+  // Run start.
+  state.forces = makeForceModel(set, context.gravity, context.atmosphere);
+  clearAccelerations(state.forces);
+  state.geometry = AuxiliaryGeometry{};
+  showCursor(context.console.screen, false);
+  context.plotLog.plotPointCount = 0;
+
+  const double t = set.epochTime;
+  state.osculating = context.osculating;
+  if (elementsToState(state.osculating, run.constants, state.initialState) !=
+          ElementsResult::closedOrbit ||
+      !run.toElements(t, state.initialState, state.osculating)) {
+    result.end = RunEnd::failed;
+    result.message = state.failure.empty() ? "The initial orbit is not a closed orbit." : state.failure;
+    return result;
+  }
+
+  if (set.siteNeeded) siteGeometry(t, state.initialState, set, state.geometry.site);
+  if (set.sensorNeeded) {
+    state.sensorEventValue =
+        sunMoonGeometry(t, state.initialState, set.eventCode, set, state.geometry.sunMoon);
+  }
+  if (set.shadowNeeded) {
+    state.shadowEventValue =
+        shadowGeometry(t, state.initialState, state.osculating, set.eventCode, set, state.geometry.shadow);
+  }
+
+  {
+    const double pause = set.summaryPauseSeconds;
+    set.summaryPauseSeconds = initialSummaryPause;
+    run.updateMean(t);
+    run.showSummaryPage(t);
+    set.summaryPauseSeconds = pause;
+  }
+  if (set.plotsEnabled) run.recordPoint(t, state.initialState);
+  state.workingState = state.initialState;
+  state.printTime = t;
+  runBanner(context.console);
+
+  if (set.anyOutputFile) {
+    if (auto error = openOutputFiles(state.tables, set, t, state.osculating, state.mean, state.geometry)) {
+      result.end = RunEnd::failed;
+      result.message = error->message;
+      return result;
+    }
+    for (int k = 0; k < outputFileCount; ++k) {
+      if (state.tables.files[static_cast<std::size_t>(k)]) {
+        result.filesWritten.push_back(state.tables.fileNames[static_cast<std::size_t>(k)]);
+      }
+    }
+  }
+  run.auxiliaryUpdate(t, state.initialState);
+
+  if (set.eventMode) {
+    eventMode(run, result);
+  } else {
+    fixedStepMode(run, result);
+  }
+
+  // End of the run.
+  if (context.abortRequested) result.end = RunEnd::aborted;
+  if (set.plotsEnabled && !context.abortRequested && !run.failed()) {
+    if (options.drawRunPlot) options.drawRunPlot(context.plotLog);
+  }
+  if (auto error = closeOutputFiles(state.tables); error && !run.failed()) {
+    state.failure = error->message;
+  }
+  if (run.failed()) {
+    result.end = RunEnd::failed;
+    result.message = state.failure;
+  }
+  context.osculating = state.osculating;
+  context.mean = state.mean;
+  return result;
+}
+
+}  // namespace tavo

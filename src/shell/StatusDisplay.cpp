@@ -1,0 +1,77 @@
+#include "shell/StatusDisplay.hpp"
+
+#include <cmath>
+
+#include "astro/Calendar.hpp"
+#include "console/ScreenHelpers.hpp"
+#include "reports/Picture.hpp"
+
+namespace tavo {
+
+namespace {
+constexpr int statusColumn = 12;
+constexpr double secondsPerDay = 86400.0;
+constexpr double secondsPerHour = 3600.0;
+}  // namespace
+
+const MonthNameTable& standardMonthNames() {
+  static const MonthNameTable names = {"",          "January", "February", "March",
+                                       "April",     "May",     "June",     "July",
+                                       "August",    "September", "October", "November",
+                                       "December"};
+  return names;
+}
+
+StatusTexts statusTexts(double t, double h, const RunSettings& settings,
+                        const MonthNameTable& monthNames) {
+  const double elapsed = t - settings.epochTime;
+  const double days = std::trunc(elapsed / secondsPerDay);
+  const double rest = elapsed - days * secondsPerDay;
+  const double hoursFraction = rest / secondsPerHour;
+  double hours = std::floor(hoursFraction);
+  double minutes = (hoursFraction - hours) * 60.0;
+  if (minutes >= 60.0) {
+    minutes -= 60.0;
+    hours += 1.0;
+  }
+
+  const CalendarDate date = calendarDate(julianDateAt(settings.julianDate0, t));
+  const int month = date.month;
+  const std::string monthName =
+      month >= 1 && month <= 12 ? monthNames[static_cast<std::size_t>(month)] : std::string();
+  const std::string dateText =
+      monthName + signedNumberText(date.day) + "," + signedNumberText(date.year);
+
+  StatusTexts texts;
+  texts.calendarDate = formatWithPicture("Calendar Date     \\                   \\", {dateText});
+  texts.universalTime = "Universal Time    " + timeOfDayText(date.secondsOfDay);
+  texts.simulationTime = formatWithPicture(
+      "Simulation Time  #### day(s)  ## hour(s)  ##.# minute(s) ", {days, hours, minutes});
+  texts.stepSize = formatWithPicture("RKF step size    ###.## minutes", {h / 60.0});
+  return texts;
+}
+
+void statusDisplay(TextScreen& screen, double t, double h, const RunSettings& settings,
+                   const MonthNameTable& monthNames) {
+  const StatusTexts texts = statusTexts(t, h, settings, monthNames);
+  locate(screen, 12, statusColumn);
+  printText(screen, texts.calendarDate);
+  locate(screen, 14, statusColumn);
+  printText(screen, texts.universalTime);
+  printNewLine(screen);
+  locate(screen, 17, statusColumn);
+  printText(screen, texts.simulationTime);
+  printNewLine(screen);
+  locate(screen, 19, statusColumn);
+  printText(screen, texts.stepSize);
+}
+
+void runBanner(Console& console) {
+  clearTextArea(console.screen);
+  drawBox(console, 1, 2, 25, 79, doubleBox, keepAttribute);
+  centreLine(console, "Program TAVO", 6);
+  centreLine(console, "< Veltrano >", 8);
+  centreLine(console, " < press [Esc] to return to the TAVO main menu > ", 25);
+}
+
+}  // namespace tavo

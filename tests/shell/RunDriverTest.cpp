@@ -1,0 +1,214 @@
+// Whole runs of the run driver on two-body missions built in memory: the
+// rows of fixed-step mode, the end at the ground and at Esc, the event
+// search against analytic node times, and output file failures.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "shell/RunFixture.hpp"
+
+namespace tavo {
+namespace {
+
+using namespace tavo::testing;
+namespace fs = std::filesystem;
+
+class RunDriverTest : public ScratchFolderTest {};
+
+// Mean anomaly (rad, [0, 2pi)) of the true anomaly nu (rad) at eccentricity e.
+double meanAnomalyOf(double nu, double e) {
+  const double E = 2.0 * std::atan(std::sqrt((1.0 - e) / (1.0 + e)) * std::tan(0.5 * nu));
+  return mod2pi(E - e * std::sin(E));
+}
+
+TEST_F(RunDriverTest, FixedStepRowsFromTheEpochToTheFinalTime) {
+  struct Case {
+    double days, printMinutes;
+    std::size_t rows;
+    double lastDays;
+  };
+  const Case cases[] = {
+      {1.0, 10.0, 145, 1.0},          // the epoch row and 144 print points
+      {0.1, 1000.0, 2, 0.1},          // a print step longer than the run
+      {0.05, 25.0, 4, 0.05},          // the last interval cut short to end on finalTime
+  };
+  for (const auto& c : cases) {
+    RunHarness h(twoBodySettings(c.days, c.printMinutes), initialElements(7000.0, 0.01, 51.6, 30, 45, 10));
+    const RunResult result = h.run();
+    EXPECT_EQ(result.end, RunEnd::finalTime) << result.message;
+    EXPECT_EQ(result.filesWritten, (std::vector<std::string>{"T1.OUT", "T2.OUT", "T3.OUT"}));
+    for (const char* name : {"T1.OUT", "T2.OUT", "T3.OUT"}) {
+      const auto lines = fileLines(name);
+      ASSERT_EQ(lines.size(), 3 + c.rows) << name << " " << c.days;
+      EXPECT_EQ(lines[3].substr(0, 36), " 1/ 5/1994, 12:30:00,     0.0000000,");
+      EXPECT_NEAR(rowDays(lines.back()), c.lastDays, 1e-7) << name;
+      EXPECT_EQ(readWholeFile(name).substr(readWholeFile(name).size() - 2), "\r\n");
+    }
+  }
+}
+
+TEST_F(RunDriverTest, StatusLinesShowTheLastAcceptedStep) {
+  RunHarness h(twoBodySettings(1.0, 60.0), initialElements(7000.0, 0.01, 51.6, 30, 45, 10));
+  int accepted = 0;
+  RunOptions options = RunHarness::withoutSummaries();
+  options.stepAccepted = [&](double) { ++accepted; };
+  h.run(options);
+  const TextScreen& screen = h.headless.console.screen;
+  EXPECT_GT(accepted, 24);
+  EXPECT_EQ(textAt(screen, 17, 12, 57), "Simulation Time     1 day(s)   0 hour(s)   0.0 minute(s) ");
+  EXPECT_EQ(textAt(screen, 12, 12, 33), "Calendar Date     January 6, 1994");
+  EXPECT_EQ(textAt(screen, 14, 12, 26), "Universal Time    12:30:00");
+  EXPECT_EQ(textAt(screen, 6, 34, 12), "Program TAVO");
+  EXPECT_FALSE(screen.cursorVisible);
+}
+
+TEST_F(RunDriverTest, AnOrbitReachingTheGroundEndsAfterTheFirstRowBelowIt) {
+  // Perigee 6378 + 300 - 668 km: below the surface, reached half an orbit on.
+  auto settings = twoBodySettings(1.0, 5.0);
+  RunHarness h(settings, initialElements(6678.0, 0.1, 30, 0, 0, 180));
+  const RunResult result = h.run();
+  EXPECT_EQ(result.end, RunEnd::reachedGround);
+  const auto track = fileLines("T2.OUT");
+  ASSERT_GT(track.size(), 4u);
+  ASSERT_LT(track.size(), 3u + 40u);
+  auto altitude = [](const std::string& row) { return std::stod(row.substr(65, 13)); };
+  EXPECT_LE(altitude(track.back()), 0.0);
+  for (std::size_t k = 3; k + 1 < track.size(); ++k) EXPECT_GT(altitude(track[k]), 0.0) << k;
+}
+
+TEST_F(RunDriverTest, EscMidRunLeavesEveryFileClosedWithCompleteRows) {
+  // 300 other keys are polled (and discarded) before the Esc, one per
+  // attempted step.
+  std::string keys(300, 'x');
+  keys += '\x1b';
+  RunHarness h(twoBodySettings(1.0, 10.0), initialElements(7000.0, 0.01, 51.6, 30, 45, 10), keys);
+  const RunResult result = h.run();
+  EXPECT_EQ(result.end, RunEnd::aborted);
+  EXPECT_TRUE(h.abortRequested);
+  EXPECT_EQ(h.headless.keys.remaining(), 0u);
+  std::size_t rows = 0;
+  for (const char* name : {"T1.OUT", "T2.OUT", "T3.OUT"}) {
+    const std::string text = readWholeFile(name);
+    ASSERT_EQ(text.substr(text.size() - 2), "\r\n") << name;
+    const auto lines = fileLines(name);
+    if (rows == 0) rows = lines.size();
+    EXPECT_EQ(lines.size(), rows) << name;
+    // Every row is as long as the first one: none was cut short.
+    for (std::size_t k = 4; k < lines.size(); ++k) EXPECT_EQ(lines[k].size(), lines[3].size());
+  }
+  EXPECT_GT(rows, 4u);
+  EXPECT_LT(rows, 3u + 145u);
+  // The interrupted interval still writes its row, for the time reached.
+  const double lastDays = rowDays(fileLines("T1.OUT").back());
+  const double previousDays = rowDays(fileLines("T1.OUT")[rows - 2]);
+  EXPECT_GT(lastDays, previousDays);
+  EXPECT_LT(lastDays - previousDays, 600.0 / 86400.0 + 1e-9);
+}
+
+TEST_F(RunDriverTest, AscendingNodesOfATwoBodyOrbitAtTheAnalyticTimes) {
+  auto settings = twoBodySettings(0.5, 1.0);
+  makeEventMission(settings, 8, 0.0, 120.0);
+  const double a = 7000.0, e = 0.1, w = 30.0, nu0 = 10.0;
+  RunHarness h(settings, initialElements(a, e, 30, w, 45, nu0));
+  std::vector<double> events;
+  std::vector<double> zVelocities;
+  RunOptions options = RunHarness::withoutSummaries();
+  options.outputPoint = [&](double t, const StateVector& x) {
+    events.push_back(t);
+    zVelocities.push_back(x[5]);
+  };
+  const RunResult result = h.run(options);
+  ASSERT_EQ(result.end, RunEnd::finalTime) << result.message;
+
+  const double n = std::sqrt(settings.mu / (a * a * a));
+  const double period = twoPi / n;
+  const double nodeM = meanAnomalyOf((360.0 - w) * degreesToRadians, e);
+  const double firstNode =
+      settings.epochTime + mod2pi(nodeM - meanAnomalyOf(nu0 * degreesToRadians, e)) / n;
+  std::vector<double> expected;
+  for (double t = firstNode; t < settings.finalTime - settings.searchStep; t += period)
+    expected.push_back(t);
+  ASSERT_EQ(events.size(), expected.size());
+  EXPECT_EQ(result.reportedEvents, static_cast<long>(expected.size()));
+  for (std::size_t k = 0; k < expected.size(); ++k) {
+    // The root tolerance bounds the error of the time (the orbit itself is
+    // integrated far more accurately at 1e-12).
+    EXPECT_NEAR(events[k], expected[k], settings.rootTolerance) << k;
+    EXPECT_GT(zVelocities[k], 0.0);
+  }
+  // One row per event in every file, and no epoch row in event mode.
+  EXPECT_EQ(fileLines("T1.OUT").size(), 3 + expected.size());
+}
+
+TEST_F(RunDriverTest, EquatorCrossingCases) {
+  struct Case {
+    const char* name;
+    int code;
+    OrbitalElements elements;
+    double searchStep;
+    std::size_t events;  // over 0.5 day of a 97.1-minute orbit: 7 of each kind
+  };
+  const Case cases[] = {
+      // Declination stays exactly 0: g * gPrevious is 0, never negative.
+      {"equatorial circular, code 8", 8, initialElements(7000.0, 0.0, 0.0, 0, 0, 0), 60.0, 0},
+      {"inclined, code 8", 8, initialElements(7000.0, 0.001, 60.0, 0, 0, 10), 60.0, 7},
+      {"inclined, code 9", 9, initialElements(7000.0, 0.001, 60.0, 0, 0, 10), 60.0, 7},
+  };
+  for (const auto& c : cases) {
+    auto settings = twoBodySettings(0.5, 1.0);
+    makeEventMission(settings, c.code, 0.0, c.searchStep);
+    RunHarness h(settings, c.elements);
+    std::vector<double> vz;
+    RunOptions options = RunHarness::withoutSummaries();
+    options.outputPoint = [&](double, const StateVector& x) { vz.push_back(x[5]); };
+    const RunResult result = h.run(options);
+    EXPECT_EQ(result.end, RunEnd::finalTime) << c.name;
+    EXPECT_EQ(vz.size(), c.events) << c.name;
+    for (double v : vz) EXPECT_TRUE(c.code == 8 ? v > 0.0 : v < 0.0) << c.name;
+  }
+}
+
+TEST_F(RunDriverTest, ReportIntervalBelowOneAndUnknownCodesReportNothing) {
+  for (auto [code, reportMinutes] : {std::pair{8, 0.9}, std::pair{0, 1.0}, std::pair{16, 1.0}}) {
+    auto settings = twoBodySettings(0.3, 1.0);
+    makeEventMission(settings, code, 0.0, 60.0);
+    settings.printStepMinutes = reportMinutes;
+    RunHarness h(settings, initialElements(7000.0, 0.001, 60.0, 0, 0, 10));
+    const RunResult result = h.run();
+    EXPECT_EQ(result.end, RunEnd::finalTime);
+    EXPECT_EQ(fileLines("T1.OUT").size(), 3u) << code;
+  }
+}
+
+TEST_F(RunDriverTest, OutputFileFailuresEndTheRunNamingTheFile) {
+  // A file that cannot be created: nothing runs.
+  {
+    auto settings = twoBodySettings(0.1, 10.0);
+    settings.outputFiles[1].fileName = "NOFOLDER/T2.OUT";
+    RunHarness h(settings, initialElements(7000.0, 0.01, 51.6, 30, 45, 10));
+    const RunResult result = h.run();
+    EXPECT_EQ(result.end, RunEnd::failed);
+    EXPECT_NE(result.message.find("NOFOLDER/T2.OUT"), std::string::npos) << result.message;
+  }
+  // A file that fills up (the full device): the run ends at the first row
+  // that cannot be written; the other files keep complete rows.
+  if (fs::exists("/dev/full")) {
+    auto settings = twoBodySettings(1.0, 10.0);
+    settings.outputFiles[2].fileName = "/dev/full";
+    RunHarness h(settings, initialElements(7000.0, 0.01, 51.6, 30, 45, 10));
+    const RunResult result = h.run();
+    EXPECT_EQ(result.end, RunEnd::failed);
+    EXPECT_NE(result.message.find("/dev/full"), std::string::npos) << result.message;
+    const std::string elements = readWholeFile("T1.OUT");
+    EXPECT_EQ(elements.substr(elements.size() - 2), "\r\n");
+    EXPECT_LT(fileLines("T1.OUT").size(), 3u + 145u);
+  }
+}
+
+}  // namespace
+}  // namespace tavo

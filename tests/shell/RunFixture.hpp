@@ -1,0 +1,165 @@
+#pragma once
+// Missions built in memory for the run tests, and a scratch folder that is
+// the current directory while a test runs (output files are written there,
+// as the program writes them into the current directory).
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "astro/AngleHelpers.hpp"
+#include "astro/Calendar.hpp"
+#include "astro/SiderealTime.hpp"
+#include "input/GravityTables.hpp"
+#include "input/RunSettings.hpp"
+#include "orbit/OrbitalElements.hpp"
+#include "platform/Console.hpp"
+#include "reports/PlotLog.hpp"
+#include "shell/RunDriver.hpp"
+
+namespace tavo::testing {
+
+// A two-body mission (geopotential of degree 0, no perturbations) starting
+// 5 January 1994, 12:30:00 UT, fixed-step, writing files 1..3 as T1.OUT ..
+// T3.OUT. Elements in km and degrees.
+inline RunSettings twoBodySettings(double durationDays, double printStepMinutes) {
+  RunSettings s;
+  s.inputFileName = "TEST.IN";
+  s.epochMonth = 1;
+  s.epochDay = 5;
+  s.epochYear = 1994;
+  s.epochHours = 12;
+  s.epochMinutes = 30;
+  s.epochTime = 12 * 3600.0 + 30 * 60.0;
+  s.julianDate0 = julianDate(1, 5, 1994, 0.0);
+  s.gst0 = apparentSiderealTime(s.julianDate0);
+  s.durationDays = durationDays;
+  s.finalTime = 86400.0 * durationDays + s.epochTime;
+  s.printStepMinutes = printStepMinutes;
+  s.printStep = 60.0 * printStepMinutes;
+  s.eventCode = 0;
+  s.searchStep = 60.0;
+  s.integrationTolerance = 1e-12;
+  s.rootTolerance = 0.01;
+  s.mu = 398600.4415;
+  s.earthRadius = 6378.1363;
+  s.flattening = 1.0 / 298.257;
+  s.gravityMaxDegree = 0;
+  s.gravityMaxOrder = 0;
+  for (int k = 0; k < 3; ++k) {
+    s.outputFiles[static_cast<std::size_t>(k)] = {true, "T" + std::to_string(k + 1) + ".OUT"};
+  }
+  for (int k = 3; k < 6; ++k) {
+    s.outputFiles[static_cast<std::size_t>(k)] = {false, "T" + std::to_string(k + 1) + ".OUT"};
+  }
+  s.anyOutputFile = true;
+  return s;
+}
+
+// Event mode with code `code` and a report interval of 1.
+inline void makeEventMission(RunSettings& s, int code, double threshold, double searchStep) {
+  s.eventMode = true;
+  s.eventCode = static_cast<std::int16_t>(code);
+  s.eventThreshold = threshold;
+  s.searchStep = searchStep;
+  s.printStepMinutes = 1.0;
+}
+
+inline OrbitalElements initialElements(double a, double e, double iDeg, double wDeg, double raanDeg,
+                                       double nuDeg) {
+  OrbitalElements el;
+  el.semimajorAxis() = a;
+  el.eccentricity() = e;
+  el.inclination() = iDeg * degreesToRadians;
+  el.argumentOfPerigee() = wDeg * degreesToRadians;
+  el.raan() = raanDeg * degreesToRadians;
+  el.trueAnomaly() = nuDeg * degreesToRadians;
+  return el;
+}
+
+// A run of settings and elements on a headless console with `keys`.
+struct RunHarness {
+  explicit RunHarness(RunSettings s, OrbitalElements el, std::string_view keys = {})
+      : headless(keys), settings(std::move(s)), osculating(el) {}
+
+  // Without summary pages unless the options ask for them: a page waits for
+  // its pause, which the manual clock of a headless console never ends.
+  static RunOptions withoutSummaries() {
+    RunOptions options;
+    options.showSummaries = false;
+    return options;
+  }
+  RunResult run(const RunOptions& options = withoutSummaries()) {
+    RunContext context{headless.console, settings,       gravity, osculating,
+                       mean,             abortRequested, plotLog, summaryMemory};
+    return runPropagation(context, options);
+  }
+
+  HeadlessConsole headless;
+  RunSettings settings;
+  GravityTables gravity;
+  OrbitalElements osculating;
+  OrbitalElements mean;
+  bool abortRequested = false;
+  PlotLog plotLog;
+  SummaryMemory summaryMemory;
+};
+
+inline std::string readWholeFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The CR LF lines of a file, without their line ends; a last line without
+// one is kept as it is, so that tests can see it is incomplete.
+inline std::vector<std::string> fileLines(const std::filesystem::path& path) {
+  const std::string text = readWholeFile(path);
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) {
+      lines.push_back(text.substr(start));
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+// The days column (third field) of a data row.
+inline double rowDays(const std::string& row) { return std::stod(row.substr(22, 13)); }
+
+// Makes a fresh scratch folder the current directory for one test.
+class ScratchFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = std::filesystem::current_path();
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder_ = std::filesystem::temp_directory_path() /
+              ("tavo_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
+               std::to_string(::getpid()));
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    std::filesystem::current_path(folder_);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(folder_);
+  }
+  const std::filesystem::path& folder() const { return folder_; }
+
+ private:
+  std::filesystem::path previous_;
+  std::filesystem::path folder_;
+};
+
+}  // namespace tavo::testing
