@@ -2,11 +2,13 @@
 // subsystem that supplies a menu operation sets its member here.
 
 #include "shell/MainMenu.hpp"
+#include "shell/MissionReading.hpp"
 
 namespace tavo {
 
 MenuActions standardMenuActions() {
   MenuActions actions;
+  actions.readMissionFile = readMissionForRun;
   return actions;
 }
 

@@ -1,0 +1,386 @@
+#include "input/MissionFile.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "astro/AngleHelpers.hpp"
+#include "astro/Calendar.hpp"
+#include "astro/SiderealTime.hpp"
+#include "input/DosFileName.hpp"
+#include "input/GravityFile.hpp"
+#include "input/InputFields.hpp"
+#include "input/MissionTemplate.hpp"
+#include "orbit/MeanElements.hpp"
+
+namespace tavo {
+
+namespace {
+
+constexpr char dosEndOfFile = '\x1a';
+
+// Carries a refusal from deep inside the line reading up to readMissionFile.
+struct Refusal {
+  InputError error;
+};
+
+std::string foundText(std::string_view text) {
+  return text.empty() ? std::string("an empty line") : quotedForMessage(std::string(text));
+}
+
+std::string countedNoun(std::size_t count, const char* singular, const char* plural) {
+  static constexpr std::array<const char*, 4> words = {"", "a", "two", "three"};
+  return std::string(words[count]) + " " + (count == 1 ? singular : plural);
+}
+
+// The lines of one mission file (at most the template's 218) and the reading
+// of values from them.
+struct MissionLines {
+  std::string fileName;
+  std::vector<std::string> lines;  // line k at index k - 1, without its line end
+
+  [[noreturn]] void refuse(int lineNumber, std::string problem) const {
+    throw Refusal{InputError{fileName, lineNumber, std::move(problem)}};
+  }
+
+  std::string_view line(int lineNumber, const std::string& what) const {
+    if (lineNumber > static_cast<int>(lines.size()))
+      refuse(lineNumber, "the file ends after line " + std::to_string(lines.size()) +
+                             "; expected " + what + " on this line");
+    return trimBlanks(lines[static_cast<std::size_t>(lineNumber - 1)]);
+  }
+
+  // The comma-separated fields of a value line, each without surrounding blanks.
+  std::vector<std::string_view> fields(int lineNumber, const std::string& what) const {
+    std::string_view rest = line(lineNumber, what);
+    std::vector<std::string_view> result;
+    for (;;) {
+      const std::size_t comma = rest.find(',');
+      result.push_back(trimBlanks(rest.substr(0, comma)));
+      if (comma == std::string_view::npos) break;
+      rest.remove_prefix(comma + 1);
+    }
+    return result;
+  }
+
+  template <std::size_t count>
+  std::array<double, count> numbers(int lineNumber, const std::string& what) const {
+    const std::vector<std::string_view> found = fields(lineNumber, what);
+    const std::string expected = countedNoun(count, "number", "numbers") + " (" + what + ")";
+    std::array<double, count> values{};
+    for (std::size_t k = 0; k < count; ++k) {
+      const std::optional<double> value =
+          k < found.size() ? parseNumber(found[k]) : std::optional<double>();
+      if (!value) refuse(lineNumber, "expected " + expected + ", found " + foundText(line(lineNumber, what)));
+      values[k] = *value;
+    }
+    if (found.size() > count)
+      refuse(lineNumber, "expected " + expected + " and nothing after " +
+                             (count == 1 ? "it" : "them") + ", found " +
+                             foundText(line(lineNumber, what)));
+    return values;
+  }
+
+  double number(int lineNumber, const std::string& what) const {
+    return numbers<1>(lineNumber, what)[0];
+  }
+
+  template <std::size_t count>
+  std::array<std::int16_t, count> wholeNumbers(int lineNumber, const std::string& what) const {
+    const std::vector<std::string_view> found = fields(lineNumber, what);
+    const std::string expected =
+        countedNoun(count, "whole number", "whole numbers") + " (" + what + ")";
+    std::array<std::int16_t, count> values{};
+    for (std::size_t k = 0; k < count; ++k) {
+      const std::optional<double> value =
+          k < found.size() ? parseNumber(found[k]) : std::optional<double>();
+      if (!value) refuse(lineNumber, "expected " + expected + ", found " + foundText(line(lineNumber, what)));
+      const std::optional<std::int16_t> whole = roundToInt16(*value);
+      if (!whole)
+        refuse(lineNumber, "expected " + expected + " from -32768 to 32767, found " +
+                               foundText(line(lineNumber, what)));
+      values[k] = *whole;
+    }
+    if (found.size() > count)
+      refuse(lineNumber, "expected " + expected + " and nothing after " +
+                             (count == 1 ? "it" : "them") + ", found " +
+                             foundText(line(lineNumber, what)));
+    return values;
+  }
+
+  std::int16_t wholeNumber(int lineNumber, const std::string& what) const {
+    return wholeNumbers<1>(lineNumber, what)[0];
+  }
+
+  // A text value: the whole line without surrounding blanks; a text ends at a
+  // comma, so a comma means something stands after it.
+  std::string text(int lineNumber, const std::string& what) const {
+    const std::string_view value = line(lineNumber, what);
+    if (value.find(',') != std::string_view::npos)
+      refuse(lineNumber, "expected a text (" + what + ") and nothing after it, found " +
+                             foundText(value));
+    return std::string(value);
+  }
+
+  // A keyword switch: the text upper-cased and compared exactly.
+  bool keyword(int lineNumber, const char* keyword, const std::string& what) const {
+    return upperCase(text(lineNumber, what)) == keyword;
+  }
+};
+
+// Reads the lines up to the template's last one; a 0x1A (the DOS end-of-file
+// mark) ends the file.
+std::vector<std::string> readTemplateLines(std::istream& in) {
+  std::vector<std::string> lines;
+  std::string line;
+  while (static_cast<int>(lines.size()) < missionLine::lastLine && std::getline(in, line)) {
+    const std::size_t mark = line.find(dosEndOfFile);
+    if (mark != std::string::npos) line.resize(mark);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (mark != std::string::npos) {
+      if (!line.empty()) lines.push_back(line);
+      break;
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// The threshold of the event search in internal units, from the value read.
+double convertedThreshold(std::int16_t eventCode, double value) {
+  switch (eventCode) {
+    case 1: case 3: case 4: case 5: case 6: case 7: case 13:
+      return value * degreesToRadians;  // the value is in degrees
+    case 2: case 10:
+      return value;  // km, km/s
+    case 8: case 9:
+      return 0.0;  // equator crossings: the value is ignored
+    default:
+      // 11, 12, 14, 15 and codes outside 1..15 do not use a threshold; the
+      // value stays as read.
+      return value;
+  }
+}
+
+// The gravity file that name means: relative names from the current folder,
+// then from each data folder in turn.
+std::optional<std::filesystem::path> findGravityFile(const std::string& name,
+                                                     const MissionReadOptions& options) {
+  if (auto found = findDosFile(name, options.currentFolder)) return found;
+  if (std::filesystem::path(name).is_absolute()) return std::nullopt;
+  for (const std::filesystem::path& folder : options.dataFolders)
+    if (auto found = findDosFile(name, folder)) return found;
+  return std::nullopt;
+}
+
+void readValues(const MissionLines& in, RunSettings& s) {
+  namespace L = missionLine;
+
+  const auto date = in.wholeNumbers<3>(L::epochDate, "epoch month, day, year");
+  s.epochMonth = date[0];
+  s.epochDay = date[1];
+  s.epochYear = date[2];
+  const auto ut = in.numbers<3>(L::epochTimeOfDay, "epoch hours, minutes, seconds of UT");
+  s.epochHours = ut[0];
+  s.epochMinutes = ut[1];
+  s.epochSecondsOfMinute = ut[2];
+  s.durationDays = in.number(L::durationDays, "run length, days");
+  s.eventMode = in.keyword(L::printMode, "EVENT", "print mode, EVENT or other");
+  s.printStepMinutes = in.number(L::printStepMinutes, "print step, minutes");
+  // A step of 0 would print the same time for ever and fill the disk.
+  if (!s.eventMode && !(s.printStepMinutes > 0.0))
+    in.refuse(L::printStepMinutes, "expected a print step above 0 minutes in fixed-step mode, found " +
+                                       foundText(in.line(L::printStepMinutes, "")));
+
+  s.eventCode = in.wholeNumber(L::eventCode, "event code");
+  s.eventThreshold = convertedThreshold(s.eventCode, in.number(L::eventThreshold, "event threshold"));
+  s.searchStep = in.number(L::searchStep, "event search step, seconds");
+  // A search interval of 0 would never move on.
+  if (s.eventMode && !(s.searchStep > 0.0))
+    in.refuse(L::searchStep, "expected a search step above 0 seconds in event mode, found " +
+                                 foundText(in.line(L::searchStep, "")));
+  s.integrationTolerance = in.number(L::integrationTolerance, "integration tolerance");
+  s.rootTolerance = in.number(L::rootTolerance, "root-finder tolerance, seconds");
+
+  s.siteLatitude = in.number(L::siteLatitude, "site geodetic latitude, degrees");
+  s.siteLongitude = in.number(L::siteLongitude, "site east longitude, degrees");
+  s.siteAltitude = in.number(L::siteAltitude, "site altitude, metres");
+
+  s.initialElementsKind =
+      in.keyword(L::initialElementsKind, "OSCULATING", "initial elements, OSCULATING or MEAN")
+          ? ElementsKind::osculating
+          : ElementsKind::mean;
+  s.outputElementsKind =
+      in.keyword(L::outputElementsKind, "OSCULATING", "output elements, OSCULATING or MEAN")
+          ? ElementsKind::osculating
+          : ElementsKind::mean;
+  s.initialElements[0] = in.number(L::semimajorAxis, "semimajor axis, km");
+  if (!(s.initialElements[0] > 0.0))
+    in.refuse(L::semimajorAxis, "expected a semimajor axis above 0 km (a closed orbit), found " +
+                                    foundText(in.line(L::semimajorAxis, "")));
+  s.initialElements[1] = in.number(L::eccentricity, "eccentricity");
+  if (!(s.initialElements[1] >= 0.0 && s.initialElements[1] < 1.0))
+    in.refuse(L::eccentricity, "expected an eccentricity of at least 0 and below 1 (a closed orbit), found " +
+                                   foundText(in.line(L::eccentricity, "")));
+  s.initialElements[2] = in.number(L::inclination, "inclination, degrees");
+  s.initialElements[3] = in.number(L::argumentOfPerigee, "argument of perigee, degrees");
+  s.initialElements[4] = in.number(L::raan, "right ascension of the ascending node, degrees");
+  s.initialElements[5] = in.number(L::trueAnomaly, "true anomaly, degrees");
+
+  s.gravityFileName = in.text(L::gravityFileName, "gravity coefficient file name");
+  // Larger degrees and orders are cut to the tables' 40 without a message.
+  const std::int16_t degree = in.wholeNumber(L::gravityMaxDegree, "largest degree");
+  if (degree < 0)
+    in.refuse(L::gravityMaxDegree, "expected a largest degree of 0 or more, found " +
+                                       foundText(in.line(L::gravityMaxDegree, "")));
+  s.gravityMaxDegree = std::min<std::int16_t>(degree, gravityTableMaxDegree);
+  const std::int16_t order = in.wholeNumber(L::gravityMaxOrder, "largest order");
+  if (order < 0)
+    in.refuse(L::gravityMaxOrder, "expected a largest order of 0 or more, found " +
+                                      foundText(in.line(L::gravityMaxOrder, "")));
+  s.gravityMaxOrder = std::min<std::int16_t>(order, gravityTableMaxDegree);
+  s.mu = in.number(L::mu, "gravitational parameter, km^3/s^2");
+  if (!(s.mu > 0.0))
+    in.refuse(L::mu, "expected a gravitational parameter above 0 km^3/s^2, found " +
+                         foundText(in.line(L::mu, "")));
+  s.earthRadius = in.number(L::earthRadius, "equatorial radius, km");
+  const double inverseFlattening = in.number(L::inverseFlattening, "inverse flattening");
+  if (inverseFlattening == 0.0)
+    in.refuse(L::inverseFlattening, "expected an inverse flattening other than 0, found " +
+                                        foundText(in.line(L::inverseFlattening, "")));
+  s.flattening = 1.0 / inverseFlattening;
+
+  s.dragEnabled = in.keyword(L::dragEnabled, "YES", "drag, YES or NO");
+  s.dragCoefficient = in.number(L::dragCoefficient, "drag coefficient");
+  s.dragArea = in.number(L::dragArea, "drag area, m^2");
+  s.spacecraftMass = in.number(L::spacecraftMass, "spacecraft mass, kg");
+  if (s.dragEnabled && !(s.spacecraftMass > 0.0))
+    in.refuse(L::spacecraftMass, "expected a mass above 0 kg when drag is on, found " +
+                                     foundText(in.line(L::spacecraftMass, "")));
+  s.atmosphereModel = in.wholeNumber(L::atmosphereModel, "atmosphere model, 1 or 2");
+  s.solarFlux = in.number(L::solarFlux, "solar flux");
+  s.solarFluxAverage = in.number(L::solarFluxAverage, "averaged solar flux");
+  s.geomagneticIndex = in.number(L::geomagneticIndex, "geomagnetic index");
+
+  s.srpEnabled = in.keyword(L::srpEnabled, "YES", "solar radiation pressure, YES or NO");
+  s.srpCoefficient = in.number(L::srpCoefficient, "reflectivity coefficient");
+  s.srpArea = in.number(L::srpArea, "exposed area, m^2");
+  s.sunGravityEnabled = in.keyword(L::sunGravityEnabled, "YES", "Sun gravity, YES or NO");
+  s.moonGravityEnabled = in.keyword(L::moonGravityEnabled, "YES", "Moon gravity, YES or NO");
+  s.summaryEnabled = in.keyword(L::summaryEnabled, "YES", "summary screens, YES or NO");
+  s.summaryPauseSeconds = in.number(L::summaryPauseSeconds, "summary pause, seconds");
+  s.plotsEnabled = in.keyword(L::plotsEnabled, "YES", "plots, YES or NO");
+  s.plotQuantity = in.wholeNumber(L::plotQuantity, "plot quantity, 1..28");
+  // The plot takes field plotQuantity of the element record.
+  if (s.plotsEnabled && (s.plotQuantity < 1 || s.plotQuantity > 28))
+    in.refuse(L::plotQuantity, "expected a plot quantity from 1 to 28 when plots are on, found " +
+                                   foundText(in.line(L::plotQuantity, "")));
+
+  for (int k = 1; k <= 6; ++k) {
+    OutputFile& file = s.outputFiles[static_cast<std::size_t>(k - 1)];
+    const std::string number = std::to_string(k);
+    file.enabled = in.keyword(L::outputFileSwitch(k), "YES", "output file " + number + ", YES or NO");
+    file.fileName = in.text(L::outputFileName(k), "output file " + number + " name");
+  }
+}
+
+}  // namespace
+
+MissionReadResult readMissionFile(const std::string& fileName, RunSettings& settings,
+                                  GravityTables& gravity, OrbitalElements& osculating,
+                                  const MissionReadOptions& options) {
+  MissionReadResult result;
+  const std::optional<std::filesystem::path> path = findDosFile(fileName, options.currentFolder);
+  if (!path) {
+    result.error = InputError{fileName, 0, "the file cannot be found"};
+    return result;
+  }
+  std::ifstream file(*path, std::ios::binary);
+  if (!file) {
+    result.error = InputError{fileName, 0, "the file cannot be opened for reading"};
+    return result;
+  }
+  MissionLines in{fileName, readTemplateLines(file)};
+  if (file.bad()) {
+    result.error = InputError{fileName, 0, "the file cannot be read"};
+    return result;
+  }
+  file.close();
+
+  // Everything goes into copies first: a refused file changes nothing.
+  RunSettings s;
+  s.inputFileName = fileName;
+  s.j2 = settings.j2;
+  GravityTables g = gravity;
+  OrbitalElements el = osculating;
+  try {
+    readValues(in, s);
+
+    // Derived values, in the order that their uses require.
+    s.epochTime = 3600.0 * s.epochHours + 60.0 * s.epochMinutes + s.epochSecondsOfMinute;
+    s.julianDate0 = julianDate(s.epochMonth, s.epochDay, s.epochYear, 0.0, result.dateDoesNotExist);
+    s.gst0 = apparentSiderealTime(s.julianDate0);
+    s.finalTime = 86400.0 * s.durationDays + s.epochTime;
+    s.printStep = 60.0 * s.printStepMinutes;
+    // Used only with drag on, where the mass is known to be positive.
+    s.ballisticFactor =
+        s.spacecraftMass != 0.0 ? 1e-6 * s.dragCoefficient * s.dragArea / s.spacecraftMass : 0.0;
+
+    // A missing gravity file is silent: the tables and j2 keep their values.
+    result.gravityFile = findGravityFile(s.gravityFileName, options);
+    if (result.gravityFile) {
+      if (auto error = readGravityFile(*result.gravityFile, s.gravityFileName, g))
+        throw Refusal{*error};
+      s.j2 = -g.c[2][0];
+    }
+
+    // The mean conversion uses j2, mu and earthRadius: after the gravity file.
+    const auto& e0 = s.initialElements;
+    const double inclination = e0[2] * degreesToRadians;
+    const double argumentOfPerigee = e0[3] * degreesToRadians;
+    const double raan = e0[4] * degreesToRadians;
+    const double trueAnomaly = e0[5] * degreesToRadians;
+    if (s.initialElementsKind == ElementsKind::osculating) {
+      el.semimajorAxis() = e0[0];
+      el.eccentricity() = e0[1];
+      el.inclination() = inclination;
+      el.argumentOfPerigee() = argumentOfPerigee;
+      el.raan() = raan;
+      el.trueAnomaly() = trueAnomaly;
+    } else {
+      OrbitalElements converted;
+      if (meanToOsculating(e0[0], e0[1], inclination, argumentOfPerigee, raan, trueAnomaly,
+                           s.orbitConstants(), converted) != ElementsResult::closedOrbit)
+        throw Refusal{InputError{fileName, missionLine::semimajorAxis,
+                                 "the mean elements of lines 74 to 89 give no closed osculating orbit"}};
+      for (int k = semimajorAxisField; k <= trueAnomalyField; ++k) el[k] = converted[k];
+    }
+
+    s.siteLatitude *= degreesToRadians;
+    s.siteLongitude *= degreesToRadians;
+
+    const auto& out = s.outputFiles;
+    s.siteNeeded = (s.plotsEnabled && s.plotQuantity >= 21 && s.plotQuantity <= 24) ||
+                   out[4].enabled || s.eventCode == 13;
+    s.shadowNeeded = (s.plotsEnabled && s.plotQuantity >= 25 && s.plotQuantity <= 28) ||
+                     out[3].enabled || s.eventCode == 11 || s.eventCode == 12;
+    s.sensorNeeded = out[5].enabled || s.eventCode == 14 || s.eventCode == 15;
+    s.anyOutputFile = false;
+    for (const OutputFile& f : out) s.anyOutputFile = s.anyOutputFile || f.enabled;
+  } catch (const Refusal& refusal) {
+    result.error = refusal.error;
+    result.gravityFile.reset();
+    return result;
+  }
+
+  settings = std::move(s);
+  gravity = g;
+  osculating = el;
+  return result;
+}
+
+}  // namespace tavo

@@ -1,0 +1,57 @@
+#pragma once
+// Reading a mission file: the fixed 218-line template, the gravity
+// coefficient file it names, the derived run values and the initial orbit.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "input/GravityTables.hpp"
+#include "input/InputError.hpp"
+#include "input/RunSettings.hpp"
+#include "orbit/OrbitalElements.hpp"
+
+namespace tavo {
+
+struct MissionReadOptions {
+  // The folder that relative names (the mission file's own and the gravity
+  // file's) are taken from; empty: the current directory, as DOS did.
+  std::filesystem::path currentFolder;
+  // Folders searched, in order, for a gravity file with a relative name that
+  // the current folder does not hold (the installed data folder).
+  std::vector<std::filesystem::path> dataFolders;
+};
+
+struct MissionReadResult {
+  std::optional<InputError> error;  // set: nothing was changed
+  // The epoch lies in 1582 October 5..14, days the Gregorian reform dropped;
+  // the reading went on with the Julian-calendar date. The menu says "This
+  // date does not exist!!" before the run. Also set with an error found after
+  // the date was converted (in the gravity file or the initial orbit).
+  bool dateDoesNotExist = false;
+  // The gravity coefficient file that was read; empty when none was found
+  // (then the tables and j2 kept their values, without a message).
+  std::optional<std::filesystem::path> gravityFile;
+
+  bool ok() const { return !error.has_value(); }
+};
+
+// Reads the mission file fileName (names are matched as DOS names, see
+// DosFileName.hpp) into settings, the gravity file it names into gravity,
+// and the initial orbit into fields 1..6 of osculating (a km, e, angles rad).
+//
+// settings is filled anew; only j2 keeps its value when no gravity file is
+// found, and gravity keeps every entry the gravity file does not name. The
+// other fields of osculating are left as they were.
+//
+// A file that cannot be read, ends before line 218 or holds a value line that
+// is not what its line must hold is refused with an InputError naming the
+// file, the line and what was expected; so are a gravity file with a broken
+// record and an initial orbit that is not closed (a <= 0, e outside [0, 1)).
+// On any refusal settings, gravity and osculating are left untouched.
+MissionReadResult readMissionFile(const std::string& fileName, RunSettings& settings,
+                                  GravityTables& gravity, OrbitalElements& osculating,
+                                  const MissionReadOptions& options = {});
+
+}  // namespace tavo

@@ -1,0 +1,87 @@
+#include "shell/MissionReading.hpp"
+
+#include <limits>
+#include <vector>
+
+#include "console/KeyInput.hpp"
+#include "console/ScreenHelpers.hpp"
+#include "console/ScreenPrint.hpp"
+#include "input/MissionFile.hpp"
+
+namespace tavo {
+
+namespace {
+
+// Message rows fit inside the double frame of columns 2 and 79, with a blank
+// column either side.
+constexpr std::size_t messageWidth = 74;
+constexpr int messageFirstRow = 10;
+constexpr int messageLastRow = 22;
+
+// text cut into lines of at most width characters, at blanks where possible.
+std::vector<std::string> wrapped(const std::string& text, std::size_t width) {
+  std::vector<std::string> lines;
+  std::string rest = text;
+  while (rest.size() > width) {
+    std::size_t cut = rest.rfind(' ', width);
+    if (cut == std::string::npos || cut == 0) cut = width;
+    lines.push_back(rest.substr(0, cut));
+    rest = rest.substr(cut);
+    if (!rest.empty() && rest.front() == ' ') rest.erase(0, 1);
+  }
+  lines.push_back(rest);
+  return lines;
+}
+
+}  // namespace
+
+void showInputError(Console& console, const InputError& error) {
+  resetTextScreen(console);
+  showCursor(console.screen, false);
+  drawBox(console, 1, 2, 25, 79, doubleBox, keepAttribute);
+  centreLine(console, "This TAVO input file cannot be used:", 8);
+  int row = messageFirstRow;
+  for (const std::string& line : wrapped(error.message(), messageWidth)) {
+    if (row > messageLastRow) break;
+    centreLine(console, line, row++);
+  }
+  centreLine(console, " < press any key to continue > ", 25);
+  waitAnyKey(console);
+}
+
+void showDateDoesNotExist(Console& console) {
+  TextScreen& s = console.screen;
+  clearTextArea(s);
+  locate(s, 5, 26);
+  printText(s, "This date does not exist!!");
+  // An endless pause: only C goes on.
+  continueOrPrint(console, std::numeric_limits<double>::infinity());
+}
+
+bool readMissionForRun(ProgramContext& context, const std::string& fileName) {
+  MissionReadOptions options;
+#ifdef TAVO_DATA_DIR
+  options.dataFolders.emplace_back(TAVO_DATA_DIR);
+#endif
+#ifdef TAVO_SOURCE_DATA_DIR
+  options.dataFolders.emplace_back(TAVO_SOURCE_DATA_DIR);
+#endif
+  // The file selection left its 12-character list entry here; output file
+  // headers show it so, trailing blanks included.
+  const std::string listEntry = context.settings.inputFileName;
+  const MissionReadResult result = readMissionFile(fileName, context.settings, context.gravity,
+                                                   context.osculatingElements, options);
+  // The date is checked before the gravity file is read, so its warning
+  // comes first even when the gravity file then turns out broken.
+  if (result.dateDoesNotExist) showDateDoesNotExist(context.console);
+  if (result.error) {
+    showInputError(context.console, *result.error);
+    return false;
+  }
+  std::string entryName = listEntry;
+  while (!entryName.empty() && entryName.back() == ' ') entryName.pop_back();
+  if (entryName == fileName) context.settings.inputFileName = listEntry;
+  return true;
+}
+
+}  // namespace tavo

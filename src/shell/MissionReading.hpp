@@ -1,0 +1,31 @@
+#pragma once
+// Menu action 4's reading of the chosen mission file, with the screens that
+// tell the user what was wrong with it.
+
+#include <string>
+
+#include "input/InputError.hpp"
+#include "shell/ProgramContext.hpp"
+
+namespace tavo {
+
+// Reads fileName into context.settings, context.gravity and fields 1..6 of
+// context.osculatingElements (gravity files: the current directory first,
+// then the installed data folder). An epoch in the Gregorian gap shows "This
+// date does not exist!!" and waits at the continue-or-print prompt, then goes
+// on. A refused file shows its error screen, waits for a key and returns
+// false: nothing of it is used and the menu comes back. When
+// context.settings.inputFileName holds the file selection's list entry for
+// fileName (padded with blanks), it is kept so for the output headers.
+bool readMissionForRun(ProgramContext& context, const std::string& fileName);
+
+// The screen of a refused input file: framed, the message (file, line and
+// what was expected) centred from row 10, wrapped at blanks to fit the frame;
+// waits for a key.
+void showInputError(Console& console, const InputError& error);
+
+// Clears the text area, writes "This date does not exist!!" at row 5, column
+// 26 and waits at the continue-or-print prompt until C is pressed.
+void showDateDoesNotExist(Console& console);
+
+}  // namespace tavo
