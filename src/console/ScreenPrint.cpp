@@ -54,6 +54,13 @@ void continueOrPrint(Console& console, double pauseSeconds) {
     double elapsed = console.clock.secondsSinceMidnight() - t0;
     if (elapsed < 0) elapsed += secondsPerDay;
     if (elapsed >= pauseSeconds) return;
+    if (!console.keys.moreKeysPossible()) {
+      // A script that has run out: a pause meant to wait for C would wait
+      // for ever, any other pause may as well pass at once.
+      if (pauseSeconds - elapsed >= secondsPerDay) throw KeyScriptExhausted();
+      console.clock.nap(pauseSeconds - elapsed);
+      continue;
+    }
     console.clock.nap(pollNapSeconds);
   }
 }

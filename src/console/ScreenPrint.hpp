@@ -17,7 +17,9 @@ void printTextScreen(Console& console, int& port);
 // LPT1 and shows the prompt again; any other key is dropped. Returns by
 // itself once pauseSeconds (the mission's summary pause) have passed since
 // the prompt was shown: 0 returns at once; a very large pause waits for C.
-// A pause running over midnight counts on past it.
+// A pause running over midnight counts on past it. With a used-up key
+// script a pause of a day or more throws KeyScriptExhausted (it could only
+// end with a key).
 void continueOrPrint(Console& console, double pauseSeconds);
 
 }  // namespace tavo

@@ -73,6 +73,9 @@ class KeySource {
   virtual bool ctrlHeld() const = 0;
   // Drops the keys typed ahead and still waiting in the keyboard buffer.
   virtual void discardWaiting() = 0;
+  // False when no key can ever come (a used-up script): timed waits may then
+  // let their time pass at once instead of polling through it.
+  virtual bool moreKeysPossible() const { return true; }
 };
 
 // Thrown by a scripted key source asked to wait when its script is used up,
@@ -101,6 +104,7 @@ class ScriptedKeySource : public KeySource {
   bool shiftHeld() const override { return last_.shift; }
   bool ctrlHeld() const override { return last_.ctrl; }
   void discardWaiting() override;
+  bool moreKeysPossible() const override { return !script_.empty(); }
 
   std::size_t remaining() const { return script_.size(); }
 

@@ -57,10 +57,14 @@ TEST_F(ScreenPrintTest, ContinueReturnsOnCInEitherCase) {
 }
 
 TEST_F(ScreenPrintTest, ContinueReturnsAfterThePause) {
-  // No key: the clock moves 0.01 s per nap, so 5 s pass after ~500 polls.
+  // Keys other than C and P do not end the prompt; the pause does.
+  pc.keys.addText("xyz");
   continueOrPrint(pc.console, 5.0);
   EXPECT_GE(pc.clock.now(), 5.0);
   EXPECT_LT(pc.clock.now(), 5.1);
+  EXPECT_EQ(pc.keys.remaining(), 0u);
+  HeadlessConsole waitsForC;
+  EXPECT_THROW(continueOrPrint(waitsForC.console, 1e9), KeyScriptExhausted);
   HeadlessConsole zero;
   continueOrPrint(zero.console, 0.0);
   EXPECT_EQ(zero.clock.now(), 0.0);
