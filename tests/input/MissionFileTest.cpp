@@ -453,6 +453,12 @@ TEST(MissionFile, MeanInitialElementsAreTurnedIntoOsculatingOnes) {
   for (int k = 1; k <= 6; ++k) EXPECT_EQ(r.osculating[k], expected[k]) << k;
   // The short-period J2 terms move a by kilometres at 7000 km.
   EXPECT_GT(std::fabs(r.osculating.semimajorAxis() - 7000.0), 0.1);
+
+  // Mean elements whose osculating orbit is not closed (a perigee 70 km from
+  // the centre, where the J2 terms are huge) are refused like open ones.
+  mission.set(L::eccentricity, "0.99");
+  EXPECT_EQ(messageOf(readFixture(mission)),
+            "TEST.IN line 74: the mean elements of lines 74 to 89 give no closed osculating orbit");
 }
 
 }  // namespace
