@@ -105,6 +105,7 @@ int runProgramAndWait(const std::vector<std::string>& argv) {
   ::sigaction(SIGQUIT, &oldQuit, nullptr);
   if (!waited) return -1;
   if (WIFEXITED(status)) return WEXITSTATUS(status) == 127 ? -1 : WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);  // as a shell reports it
   return -1;
 }
 

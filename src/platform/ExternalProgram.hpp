@@ -26,7 +26,8 @@ EditorChoice chooseEditor(const std::function<std::optional<std::string>(const s
 // True when `program` names an executable file (directly, or in PATH).
 bool programInPath(const std::string& program);
 
-// fork/exec argv and wait; exit status, or -1 when it could not be started.
+// fork/exec argv and wait; exit status (128 + n when ended by signal n), or
+// -1 when it could not be started.
 int runProgramAndWait(const std::vector<std::string>& argv);
 
 // Menu action 3: starts the editor with no arguments and waits. When the

@@ -71,6 +71,7 @@ TEST(RunEditor, EditorThatCannotStartIsReportedAndWaitsForAKey) {
 TEST(RunProgramAndWait, ExitStatusAndFailedStart) {
   EXPECT_EQ(runProgramAndWait({"true"}), 0);
   EXPECT_EQ(runProgramAndWait({"sh", "-c", "exit 3"}), 3);
+  EXPECT_EQ(runProgramAndWait({"sh", "-c", "kill -INT $$"}), 128 + 2);
   EXPECT_EQ(runProgramAndWait({"/no/such/program"}), -1);
   EXPECT_EQ(runProgramAndWait({}), -1);
 }
