@@ -249,7 +249,6 @@ TerminalScreen::~TerminalScreen() {
 
 void TerminalScreen::draw(const TextScreen& s) {
   lastScreen_ = &s;
-  drawnRevision_ = s.revision;
   drawnOnce_ = true;
   lastRefresh_ = std::chrono::steady_clock::now();
   erase();
@@ -295,7 +294,9 @@ void TerminalScreen::draw(const TextScreen& s) {
 }
 
 void TerminalScreen::present(const TextScreen& screen, bool force) {
-  if (drawnOnce_ && lastScreen_ == &screen && drawnRevision_ == screen.revision) return;
+  // The revision counter is only a hint (a cell can be written through
+  // TextScreen::at without it), so a forced present always draws; curses
+  // sends only the cells that changed.
   if (!force && drawnOnce_ && std::chrono::steady_clock::now() - lastRefresh_ < refreshInterval) return;
   draw(screen);
 }
@@ -344,7 +345,6 @@ std::optional<KeyEvent> TerminalScreen::pollKey() {
 }
 
 KeyEvent TerminalScreen::waitKey() {
-  if (lastScreen_ && lastScreen_->revision != drawnRevision_) draw(*lastScreen_);
   nodelay(stdscr, FALSE);
   for (;;) {
     wint_t ch = 0;

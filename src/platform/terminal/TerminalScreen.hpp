@@ -46,7 +46,6 @@ class TerminalScreen : public Presenter, public KeySource {
   std::optional<KeyEvent> translate(int status, unsigned int ch);
 
   const TextScreen* lastScreen_ = nullptr;
-  std::uint64_t drawnRevision_ = 0;
   bool drawnOnce_ = false;
   std::chrono::steady_clock::time_point lastRefresh_{};
   KeyEvent last_;
