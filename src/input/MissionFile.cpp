@@ -285,6 +285,9 @@ void readValues(const MissionLines& in, RunSettings& s) {
     const std::string number = std::to_string(k);
     file.enabled = in.keyword(L::outputFileSwitch(k), "YES", "output file " + number + ", YES or NO");
     file.fileName = in.text(L::outputFileName(k), "output file " + number + " name");
+    if (file.enabled && file.fileName.empty())
+      in.refuse(L::outputFileName(k), "expected the name of output file " + number +
+                                          ", which is on, found an empty line");
   }
 }
 

@@ -48,7 +48,13 @@ struct MissionReadResult {
 // A file that cannot be read, ends before line 218 or holds a value line that
 // is not what its line must hold is refused with an InputError naming the
 // file, the line and what was expected; so are a gravity file with a broken
-// record and an initial orbit that is not closed (a <= 0, e outside [0, 1)).
+// record and an initial orbit that is not closed (a <= 0, e outside [0, 1),
+// or mean elements whose osculating orbit is not closed). Values that would
+// make a run loop for ever, divide by zero or index outside a table are
+// refused the same way, at their line: a print step <= 0 in fixed-step mode,
+// a search step <= 0 in event mode, mu <= 0, an inverse flattening of 0, a
+// mass <= 0 with drag on, a plot quantity outside 1..28 with plots on, a
+// negative largest degree or order, an output file that is on without a name.
 // On any refusal settings, gravity and osculating are left untouched.
 MissionReadResult readMissionFile(const std::string& fileName, RunSettings& settings,
                                   GravityTables& gravity, OrbitalElements& osculating,

@@ -295,6 +295,8 @@ TEST(MissionFile, BadValuesAreRefusedNamingFileLineAndExpectation) {
        "TEST.IN line 121: expected a mass above 0 kg when drag is on, found \"0\""},
       {{{L::plotsEnabled, "YES"}, {L::plotQuantity, "29"}},
        "TEST.IN line 182: expected a plot quantity from 1 to 28 when plots are on, found \"29\""},
+      {{{L::outputFileSwitch(3), "YES"}, {L::outputFileName(3), "  "}},
+       "TEST.IN line 200: expected the name of output file 3, which is on, found an empty line"},
       {{{L::gravityMaxDegree, "-1"}}, "TEST.IN line 97: expected a largest degree of 0 or more, found \"-1\""},
       {{{L::gravityMaxOrder, "-2"}}, "TEST.IN line 100: expected a largest order of 0 or more, found \"-2\""},
   };
