@@ -9,6 +9,7 @@
 #include "platform/Clock.hpp"
 #include "platform/Console.hpp"
 #include "platform/terminal/TerminalScreen.hpp"
+#include "shell/Batch.hpp"
 #include "shell/MainMenu.hpp"
 #include "shell/ProgramContext.hpp"
 
@@ -20,6 +21,8 @@ namespace {
 
 constexpr const char* helpText =
     "Usage: tavo                 the interactive program (needs an 80 x 25 terminal)\n"
+    "       tavo run [-j N] FILE.IN [FILE.IN ...]\n"
+    "                            batch mode: runs missions without screens\n"
     "       tavo --help          this text\n"
     "       tavo --version       the version\n"
     "\n"
@@ -52,6 +55,8 @@ int main(int argc, char** argv) {
   if (args.empty()) return runInteractive();
   if (args[0] == "--help" || args[0] == "-h") {
     std::fputs(helpText, stdout);
+    std::fputs("\nBatch mode:\n", stdout);
+    std::fputs(tavo::batchUsageText, stdout);
     return 0;
   }
   if (args[0] == "--version") {
@@ -59,6 +64,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   // Batch mode: "tavo run FILE.IN ..." is dispatched here.
+  if (args[0] == "run") return tavo::runBatchCommand({args.begin() + 1, args.end()});
   std::fprintf(stderr, "tavo: unknown argument '%s' (try tavo --help)\n", args[0].c_str());
   return 2;
 }

@@ -3,12 +3,14 @@
 
 #include "shell/MainMenu.hpp"
 #include "shell/MissionReading.hpp"
+#include "shell/RunDriver.hpp"
 
 namespace tavo {
 
 MenuActions standardMenuActions() {
   MenuActions actions;
   actions.readMissionFile = readMissionForRun;
+  actions.runPropagation = [](ProgramContext& context) { runPropagation(context); };
   return actions;
 }
 

@@ -13,6 +13,8 @@
 #include "input/RunSettings.hpp"
 #include "orbit/OrbitalElements.hpp"
 #include "platform/Console.hpp"
+#include "reports/PlotLog.hpp"
+#include "reports/SummaryScreen.hpp"
 
 namespace tavo {
 
@@ -35,6 +37,10 @@ struct ProgramContext {
   // Set by Esc inside the integrator, read by the run driver, cleared by the
   // menu loop before every menu display that follows a run.
   bool abortRequested = false;
+  // The plot points of the last run (the interactive plotter refills it).
+  PlotLog plotLog;
+  // The periods of the last closed orbit shown by a summary.
+  SummaryMemory summaryMemory;
 };
 
 }  // namespace tavo

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "console/KeyInput.hpp"
+#include "console/ScreenHelpers.hpp"
 #include "dynamics/EquationsOfMotion.hpp"
 #include "events/ShadowGeometry.hpp"
 #include "events/SiteGeometry.hpp"
@@ -388,6 +390,46 @@ RunResult runPropagation(RunContext& context, const RunOptions& options) {
   context.osculating = state.osculating;
   context.mean = state.mean;
   return result;
+}
+
+void runPropagation(ProgramContext& context) {
+  RunContext run{context.console,    context.settings,       context.gravity,
+                 context.osculatingElements, context.meanElements, context.abortRequested,
+                 context.plotLog,    context.summaryMemory,  &context.atmosphere};
+  const RunResult result = runPropagation(run);
+  if (result.end == RunEnd::failed) showRunFailure(context.console, result.message);
+}
+
+void showRunFailure(Console& console, const std::string& message) {
+  constexpr std::size_t width = 70;  // inside the frame, with a margin
+  constexpr int firstRow = 10, lastRow = 22;
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t start = 0;
+  while (start < message.size()) {
+    std::size_t end = message.find(' ', start);
+    if (end == std::string::npos) end = message.size();
+    const std::string word = message.substr(start, end - start);
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      lines.push_back(line);
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    start = end + 1;
+  }
+  if (!line.empty()) lines.push_back(line);
+
+  resetTextScreen(console);
+  showCursor(console.screen, false);
+  drawBox(console, 1, 2, 25, 79, doubleBox, keepAttribute);
+  centreLine(console, "The run has ended:", 8);
+  int row = firstRow;
+  for (const std::string& text : lines) {
+    if (row > lastRow) break;
+    centreLine(console, text, row++);
+  }
+  centreLine(console, " < press any key to continue > ", 25);
+  waitAnyKey(console);
 }
 
 }  // namespace tavo

@@ -23,6 +23,7 @@
 #include "reports/OutputTables.hpp"
 #include "reports/PlotLog.hpp"
 #include "reports/SummaryScreen.hpp"
+#include "shell/ProgramContext.hpp"
 #include "shell/StatusDisplay.hpp"
 
 namespace tavo {
@@ -107,5 +108,14 @@ RunResult runPropagation(RunContext& context, const RunOptions& options = {});
 // state.geometry); leaves the state at t in state.stateAtEvent. A code outside
 // 1..15 returns state.g.
 double eventFunctionAt(RunContext& context, RunState& state, const RunOptions& options, double t);
+
+// Menu action 4's run on the program's records, with the terminal's console.
+// A run that fails (an output file, the integrator, the orbit) says why on a
+// framed screen and waits for a key before the menu comes back.
+void runPropagation(ProgramContext& context);
+
+// The frame of a failed run: "The run has ended:" and the message wrapped
+// at blanks and centred from row 10; waits for a key.
+void showRunFailure(Console& console, const std::string& message);
 
 }  // namespace tavo

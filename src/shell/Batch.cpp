@@ -1,0 +1,329 @@
+#include "shell/Batch.hpp"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include "input/MissionFile.hpp"
+#include "shell/MainMenu.hpp"
+#include "shell/ProgramContext.hpp"
+#include "shell/RunDriver.hpp"
+
+namespace tavo {
+
+const char* const batchUsageText =
+    "  tavo run [-j N] FILE.IN [FILE.IN ...]\n"
+    "      Runs the missions without screens or keys and writes their output\n"
+    "      files into the current folder, the same files as the interactive\n"
+    "      program. -j N runs N missions at the same time (default: the number\n"
+    "      of processor cores). A progress bar goes to stderr when it is a\n"
+    "      terminal. Exit status 0 when every mission ran, 1 when a mission\n"
+    "      could not be read or its run failed, 2 for bad arguments or two\n"
+    "      missions writing the same output file, 130 when interrupted.\n";
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Set by SIGINT and SIGTERM while a batch runs; the runs stop as on Esc.
+volatile std::sig_atomic_t batchSignalled = 0;
+extern "C" void onBatchSignal(int) { batchSignalled = 1; }
+
+bool parseJobCount(const std::string& text, int& jobs) {
+  if (text.empty() || text.size() > 4) return false;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  jobs = std::stoi(text);
+  return jobs >= 1;
+}
+
+// One mission of the batch with its own program records.
+struct BatchMission {
+  explicit BatchMission(std::string fileName) : name(std::move(fileName)) {}
+
+  std::string name;  // as given on the command line
+  HeadlessConsole headless;
+  std::unique_ptr<ProgramContext> context;
+  std::atomic<double> done{0.0};  // fraction of the simulated span reached
+  double durationDays = 0.0;
+  RunResult result;
+  std::string readError;  // set: the mission could not be read
+  bool finished = false;
+};
+
+// The name under which a file is created: upper case (DOS names are the
+// same in any case) of the absolute, normalised path.
+std::string fileIdentity(const std::string& name) {
+  std::string slashes = name;
+  std::replace(slashes.begin(), slashes.end(), '\\', '/');
+  std::string text = fs::absolute(fs::path(slashes)).lexically_normal().string();
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+bool readMission(BatchMission& mission) {
+  mission.context = std::make_unique<ProgramContext>(mission.headless.console);
+  ProgramContext& context = *mission.context;
+  const std::string atmosphereFault = loadStartupAtmosphere(context);
+  if (!atmosphereFault.empty()) {
+    mission.readError = atmosphereFault;
+    return false;
+  }
+  MissionReadOptions options;
+#ifdef TAVO_DATA_DIR
+  options.dataFolders.emplace_back(TAVO_DATA_DIR);
+#endif
+#ifdef TAVO_SOURCE_DATA_DIR
+  options.dataFolders.emplace_back(TAVO_SOURCE_DATA_DIR);
+#endif
+  const MissionReadResult read = readMissionFile(mission.name, context.settings, context.gravity,
+                                                 context.osculatingElements, options);
+  if (read.error) {
+    mission.readError = read.error->message();
+    return false;
+  }
+  // The interactive program names the mission in the table headers as its
+  // file selection lists it: the file's own name, in the current folder.
+  context.settings.inputFileName = fs::path(mission.name).filename().string();
+  mission.durationDays = context.settings.durationDays;
+  return true;
+}
+
+void runMission(BatchMission& mission) {
+  ProgramContext& context = *mission.context;
+  const double start = context.settings.epochTime;
+  const double span = context.settings.finalTime - start;
+  RunOptions options;
+  options.showSummaries = false;
+  options.stepAccepted = [&mission, start, span](double t) {
+    if (span > 0.0) {
+      const double fraction = std::clamp((t - start) / span, 0.0, 1.0);
+      if (fraction > mission.done.load(std::memory_order_relaxed)) {
+        mission.done.store(fraction, std::memory_order_relaxed);
+      }
+    }
+  };
+  options.stopRequested = [] { return batchSignalled != 0; };
+  RunContext run{context.console,    context.settings,       context.gravity,
+                 context.osculatingElements, context.meanElements, context.abortRequested,
+                 context.plotLog,    context.summaryMemory,  &context.atmosphere};
+  mission.result = runPropagation(run, options);
+  mission.done.store(1.0, std::memory_order_relaxed);
+}
+
+// What a finished mission tells the user.
+void reportMission(const BatchMission& mission, std::ostream& out, std::ostream& err) {
+  for (const std::string& file : mission.result.filesWritten) {
+    out << mission.name << ": wrote " << file << '\n';
+  }
+  const RunResult& r = mission.result;
+  if (r.end == RunEnd::reachedGround) {
+    out << mission.name << ": the orbit reached the ground; the run ended there\n";
+  } else if (r.end == RunEnd::aborted) {
+    err << mission.name << ": stopped; the output files hold the rows written so far\n";
+  } else if (r.end == RunEnd::failed) {
+    err << mission.name << ": " << r.message << '\n';
+  }
+  out.flush();
+}
+
+std::string progressLine(const std::vector<std::unique_ptr<BatchMission>>& missions,
+                         double elapsedSeconds) {
+  double sum = 0.0;
+  std::size_t finished = 0;
+  for (const auto& m : missions) {
+    const double done = m->done.load(std::memory_order_relaxed);
+    sum += done;
+    if (done >= 1.0) ++finished;
+  }
+  const double fraction = missions.empty() ? 1.0 : sum / static_cast<double>(missions.size());
+  constexpr int barWidth = 30;
+  const int filled = static_cast<int>(fraction * barWidth);
+  std::string bar = "[" + std::string(static_cast<std::size_t>(filled), '#') +
+                    std::string(static_cast<std::size_t>(barWidth - filled), '-') + "]";
+  char text[160];
+  if (missions.size() == 1) {
+    const double days = missions[0]->durationDays;
+    std::snprintf(text, sizeof text, " %3d%%  day %.2f of %.2f", static_cast<int>(fraction * 100.0),
+                  fraction * days, days);
+  } else {
+    std::snprintf(text, sizeof text, " %3d%%  %zu of %zu missions done",
+                  static_cast<int>(fraction * 100.0), finished, missions.size());
+  }
+  std::string line = bar + text;
+  if (fraction > 0.01 && fraction < 1.0) {
+    const double left = elapsedSeconds * (1.0 - fraction) / fraction;
+    char eta[64];
+    if (left < 120.0) {
+      std::snprintf(eta, sizeof eta, "  about %.0f s left", left);
+    } else {
+      std::snprintf(eta, sizeof eta, "  about %.0f min left", left / 60.0);
+    }
+    line += eta;
+  }
+  return line;
+}
+
+}  // namespace
+
+bool parseBatchArguments(const std::vector<std::string>& arguments, BatchRequest& request,
+                         std::string& error) {
+  bool optionsEnded = false;
+  for (std::size_t k = 0; k < arguments.size(); ++k) {
+    const std::string& a = arguments[k];
+    if (!optionsEnded && a == "--") {
+      optionsEnded = true;
+    } else if (!optionsEnded && (a == "-j" || a == "--jobs")) {
+      if (k + 1 >= arguments.size() || !parseJobCount(arguments[k + 1], request.jobs)) {
+        error = "tavo run: " + a + " needs a number of jobs of at least 1";
+        return false;
+      }
+      ++k;
+    } else if (!optionsEnded && a.rfind("-j", 0) == 0) {
+      if (!parseJobCount(a.substr(2), request.jobs)) {
+        error = "tavo run: " + a + " is not a number of jobs of at least 1";
+        return false;
+      }
+    } else if (!optionsEnded && a.size() > 1 && a[0] == '-') {
+      error = "tavo run: unknown option " + a;
+      return false;
+    } else {
+      request.missions.push_back(a);
+    }
+  }
+  if (request.missions.empty()) {
+    error = "tavo run: no mission file given (tavo run [-j N] FILE.IN ...)";
+    return false;
+  }
+  return true;
+}
+
+int runBatch(const BatchRequest& request, std::ostream& out, std::ostream& err) {
+  std::vector<std::unique_ptr<BatchMission>> missions;
+  for (const std::string& name : request.missions) {
+    missions.push_back(std::make_unique<BatchMission>(name));
+  }
+
+  // Every mission is read before any runs.
+  bool allRead = true;
+  for (auto& m : missions) {
+    if (!readMission(*m)) {
+      err << m->readError << '\n';
+      allRead = false;
+    }
+  }
+  if (!allRead) {
+    err << "tavo run: nothing was run\n";
+    return batchRunFailed;
+  }
+  std::map<std::string, std::pair<std::string, std::string>> writers;  // identity -> mission, file
+  bool collision = false;
+  for (auto& m : missions) {
+    for (const OutputFile& f : m->context->settings.outputFiles) {
+      if (!f.enabled) continue;
+      const std::string id = fileIdentity(f.fileName);
+      auto [it, inserted] = writers.emplace(id, std::pair{m->name, f.fileName});
+      if (!inserted && it->second.first != m->name) {
+        err << "tavo run: " << it->second.first << " and " << m->name << " would both write "
+            << f.fileName << "; nothing was run\n";
+        collision = true;
+      } else if (!inserted) {
+        // The same mission twice in one batch.
+        err << "tavo run: " << m->name << " is given twice; nothing was run\n";
+        collision = true;
+      }
+    }
+  }
+  if (collision) return batchUsageError;
+
+  unsigned jobs = request.jobs > 0 ? static_cast<unsigned>(request.jobs) : std::thread::hardware_concurrency();
+  jobs = std::clamp<unsigned>(jobs, 1, static_cast<unsigned>(missions.size()));
+
+  std::mutex mutex;
+  std::condition_variable progressWake;
+  std::size_t nextToRun = 0, nextToReport = 0, running = jobs;
+  bool progressShown = false;
+  const auto startTime = std::chrono::steady_clock::now();
+
+  auto clearProgress = [&] {
+    if (progressShown) {
+      err << "\r\033[K" << std::flush;
+      progressShown = false;
+    }
+  };
+  auto worker = [&] {
+    for (;;) {
+      std::size_t k;
+      {
+        std::lock_guard lock(mutex);
+        if (nextToRun >= missions.size()) break;
+        k = nextToRun++;
+      }
+      runMission(*missions[k]);
+      std::lock_guard lock(mutex);
+      missions[k]->finished = true;
+      while (nextToReport < missions.size() && missions[nextToReport]->finished) {
+        clearProgress();
+        reportMission(*missions[nextToReport], out, err);
+        ++nextToReport;
+      }
+    }
+    std::lock_guard lock(mutex);
+    --running;
+    progressWake.notify_all();
+  };
+
+  std::vector<std::thread> threads;
+  for (unsigned j = 0; j < jobs; ++j) threads.emplace_back(worker);
+  if (request.progress) {
+    std::unique_lock lock(mutex);
+    while (running > 0) {
+      progressWake.wait_for(lock, std::chrono::milliseconds(250));
+      if (running == 0) break;
+      const double elapsed =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - startTime).count();
+      err << '\r' << progressLine(missions, elapsed) << "\033[K" << std::flush;
+      progressShown = true;
+    }
+    clearProgress();
+  }
+  for (auto& t : threads) t.join();
+
+  if (batchSignalled) return batchInterrupted;
+  for (const auto& m : missions) {
+    if (m->result.end == RunEnd::failed || m->result.end == RunEnd::aborted) return batchRunFailed;
+  }
+  return batchSucceeded;
+}
+
+int runBatchCommand(const std::vector<std::string>& arguments) {
+  BatchRequest request;
+  std::string error;
+  if (!parseBatchArguments(arguments, request, error)) {
+    std::cerr << error << '\n';
+    return batchUsageError;
+  }
+  request.progress = ::isatty(STDERR_FILENO) != 0;
+  batchSignalled = 0;
+  auto previousInt = std::signal(SIGINT, onBatchSignal);
+  auto previousTerm = std::signal(SIGTERM, onBatchSignal);
+  const int status = runBatch(request, std::cout, std::cerr);
+  std::signal(SIGINT, previousInt);
+  std::signal(SIGTERM, previousTerm);
+  return status;
+}
+
+}  // namespace tavo

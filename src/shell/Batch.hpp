@@ -1,0 +1,52 @@
+#pragma once
+// Batch mode: `tavo run [-j N] FILE.IN [FILE.IN ...]` runs missions without
+// screens or keys, with the run driver of the interactive program on a
+// headless console, so that the output files are the same byte for byte.
+// Summary pages are left out (they only show and pause).
+//
+// Relative names in a mission (gravity file, output tables) mean the current
+// folder, as in the interactive program; a gravity or atmosphere file not
+// found there is looked up in the installed data folder. Every mission is
+// read before any runs: a mission that cannot be read, or two missions that
+// would write the same output file, stop the batch before anything is
+// written.
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace tavo {
+
+struct BatchRequest {
+  std::vector<std::string> missions;  // mission file names, in the order given
+  int jobs = 0;                       // missions run at the same time; 0: number of cores
+  bool progress = false;              // a progress bar on the error stream
+};
+
+// Parses the arguments after "run": "-j N", "-jN" or "--jobs N" and mission
+// names ("--" ends the options). False with a one-line message in error for
+// an unknown option, a bad job count or no mission.
+bool parseBatchArguments(const std::vector<std::string>& arguments, BatchRequest& request,
+                         std::string& error);
+
+// Exit statuses of a batch.
+constexpr int batchSucceeded = 0;
+constexpr int batchRunFailed = 1;     // a mission could not be read or its run failed
+constexpr int batchUsageError = 2;    // bad arguments, or missions that collide
+constexpr int batchInterrupted = 130; // SIGINT or SIGTERM: runs stopped, files closed
+
+// Runs the batch: one line "MISSION: wrote FILE" on out for every output file
+// written (in the order of the missions, files 1..6), one line "MISSION:
+// message" on err for every failure (naming the file and the line where it
+// lies in an input file). Returns one of the exit statuses above.
+int runBatch(const BatchRequest& request, std::ostream& out, std::ostream& err);
+
+// The whole command: arguments after "run", a progress bar when stderr is a
+// terminal; returns the exit status. SIGINT and SIGTERM stop the runs as Esc
+// does (files closed with complete rows).
+int runBatchCommand(const std::vector<std::string>& arguments);
+
+// The lines of the help text for the batch command.
+extern const char* const batchUsageText;
+
+}  // namespace tavo
