@@ -1,5 +1,6 @@
 #include "input/GravityConversion.hpp"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <sstream>
@@ -92,7 +93,18 @@ std::optional<Decimal> splitDecimal(std::string_view text) {
     if (!(d.digits.empty() && text[i] == '0')) d.digits += text[i];
     if (afterPoint) --d.exponent;
   }
-  if (i < text.size()) d.exponent += std::stoi(std::string(text.substr(i + 1)));
+  if (d.digits.empty() || i == text.size()) return d;  // zero, or no exponent
+  std::string_view exponentText = text.substr(i + 1);
+  if (!exponentText.empty() && exponentText.front() == '+') exponentText.remove_prefix(1);
+  int exponent = 0;
+  const auto [end, ec] =
+      std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
+  // The value is a finite double, so only an absurdly long digit string can
+  // pair with an exponent beyond int; such a text is not taken.
+  if (ec != std::errc() || end != exponentText.data() + exponentText.size() ||
+      exponent > 100000 || exponent < -100000)
+    return std::nullopt;
+  d.exponent += exponent;
   return d;
 }
 
@@ -114,9 +126,12 @@ std::optional<std::string> unnormalisedCoefficientText(int n, int m, std::string
   // A first estimate of the decimal exponent E of the result, 10^E <= |C| < 10^(E+1).
   long double ratio = static_cast<long double>((m == 0 ? 1 : 2) * (2 * n + 1));
   for (int k = n - m + 1; k <= n + m; ++k) ratio /= k;
-  const long double mantissa = std::stold(cbar->digits);
-  const long double log10Value =
-      std::log10(mantissa) + cbar->exponent + 0.5L * std::log10(ratio);
+  // log10 of the digits from their first 18 (a long digit string would not
+  // fit a long double).
+  const std::string lead = cbar->digits.substr(0, 18);
+  const long double log10Digits = std::log10(std::stold(lead)) +
+                                  static_cast<long double>(cbar->digits.size() - lead.size());
+  const long double log10Value = log10Digits + cbar->exponent + 0.5L * std::log10(ratio);
   int exponent = static_cast<int>(std::floor(log10Value));
 
   // N = floor(|C| 10^(16 - E)) exactly: N^2 <= y < (N + 1)^2 with

@@ -56,6 +56,10 @@ TEST(GravityConversion, RoundsOnceFromTheExactValue) {
     ASSERT_TRUE(text.has_value()) << c.normalised;
     EXPECT_EQ(*text, c.unnormalised) << c.n << " " << c.m << " " << c.normalised;
   }
+  EXPECT_EQ(unnormalisedCoefficientText(2, 0, "0e99999999999"), "0.0000000000000000E+00");
+  // 6000 digits: no long double holds them, the exact arithmetic does.
+  EXPECT_EQ(unnormalisedCoefficientText(4, 0, "1" + std::string(5999, '0') + "e-5999"),
+            "3.0000000000000000E+00");
   EXPECT_FALSE(unnormalisedCoefficientText(2, 0, "abc"));
 }
 
