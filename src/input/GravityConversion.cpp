@@ -111,6 +111,7 @@ std::optional<Decimal> splitDecimal(std::string_view text) {
 }  // namespace
 
 std::optional<std::string> unnormalisedCoefficientText(int n, int m, std::string_view normalisedText) {
+  if (m < 0 || m > n || n > 200) return std::nullopt;
   const std::optional<Decimal> cbar = splitDecimal(normalisedText);
   if (!cbar) return std::nullopt;
   if (cbar->digits.empty()) return std::string("0.0000000000000000E+00");

@@ -18,7 +18,8 @@ namespace tavo {
 // normalisedText (a decimal number with an optional E exponent) at degree n
 // and order m (0 <= m <= n <= 200), written with 17 significant digits as
 // "d.ddddddddddddddddE+xx" (at least two exponent digits; zero is
-// "0.0000000000000000E+00"). Nothing when the text is not a number.
+// "0.0000000000000000E+00"). Nothing when the text is not a number or n, m
+// lie outside that range.
 std::optional<std::string> unnormalisedCoefficientText(int n, int m, std::string_view normalisedText);
 
 // A normalised coefficient table (lines "n m Cbar Sbar", '#' lines are

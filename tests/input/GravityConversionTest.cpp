@@ -61,6 +61,7 @@ TEST(GravityConversion, RoundsOnceFromTheExactValue) {
   EXPECT_EQ(unnormalisedCoefficientText(4, 0, "1" + std::string(5999, '0') + "e-5999"),
             "3.0000000000000000E+00");
   EXPECT_FALSE(unnormalisedCoefficientText(2, 0, "abc"));
+  EXPECT_FALSE(unnormalisedCoefficientText(2, 3, "1.0"));  // no order above the degree
 }
 
 TEST(GravityConversion, RefusesAMalformedTableLine) {
