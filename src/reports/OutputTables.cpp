@@ -4,6 +4,8 @@
 #include <cmath>
 #include <system_error>
 
+#include <unistd.h>
+
 #include "astro/AngleHelpers.hpp"
 #include "astro/Calendar.hpp"
 #include "orbit/ElementConversions.hpp"
@@ -134,13 +136,18 @@ std::optional<OutputFileError> sameNameFailure(const RunSettings& settings) {
   return std::nullopt;
 }
 
-// Writes text to open file k (0-based) and pushes it to the system.
+// Writes text to open file k (0-based) and pushes it to the system. A disk
+// that fills up during the write may have taken part of the text: the file
+// is cut back to where the text began, so that it ends with a whole row.
 std::optional<OutputFileError> writeToFile(OutputTables& tables, std::size_t k, const std::string& text) {
   std::FILE* file = tables.files[k].get();
+  const long start = std::ftell(file);
   errno = 0;
   const bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;
   if (ok) return std::nullopt;
   const int error = errno != 0 ? errno : EIO;
+  // Not possible on a device such as /dev/full, which keeps nothing anyway.
+  if (start >= 0) (void)::ftruncate(::fileno(file), static_cast<off_t>(start));
   return fileError(static_cast<int>(k) + 1, tables.fileNames[k], "could not be written", error);
 }
 
@@ -244,6 +251,10 @@ std::optional<OutputFileError> openOutputFiles(OutputTables& tables, const RunSe
       return closeAfter(tables, fileError(fileNumber, output.fileName, "could not be created",
                                           errno != 0 ? errno : EIO));
     }
+    // Unbuffered: every row goes to the system whole as it is written (one
+    // write per row), and nothing is left in a buffer after a failed write
+    // that closing could add behind a row that was taken back.
+    std::setvbuf(file, nullptr, _IONBF, 0);
     tables.files[k].reset(file);
     tables.fileNames[k] = output.fileName;
     if (auto failure = writeToFile(tables, k, outputHeaderLines(fileNumber, settings))) {

@@ -1,0 +1,138 @@
+// Output tables when the disk gives out in the middle of a row: what stays
+// in every file must be whole rows, so that the browser and the plotter can
+// read the tables of a run that ended on a full disk.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "astro/AngleHelpers.hpp"
+#include "astro/Calendar.hpp"
+#include "reports/OutputTables.hpp"
+
+namespace tavo {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+RunSettings sixFileSettings() {
+  RunSettings s;
+  s.inputFileName = "TEST.IN";
+  s.epochMonth = 1;
+  s.epochDay = 5;
+  s.epochYear = 1994;
+  s.epochTime = 45000.0;
+  s.julianDate0 = julianDate(1, 5, 1994, 0.0);
+  s.mu = 398600.4415;
+  s.earthRadius = 6378.1363;
+  s.flattening = 1.0 / 298.257;
+  for (int k = 0; k < outputFileCount; ++k) {
+    s.outputFiles[static_cast<std::size_t>(k)] = {true, "OUT" + std::to_string(k + 1) + ".OUT"};
+  }
+  s.anyOutputFile = true;
+  return s;
+}
+
+OrbitalElements leoElements() {
+  OrbitalElements e;
+  e.semimajorAxis() = 6778.137;
+  e.eccentricity() = 0.001;
+  e.inclination() = 51.6 * degreesToRadians;
+  e.argumentOfPerigee() = 1.25;
+  e.raan() = 4.5;
+  e.geodeticAltitude() = 398.5;
+  return e;
+}
+
+// The largest file size this process may write is cut to `bytes` (writes
+// past it fail with EFBIG instead of raising SIGXFSZ): a disk that fills up
+// at a chosen byte, for any user and without mounting anything.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    previousHandler_ = ::signal(SIGXFSZ, SIG_IGN);
+    ::getrlimit(RLIMIT_FSIZE, &previous_);
+    rlimit limit = previous_;
+    limit.rlim_cur = bytes;
+    ok_ = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &previous_);
+    ::signal(SIGXFSZ, previousHandler_);
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  rlimit previous_{};
+  sighandler_t previousHandler_ = SIG_DFL;
+  bool ok_ = false;
+};
+
+class FullDisk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = fs::temp_directory_path() / ("tavo-fulldisk-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    previous = fs::current_path();
+    fs::current_path(folder);
+  }
+  void TearDown() override {
+    fs::current_path(previous);
+    fs::remove_all(folder);
+  }
+  fs::path folder;
+  fs::path previous;
+};
+
+// The disk fills up part-way through the third row of file 1, the first file
+// written at every output point: the run ends with a message naming that
+// file, the half row is taken back, and every file holds its header and the
+// two whole rows written before.
+TEST_F(FullDisk, ARowCutByAFullDiskIsTakenBackAndEveryFileKeepsWholeRows) {
+  const RunSettings settings = sixFileSettings();
+  const OrbitalElements e = leoElements();
+  const AuxiliaryGeometry geometry{};
+  const auto fileSize = [&](int k, int rows) {
+    return outputHeaderLines(k, settings).size() + rows * outputDataRow(k, settings, 45000.0, e, geometry).size();
+  };
+  const rlim_t limit = fileSize(1, 2) + outputDataRow(1, settings, 45000.0, e, geometry).size() / 2;
+  for (int k = 2; k <= outputFileCount; ++k) ASSERT_LE(fileSize(k, 2), limit) << "file " << k;
+
+  std::optional<OutputFileError> failure;
+  {
+    FileSizeLimit disk(limit);
+    ASSERT_TRUE(disk.ok());
+    OutputTables tables;
+    failure = openOutputFiles(tables, settings, 45000.0, e, e, geometry);
+    for (int row = 1; !failure && row < 10; ++row)
+      failure = writeDataRows(tables, settings, 45000.0 + 600.0 * row, e, geometry);
+    for (const auto& file : tables.files) EXPECT_FALSE(file) << "a table left open";
+  }
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->fileNumber, 1);
+  EXPECT_NE(failure->message.find("\"OUT1.OUT\" could not be written"), std::string::npos) << failure->message;
+  EXPECT_NE(failure->message.find("File too large"), std::string::npos) << failure->message;
+  for (int k = 1; k <= outputFileCount; ++k) {
+    const std::string expected = outputHeaderLines(k, settings) +
+                                 outputDataRow(k, settings, 45000.0, e, geometry) +
+                                 outputDataRow(k, settings, 45600.0, e, geometry);
+    EXPECT_EQ(readBytes("OUT" + std::to_string(k) + ".OUT"), expected) << "file " << k;
+  }
+}
+
+}  // namespace
+}  // namespace tavo
