@@ -1,0 +1,50 @@
+// Fuzz target: the gravity coefficient file reader, fed the whole file as text.
+//
+// Promises checked besides "no crash, no sanitizer report": a refused file
+// leaves the tables as they were and names the file and a line that exists;
+// an accepted file changes only entries of degree and order 0..40 (the
+// tables cannot hold more) and stores finite values.
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "FuzzScratch.hpp"
+#include "input/GravityFile.hpp"
+
+namespace {
+
+constexpr double untouched = 1234.5;  // a value no record in the seeds holds
+
+tavo::GravityTables markedTables() {
+  tavo::GravityTables t;
+  for (auto& row : t.c) row.fill(untouched);
+  for (auto& row : t.s) row.fill(-untouched);
+  return t;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace tavo;
+  static const GravityTables before = markedTables();
+  const std::string_view text = fuzz::asText(data, size);
+  GravityTables tables = before;
+  const std::optional<InputError> error = readGravityRecords(text, "FUZZ.GRV", tables);
+  if (error) {
+    fuzz::require(std::memcmp(&tables, &before, sizeof tables) == 0,
+                  "a refused gravity file changes no table entry");
+    const std::string message = error->message();
+    fuzz::require(message.rfind("FUZZ.GRV", 0) == 0, "the message names the file", message);
+    const long lines = 1 + std::count(text.begin(), text.end(), '\n');
+    fuzz::require(error->lineNumber >= 1 && error->lineNumber <= lines,
+                  "the message names a line of the file", message);
+    return 0;
+  }
+  for (int n = 0; n <= gravityTableMaxDegree; ++n)
+    for (int m = 0; m <= gravityTableMaxDegree; ++m)
+      fuzz::require(std::isfinite(tables.c[n][m]) && std::isfinite(tables.s[n][m]),
+                    "an accepted gravity file stores finite coefficients");
+  return 0;
+}

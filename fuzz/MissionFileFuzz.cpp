@@ -1,0 +1,79 @@
+// Fuzz target: the mission file reader, through a file in a scratch folder
+// that also holds a short gravity file under the name the bundled missions
+// use, so that the gravity records and the mean-element conversion are
+// reached too.
+//
+// Promises checked: a refused mission changes nothing and its message names
+// a file and, for the mission itself, a line of the template; an accepted
+// mission has a step that moves the run on, degree and order within the
+// tables and a closed initial orbit.
+
+#include <cmath>
+#include <string>
+
+#include "FuzzScratch.hpp"
+#include "input/MissionFile.hpp"
+
+namespace {
+
+constexpr const char* missionName = "FUZZ.IN";
+constexpr int templateLines = 218;
+
+// Degrees 2..4 of a real field: enough for j2 and a few zonal and sectorial terms.
+constexpr const char* shortGravityFile =
+    "2, 0, -1.0826266835531514E-03, 0.0000000000000000E+00\r\n"
+    "2, 1, -2.4140000000013673E-10, 1.5431000000044759E-09\r\n"
+    "2, 2, 1.5744603745640352E-06, -9.0380380663855708E-07\r\n"
+    "3, 0, 2.5326564853322355E-06, 0.0000000000000000E+00\r\n"
+    "3, 1, 2.1926385291685852E-06, 2.6842489029677888E-07\r\n"
+    "4, 0, 1.6196215913670001E-06, 0.0000000000000000E+00\r\n";
+
+const tavo::fuzz::ScratchFolder& scratch() {
+  static const tavo::fuzz::ScratchFolder folder;
+  static const bool gravityWritten = (folder.write("EGM96.GRV", shortGravityFile), true);
+  (void)gravityWritten;
+  return folder;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace tavo;
+  const fuzz::ScratchFolder& folder = scratch();
+  folder.write(missionName, fuzz::asText(data, size));
+
+  RunSettings settings;
+  settings.inputFileName = "previous";
+  settings.j2 = 7.0;
+  GravityTables gravity;
+  OrbitalElements osculating;
+  osculating.semimajorAxis() = -1.0;
+  const MissionReadResult result =
+      readMissionFile(missionName, settings, gravity, osculating, {folder.path(), {}});
+
+  if (!result.ok()) {
+    const std::string message = result.error->message();
+    fuzz::require(settings.inputFileName == "previous" && settings.j2 == 7.0 &&
+                      osculating.semimajorAxis() == -1.0 && gravity.c[2][0] == 0.0,
+                  "a refused mission changes nothing", message);
+    fuzz::require(!result.error->fileName.empty() && !result.error->problem.empty(),
+                  "the message names a file and a problem", message);
+    if (result.error->fileName == missionName)
+      fuzz::require(result.error->lineNumber >= 0 && result.error->lineNumber <= templateLines,
+                    "a mission line is a template line", message);
+    return 0;
+  }
+
+  fuzz::require(settings.inputFileName == missionName, "the mission keeps its name");
+  if (settings.eventMode)
+    fuzz::require(settings.searchStep > 0.0, "an event search moves on");
+  else
+    fuzz::require(settings.printStep > 0.0, "a fixed-step run moves on");
+  fuzz::require(settings.gravityMaxDegree >= 0 && settings.gravityMaxDegree <= 40 &&
+                    settings.gravityMaxOrder >= 0 && settings.gravityMaxOrder <= 40,
+                "degree and order fit the tables");
+  fuzz::require(osculating.semimajorAxis() > 0.0 && osculating.eccentricity() >= 0.0 &&
+                    osculating.eccentricity() < 1.0,
+                "the initial orbit is closed");
+  return 0;
+}
