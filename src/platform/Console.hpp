@@ -1,6 +1,7 @@
 #pragma once
-// The emulated PC as every screen sees it: text screen, keyboard, clock,
-// printer ports and the command processor, bundled in one context record.
+// The emulated PC as every screen sees it: text screen, graphics adapter,
+// keyboard, clock, printer ports and the command processor, bundled in one
+// context record.
 // Every console helper takes it by reference.
 
 #include <functional>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/Clock.hpp"
+#include "platform/Framebuffer.hpp"
 #include "platform/Keyboard.hpp"
 #include "platform/Presenter.hpp"
 #include "platform/PrinterPorts.hpp"
@@ -24,6 +26,7 @@ struct Console {
   Console(KeySource& k, Clock& c, Presenter& p) : keys(k), clock(c), presenter(p) {}
 
   TextScreen screen;
+  Framebuffer framebuffer;  // the pixels while a graphics mode is open
   KeySource& keys;
   Clock& clock;
   Presenter& presenter;
