@@ -1,0 +1,167 @@
+// Batch mode: arguments, refusals before anything runs, one line per file
+// written, messages naming the file and the line, exit statuses.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "input/MissionTemplate.hpp"
+#include "shell/Batch.hpp"
+#include "shell/RunFixture.hpp"
+
+namespace tavo {
+namespace {
+
+using namespace tavo::testing;
+namespace fs = std::filesystem;
+
+TEST(BatchArguments, OptionsAndMissions) {
+  struct Case {
+    std::vector<std::string> args;
+    bool ok;
+    int jobs;
+    std::vector<std::string> missions;
+  };
+  const Case cases[] = {
+      {{"A.IN"}, true, 0, {"A.IN"}},
+      {{"-j", "3", "A.IN", "B.IN"}, true, 3, {"A.IN", "B.IN"}},
+      {{"-j8", "A.IN"}, true, 8, {"A.IN"}},
+      {{"A.IN", "--jobs", "2", "B.IN"}, true, 2, {"A.IN", "B.IN"}},
+      {{"--", "-j.IN"}, true, 0, {"-j.IN"}},
+      {{}, false, 0, {}},
+      {{"-j", "3"}, false, 3, {}},
+      {{"-j", "0", "A.IN"}, false, 0, {}},
+      {{"-j"}, false, 0, {}},
+      {{"-jx", "A.IN"}, false, 0, {}},
+      {{"--fast", "A.IN"}, false, 0, {}},
+  };
+  for (const auto& c : cases) {
+    BatchRequest request;
+    std::string error;
+    const bool ok = parseBatchArguments(c.args, request, error);
+    EXPECT_EQ(ok, c.ok) << (c.args.empty() ? "(none)" : c.args[0]);
+    if (ok) {
+      EXPECT_EQ(request.jobs, c.jobs);
+      EXPECT_EQ(request.missions, c.missions);
+      EXPECT_EQ(error, "");
+    } else {
+      EXPECT_EQ(error.rfind("tavo run: ", 0), 0u) << error;
+      EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+  }
+}
+
+const fs::path goldenFolder = fs::path(TAVO_TEST_DATA_DIR) / "golden" / "runs";
+
+class BatchTest : public ScratchFolderTest {
+ protected:
+  // The short fixed-step test mission with value lines replaced, written as name.
+  void writeMission(const std::string& name, const std::vector<std::pair<int, std::string>>& lines) {
+    const std::string text = readWholeFile(goldenFolder / "GOLDFIX.IN");
+    std::vector<std::string> all;
+    std::size_t start = 0;
+    while (start < text.size()) {
+      const std::size_t end = text.find("\r\n", start);
+      all.push_back(text.substr(start, end - start));
+      start = end + 2;
+    }
+    for (const auto& [line, value] : lines) all[static_cast<std::size_t>(line - 1)] = value;
+    std::ofstream out(name, std::ios::binary);
+    for (const std::string& l : all) out << l << "\r\n";
+  }
+  // Output file k (1..6) of a mission named prefix + k, all six on.
+  static std::vector<std::pair<int, std::string>> outputs(const std::string& prefix) {
+    std::vector<std::pair<int, std::string>> lines;
+    for (int k = 1; k <= 6; ++k) {
+      lines.emplace_back(missionLine::outputFileName(k), prefix + std::to_string(k) + ".OUT");
+    }
+    return lines;
+  }
+  int run(std::vector<std::string> missions, int jobs = 0) {
+    BatchRequest request;
+    request.missions = std::move(missions);
+    request.jobs = jobs;
+    out_.str("");
+    err_.str("");
+    return runBatch(request, out_, err_);
+  }
+  std::ostringstream out_, err_;
+};
+
+TEST_F(BatchTest, EveryMissionRunsAndEachFileWrittenIsNamedInMissionOrder) {
+  writeMission("ONE.IN", outputs("ONE"));
+  writeMission("TWO.IN", outputs("TWO"));
+  writeMission("THREE.IN", outputs("THR"));
+  ASSERT_EQ(run({"THREE.IN", "ONE.IN", "TWO.IN"}, 3), batchSucceeded) << err_.str();
+  std::string expected;
+  for (const char* prefix : {"THREE.IN: wrote THR", "ONE.IN: wrote ONE", "TWO.IN: wrote TWO"}) {
+    for (int k = 1; k <= 6; ++k) expected += prefix + std::to_string(k) + ".OUT\n";
+  }
+  EXPECT_EQ(out_.str(), expected);
+  EXPECT_EQ(err_.str(), "");
+  // Independent missions: the same numbers as the kept tables, whatever
+  // ran beside them.
+  const auto rows = fileLines("ONE3.OUT");
+  const auto kept = fileLines(goldenFolder / "GFIX3.OUT");
+  EXPECT_EQ(std::vector(rows.begin() + 3, rows.end()), std::vector(kept.begin() + 3, kept.end()));
+}
+
+TEST_F(BatchTest, MissionsWritingTheSameFileAreRefusedBeforeAnythingRuns) {
+  writeMission("ONE.IN", outputs("ONE"));
+  auto clash = outputs("TWO");
+  clash[3].second = "one4.out";  // the same file as ONE4.OUT for DOS names
+  writeMission("TWO.IN", clash);
+  EXPECT_EQ(run({"ONE.IN", "TWO.IN"}), batchUsageError);
+  EXPECT_NE(err_.str().find("ONE.IN and TWO.IN would both write one4.out"), std::string::npos)
+      << err_.str();
+  EXPECT_EQ(out_.str(), "");
+  EXPECT_FALSE(fs::exists("ONE1.OUT"));
+  EXPECT_FALSE(fs::exists("TWO1.OUT"));
+  // The same mission twice.
+  EXPECT_EQ(run({"ONE.IN", "ONE.IN"}), batchUsageError);
+  EXPECT_FALSE(fs::exists("ONE1.OUT"));
+}
+
+TEST_F(BatchTest, AMissionThatCannotBeReadStopsTheBatchNamingFileAndLine) {
+  writeMission("GOOD.IN", outputs("GOOD"));
+  auto broken = outputs("BAD");
+  broken.emplace_back(missionLine::durationDays, "one day");
+  writeMission("BAD.IN", broken);
+  EXPECT_EQ(run({"GOOD.IN", "BAD.IN", "MISSING.IN"}), batchRunFailed);
+  const std::string err = err_.str();
+  EXPECT_NE(err.find("BAD.IN line 17"), std::string::npos) << err;
+  EXPECT_NE(err.find("MISSING.IN"), std::string::npos) << err;
+  EXPECT_NE(err.find("nothing was run"), std::string::npos) << err;
+  // One line per fault, and nothing written.
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 3);
+  EXPECT_FALSE(fs::exists("GOOD1.OUT"));
+}
+
+TEST_F(BatchTest, AFailedRunIsReportedAndTheOthersStillRun) {
+  auto failing = outputs("F");
+  failing[1].second = "NOFOLDER/F2.OUT";
+  writeMission("FAIL.IN", failing);
+  writeMission("GOOD.IN", outputs("GOOD"));
+  EXPECT_EQ(run({"FAIL.IN", "GOOD.IN"}, 1), batchRunFailed);
+  EXPECT_NE(err_.str().find("FAIL.IN: "), std::string::npos);
+  EXPECT_NE(err_.str().find("NOFOLDER/F2.OUT"), std::string::npos) << err_.str();
+  EXPECT_NE(out_.str().find("GOOD.IN: wrote GOOD6.OUT"), std::string::npos);
+  EXPECT_EQ(fileLines("GOOD1.OUT").size(), 16u);
+}
+
+TEST_F(BatchTest, AnOrbitReachingTheGroundIsSaidAndIsNoFailure) {
+  auto low = outputs("LOW");
+  low.emplace_back(missionLine::semimajorAxis, "6678.137");
+  low.emplace_back(missionLine::eccentricity, "0.1");
+  writeMission("LOW.IN", low);
+  EXPECT_EQ(run({"LOW.IN"}), batchSucceeded) << err_.str();
+  EXPECT_NE(out_.str().find("LOW.IN: the orbit reached the ground"), std::string::npos) << out_.str();
+}
+
+}  // namespace
+}  // namespace tavo
