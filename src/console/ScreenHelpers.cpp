@@ -31,9 +31,8 @@ constexpr std::size_t centredLineMax = 78;
 
 void resetTextScreen(Console& console, int& flag) {
   TextScreen& s = console.screen;
-  if (s.graphicsMode != 0) {
-    s.graphicsMode = 0;
-    setScreenRows(s, textModeRows);
+  if (s.graphicsMode != 0 || console.framebuffer.mode != 0) {
+    closeGraphicsScreen(console);
     flag = -1;
   }
   if (flag == 0) return;

@@ -2,6 +2,22 @@
 
 namespace tavo {
 
+bool openGraphicsScreen(Console& console, int mode) {
+  const auto info = graphicsModeInfo(mode);
+  if (!info) return false;
+  const bool sameMode = console.framebuffer.mode == mode;
+  setGraphicsMode(console.framebuffer, mode);
+  if (!sameMode || console.screen.rows != info->textRows) setScreenRows(console.screen, info->textRows);
+  console.screen.graphicsMode = mode;
+  return true;
+}
+
+void closeGraphicsScreen(Console& console) {
+  closeGraphicsMode(console.framebuffer);
+  console.screen.graphicsMode = 0;
+  setScreenRows(console.screen, textModeRows);
+}
+
 std::optional<KeyEvent> pollKey(Console& console) {
   console.presenter.present(console.screen, false);
   return console.keys.pollKey();

@@ -36,6 +36,15 @@ struct Console {
   std::function<std::optional<std::string>(const std::string&)> environment;
 };
 
+// Switches the display to a graphics mode (2, 3, 9, 10, 11, 12): the
+// framebuffer takes the mode (cleared unless it is already set) and the text
+// screen gets the mode's text rows, its last row becoming the status row.
+// False for a number that is no graphics mode.
+bool openGraphicsScreen(Console& console, int mode);
+
+// Back to the 80 x 25 text mode: no pixels, 25 blank rows, text area 1-24.
+void closeGraphicsScreen(Console& console);
+
 // Keyboard reads through the console: the screen is brought up to date
 // first (throttled for a poll, always before a wait). Use these rather than
 // console.keys directly so that the user sees what the program shows.

@@ -14,14 +14,16 @@ struct ScreenHelpersTest : ::testing::Test {
 };
 
 TEST_F(ScreenHelpersTest, ResetMakesWholeScreenBlueAndClosesGraphics) {
-  s.graphicsMode = 12;
-  setScreenRows(s, 30);
+  ASSERT_TRUE(openGraphicsScreen(console, 12));
+  EXPECT_EQ(s.rows, 30);
+  EXPECT_EQ(console.framebuffer.width, 640);
   putText(s, 5, 5, "old", 0x07);
   int flag = 0;
   resetTextScreen(console, flag);
   EXPECT_EQ(flag, -1);
   EXPECT_EQ(s.rows, 25);
   EXPECT_EQ(s.graphicsMode, 0);
+  EXPECT_EQ(console.framebuffer.mode, 0);
   for (int r = 1; r <= 25; ++r)
     for (int c = 1; c <= 80; ++c) ASSERT_EQ(s.at(r, c), (TextCell{' ', 0x1F})) << r << "," << c;
   EXPECT_EQ(s.attribute, 0x1F);
@@ -158,8 +160,7 @@ TEST_F(ScreenHelpersTest, StatusLineTakesColoursOfCellLeftOfCursor) {
 }
 
 TEST_F(ScreenHelpersTest, StatusLineOnLastRowOfGraphicsScreen) {
-  setScreenRows(s, 30);
-  s.graphicsMode = 12;
+  ASSERT_TRUE(openGraphicsScreen(console, 11));
   showStatusLine(console, "graphics");
   EXPECT_EQ(textAt(s, 30, 36, 8), "graphics");
   EXPECT_EQ(rowText(s, 25), std::string(80, ' '));
