@@ -19,12 +19,12 @@ void closeGraphicsScreen(Console& console) {
 }
 
 std::optional<KeyEvent> pollKey(Console& console) {
-  console.presenter.present(console.screen, false);
+  console.presenter.present(console.screen, console.framebuffer, false);
   return console.keys.pollKey();
 }
 
 KeyEvent waitKey(Console& console) {
-  console.presenter.present(console.screen, true);
+  console.presenter.present(console.screen, console.framebuffer, true);
   return console.keys.waitKey();
 }
 

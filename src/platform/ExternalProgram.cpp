@@ -119,7 +119,7 @@ int runEditor(Console& console) {
   TextScreen& s = console.screen;
   if (!choice.notice.empty()) {
     putText(s, 1, 1, choice.notice, s.attribute);
-    console.presenter.present(s, true);
+    console.presenter.present(s, console.framebuffer, true);
   }
   if (choice.argv.empty()) {
     putText(s, 3, 1, "< press any key to continue >", s.attribute);

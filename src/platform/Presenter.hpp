@@ -6,6 +6,7 @@
 // terminal throttles to a few dozen frames a second); force = true always
 // copies, and is used before the program waits for a key.
 
+#include "platform/Framebuffer.hpp"
 #include "platform/TextScreen.hpp"
 
 namespace tavo {
@@ -13,7 +14,9 @@ namespace tavo {
 class Presenter {
  public:
   virtual ~Presenter() = default;
-  virtual void present(const TextScreen& screen, bool force) = 0;
+  // While a graphics mode is open (screen.graphicsMode != 0) the framebuffer
+  // holds the picture and the screen's cells the text written over it.
+  virtual void present(const TextScreen& screen, const Framebuffer& framebuffer, bool force) = 0;
   // Hands the terminal to another program (the editor) and takes it back.
   virtual void suspend() = 0;
   virtual void resume() = 0;
@@ -22,7 +25,7 @@ class Presenter {
 // Tests and batch runs: nothing is shown.
 class HeadlessPresenter : public Presenter {
  public:
-  void present(const TextScreen&, bool) override {}
+  void present(const TextScreen&, const Framebuffer&, bool) override {}
   void suspend() override {}
   void resume() override {}
 };

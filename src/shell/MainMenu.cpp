@@ -241,7 +241,7 @@ void runMainMenu(ProgramContext& ctx, const MenuActions& actions) {
         break;
       case 6:
         clearTextArea(console.screen);
-        console.presenter.present(console.screen, true);
+        console.presenter.present(console.screen, console.framebuffer, true);
         return;
       default: reloadPrinter = false; break;
     }

@@ -12,6 +12,7 @@
 #include <exception>
 #include <string>
 
+#include "platform/BrailleView.hpp"
 #include "platform/Cp437.hpp"
 #include "platform/TerminalKeys.hpp"
 
@@ -247,8 +248,9 @@ TerminalScreen::~TerminalScreen() {
   for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(sig, SIG_DFL);
 }
 
-void TerminalScreen::draw(const TextScreen& s) {
+void TerminalScreen::draw(const TextScreen& s, const Framebuffer* fb) {
   lastScreen_ = &s;
+  lastFramebuffer_ = fb;
   drawnOnce_ = true;
   lastRefresh_ = std::chrono::steady_clock::now();
   erase();
@@ -262,9 +264,17 @@ void TerminalScreen::draw(const TextScreen& s) {
     return;
   }
   const int rows = std::min(s.rows, LINES);
+  const std::vector<BrailleCell> picture =
+      s.graphicsMode != 0 && fb != nullptr ? brailleView(*fb) : std::vector<BrailleCell>();
   for (int r = 1; r <= rows; ++r) {
     for (int c = 1; c <= textColumns; ++c) {
-      const TextCell& cell = s.at(r, c);
+      TextCell cell = s.at(r, c);
+      const std::size_t index = static_cast<std::size_t>((r - 1) * textColumns + (c - 1));
+      char32_t glyph = cp437ToUnicode(cell.ch);
+      if (index < picture.size() && (cell.ch == ' ' || cell.ch == 0)) {
+        glyph = picture[index].glyph == U'\u2800' ? U' ' : picture[index].glyph;
+        cell.attr = static_cast<std::uint8_t>(picture[index].colour & 0x0F);
+      }
       const int fg = cell.attr & 0x0F, bg = (cell.attr >> 4) & 0x07;
       attr_t a = A_NORMAL;
       short pair = 0;
@@ -278,7 +288,7 @@ void TerminalScreen::draw(const TextScreen& s) {
         if (fg >= 8) a |= A_BOLD;
       }
       if (cell.attr & 0x80) a |= A_BLINK;
-      wchar_t wc[2] = {static_cast<wchar_t>(cp437ToUnicode(cell.ch)), L'\0'};
+      wchar_t wc[2] = {static_cast<wchar_t>(glyph), L'\0'};
       cchar_t cc;
       setcchar(&cc, wc, a, pair, nullptr);
       mvadd_wch(r - 1, c - 1, &cc);
@@ -293,12 +303,12 @@ void TerminalScreen::draw(const TextScreen& s) {
   refresh();
 }
 
-void TerminalScreen::present(const TextScreen& screen, bool force) {
+void TerminalScreen::present(const TextScreen& screen, const Framebuffer& framebuffer, bool force) {
   // The revision counter is only a hint (a cell can be written through
   // TextScreen::at without it), so a forced present always draws; curses
   // sends only the cells that changed.
   if (!force && drawnOnce_ && std::chrono::steady_clock::now() - lastRefresh_ < refreshInterval) return;
-  draw(screen);
+  draw(screen, &framebuffer);
 }
 
 void TerminalScreen::suspend() {
@@ -309,14 +319,14 @@ void TerminalScreen::suspend() {
 void TerminalScreen::resume() {
   reset_prog_mode();
   clearok(curscr, TRUE);
-  if (lastScreen_) draw(*lastScreen_);
+  if (lastScreen_) draw(*lastScreen_, lastFramebuffer_);
 }
 
 std::optional<KeyEvent> TerminalScreen::translate(int status, unsigned int ch) {
   if (status == ERR) return std::nullopt;
   if (status == KEY_CODE_YES) {
     if (ch == KEY_RESIZE) {
-      if (lastScreen_) draw(*lastScreen_);
+      if (lastScreen_) draw(*lastScreen_, lastFramebuffer_);
       return std::nullopt;
     }
     if (ch == KEY_ENTER) return KeyEvent{keyEnter};

@@ -1,6 +1,10 @@
 #pragma once
 // The terminal presenter and keyboard (ncursesw).
 //
+// While a graphics mode is open the picture is shown as braille dots, one
+// character per text cell of the mode (platform/BrailleView.hpp), with the
+// text cells that are not blank written over it.
+//
 // Shows the text-screen model in the top-left corner of the terminal: CP437
 // as Unicode, the 16 PC colours and blink (bright foregrounds as bold on an
 // 8-colour terminal), the cursor where the model has it. A terminal smaller
@@ -31,7 +35,7 @@ class TerminalScreen : public Presenter, public KeySource {
   TerminalScreen(const TerminalScreen&) = delete;
   TerminalScreen& operator=(const TerminalScreen&) = delete;
 
-  void present(const TextScreen& screen, bool force) override;
+  void present(const TextScreen& screen, const Framebuffer& framebuffer, bool force) override;
   void suspend() override;
   void resume() override;
 
@@ -42,10 +46,11 @@ class TerminalScreen : public Presenter, public KeySource {
   void discardWaiting() override;
 
  private:
-  void draw(const TextScreen& screen);
+  void draw(const TextScreen& screen, const Framebuffer* framebuffer);
   std::optional<KeyEvent> translate(int status, unsigned int ch);
 
   const TextScreen* lastScreen_ = nullptr;
+  const Framebuffer* lastFramebuffer_ = nullptr;
   bool drawnOnce_ = false;
   std::chrono::steady_clock::time_point lastRefresh_{};
   KeyEvent last_;
