@@ -1,12 +1,22 @@
 // Cost of the event geometry: one evaluation of each geometry operation as
-// the event search calls it, on a LEO state.
+// the event search calls it, on a LEO state; and a whole day of ground-site
+// pass search (the bundled PASSES.IN: 8x8 field and drag, minimum elevation
+// 5 degrees) at several search steps, with the derivative evaluations spent
+// per event found.
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <string>
+
+#include "dynamics/AtmosphereTable.hpp"
 #include "events/ShadowGeometry.hpp"
 #include "events/SiteGeometry.hpp"
 #include "events/SunMoonGeometry.hpp"
+#include "input/MissionFile.hpp"
 #include "input/RunSettings.hpp"
+#include "platform/Console.hpp"
+#include "shell/RunDriver.hpp"
 
 using namespace tavo;
 
@@ -65,5 +75,49 @@ void BM_SunMoonGeometry(benchmark::State& st) {
   }
 }
 BENCHMARK(BM_SunMoonGeometry)->Arg(14)->Arg(15);
+
+// A day of site passes from examples/PASSES.IN, tables off, at a search step
+// of range(0) seconds.
+void BM_SitePassDay(benchmark::State& st) {
+  namespace fs = std::filesystem;
+  const fs::path source(TAVO_SOURCE_DIR);
+  RunSettings settings;
+  GravityTables gravity;
+  OrbitalElements initial;
+  MissionReadOptions readOptions;
+  readOptions.currentFolder = source / "examples";
+  readOptions.dataFolders = {source / "data"};
+  if (!readMissionFile("PASSES.IN", settings, gravity, initial, readOptions).ok()) {
+    st.SkipWithError("examples/PASSES.IN could not be read");
+    return;
+  }
+  const AtmosphereTableLoad atmosphere = loadAtmosphereTable((source / "data" / "ATMOS76.DAT").string());
+  for (auto& file : settings.outputFiles) file.enabled = false;
+  settings.anyOutputFile = false;
+  settings.searchStep = static_cast<double>(st.range(0));
+
+  long long evaluations = 0;
+  long events = 0;
+  for (auto _ : st) {
+    RunSettings runSettings = settings;
+    OrbitalElements osculating = initial, mean;
+    HeadlessConsole headless;
+    bool abortRequested = false;
+    PlotLog plotLog;
+    SummaryMemory summaryMemory;
+    RunContext context{headless.console, runSettings, gravity,      osculating,
+                       mean,             abortRequested, plotLog, summaryMemory,
+                       &atmosphere.table};
+    RunOptions options;
+    options.showSummaries = false;
+    const RunResult result = runPropagation(context, options);
+    evaluations = result.derivativeEvaluations;
+    events = result.reportedEvents;
+  }
+  st.counters["events"] = static_cast<double>(events);
+  st.counters["evaluationsPerEvent"] = events > 0 ? static_cast<double>(evaluations) / events : 0.0;
+  st.counters["evaluations"] = static_cast<double>(evaluations);
+}
+BENCHMARK(BM_SitePassDay)->Arg(30)->Arg(60)->Arg(120)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -70,6 +70,7 @@ struct Run {
   bool advance(double& t, double tEnd, StateVector& x) {
     const IntegrationResult result = integrate(state.forces, hooks, t, tEnd, initialStepSize, x);
     state.stepSize = result.stepSize;
+    state.derivativeEvaluations += result.derivativeEvaluations;
     if (result.outcome == IntegrationOutcome::stepSizeUnderflow) {
       if (!failed()) state.failure = "The integration failed: " + result.message + ".";
       return false;
@@ -387,6 +388,7 @@ RunResult runPropagation(RunContext& context, const RunOptions& options) {
     result.end = RunEnd::failed;
     result.message = state.failure;
   }
+  result.derivativeEvaluations = state.derivativeEvaluations;
   context.osculating = state.osculating;
   context.mean = state.mean;
   return result;

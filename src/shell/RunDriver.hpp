@@ -73,6 +73,7 @@ struct RunResult {
   std::string message;                    // failed: one sentence naming the cause
   std::vector<std::string> filesWritten;  // the output files created, in the order 1..6
   long reportedEvents = 0;                // event mode: rows written
+  long long derivativeEvaluations = 0;    // of every integration of the run, refinements included
 };
 
 // The run state: rebuilt by every run.
@@ -91,6 +92,7 @@ struct RunState {
   double sensorEventValue = 0.0;     // rad, limb event value of the last sensor evaluation
   double shadowEventValue = 0.0;     // rad, shadow event value of the last shadow evaluation
   double stepSize = 0.0;             // s, the integrator's current step (status display)
+  long long derivativeEvaluations = 0;  // summed over every integrate call of the run
   ForceModel forces;                 // accumulators cleared at the run start
   OutputTables tables;
   // The first failure of the run (output file, integrator, orbit); empty: none.
