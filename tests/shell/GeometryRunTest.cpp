@@ -18,6 +18,7 @@
 #include "events/ShadowGeometry.hpp"
 #include "events/SiteGeometry.hpp"
 #include "events/SunMoonGeometry.hpp"
+#include "input/MissionFile.hpp"
 #include "shell/RunFixture.hpp"
 
 namespace tavo {
@@ -170,6 +171,41 @@ TEST_F(GeometryRunTest, GoldenTablesOfOneRunOfEachKind) {
         fs::copy_file(name, goldenDir / name, fs::copy_options::overwrite_existing);
       } else {
         EXPECT_EQ(produced, readWholeFile(goldenDir / name)) << name;
+      }
+    }
+  }
+}
+
+// The bundled geometry missions read and run through, with the full force
+// model of each: every event row carries its text, and the texts alternate.
+TEST_F(GeometryRunTest, BundledGeometryExamplesRunThrough) {
+  struct Example { const char* mission; const char* table; const char* textA; const char* textB; long minimumEvents; };
+  const Example examples[] = {
+      {"ECLIPSE.IN", "ECLIPSE4.OUT", ",  Entrance", ",   Exit", 28},  // about 14.6 orbits a day
+      {"PASSES.IN", "PASSES5.OUT", ",   Rise", ",   Set", 8},
+      {"SUNLIMB.IN", "SUNLIMB6.OUT", ",   Rise", ",   Set", 28},
+  };
+  const fs::path source(TAVO_SOURCE_DIR);
+  for (const auto& ex : examples) {
+    RunHarness h({}, {});
+    MissionReadOptions readOptions;
+    readOptions.currentFolder = source / "examples";
+    readOptions.dataFolders = {source / "data"};
+    const MissionReadResult read = readMissionFile(ex.mission, h.settings, h.gravity, h.osculating, readOptions);
+    ASSERT_TRUE(read.ok()) << ex.mission;
+    ASSERT_TRUE(read.gravityFile.has_value()) << ex.mission;
+    RunOptions options;
+    options.showSummaries = false;
+    const RunResult result = h.run(options);
+    ASSERT_EQ(result.end, RunEnd::finalTime) << ex.mission << ": " << result.message;
+    EXPECT_GE(result.reportedEvents, ex.minimumEvents) << ex.mission;
+    const auto lines = fileLines(ex.table);
+    ASSERT_EQ(lines.size(), 3 + static_cast<std::size_t>(result.reportedEvents)) << ex.mission;
+    for (std::size_t k = 3; k < lines.size(); ++k) {
+      const bool isA = lines[k].ends_with(ex.textA);
+      EXPECT_TRUE(isA || lines[k].ends_with(ex.textB)) << ex.mission << ": " << lines[k];
+      if (k > 3) {
+        EXPECT_NE(isA, lines[k - 1].ends_with(ex.textA)) << ex.mission << " row " << k;
       }
     }
   }
