@@ -176,6 +176,50 @@ TEST_F(GeometryRunTest, GoldenTablesOfOneRunOfEachKind) {
   }
 }
 
+// Plot quantities 21 to 28 show the geometry evaluated at the same output
+// point, in degrees for the angles.
+TEST_F(GeometryRunTest, PlotQuantitiesShowTheGeometryOfTheirOutputPoint) {
+  for (int quantity = 21; quantity <= 28; ++quantity) {
+    RunSettings s = twoBodySettings(0.1, 10.0);
+    for (auto& file : s.outputFiles) file.enabled = false;
+    s.anyOutputFile = false;
+    s.eventCode = 11;  // the Earth's shadow, also in fixed-step mode
+    s.siteLatitude = 40.0 * degreesToRadians;
+    s.siteLongitude = 255.0 * degreesToRadians;
+    s.plotsEnabled = true;
+    s.plotQuantity = static_cast<std::int16_t>(quantity);
+    s.siteNeeded = quantity <= 24;
+    s.shadowNeeded = quantity >= 25;
+    const double inclinationDeg = 51.6, raanDeg = 45.0;
+    RunHarness h(s, initialElements(s.earthRadius + 400.0, 0.0, inclinationDeg, 0.0, raanDeg, 0.0));
+    std::vector<double> expected;
+    RunOptions options;
+    options.showSummaries = false;
+    options.outputPoint = [&](double t, const StateVector& x) {
+      SiteGeometry site;
+      siteGeometry(t, x, h.settings, site);
+      OrbitalElements e;
+      e.inclination() = inclinationDeg * degreesToRadians;
+      e.raan() = raanDeg * degreesToRadians;
+      ShadowGeometry shadow;
+      shadowGeometry(t, x, e, 11, h.settings, shadow);
+      const double values[] = {site.azimuth * radiansToDegrees,        site.elevation * radiansToDegrees,
+                               site.range,                             site.rangeRate,
+                               shadow.penumbraAngle * radiansToDegrees, shadow.umbraAngle * radiansToDegrees,
+                               shadow.sunOrbitPlaneAngle * radiansToDegrees,
+                               shadow.phaseAngle * radiansToDegrees};
+      expected.push_back(values[quantity - 21]);
+    };
+    ASSERT_EQ(h.run(options).end, RunEnd::finalTime) << quantity;
+    ASSERT_EQ(h.plotLog.plotPointCount, static_cast<int>(expected.size()) + 1) << quantity;
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+      // Single-precision log: about 6e-8 relative.
+      EXPECT_NEAR(h.plotLog.points[k + 2][1], expected[k], 1e-6 * std::fabs(expected[k]) + 1e-9)
+          << "quantity " << quantity << " point " << k + 2;
+    }
+  }
+}
+
 // The bundled geometry missions read and run through, with the full force
 // model of each: every event row carries its text, and the texts alternate.
 TEST_F(GeometryRunTest, BundledGeometryExamplesRunThrough) {
