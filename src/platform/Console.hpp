@@ -22,11 +22,15 @@ namespace tavo {
 // waits for it; returns its exit status, or -1 when it could not be started.
 using ProgramRunner = std::function<int(const std::vector<std::string>& argv)>;
 
+// The display adapter the emulated PC reports (graphics mode choice).
+enum class DisplayAdapter { vgaColour, vgaMonochrome, egaColour, egaMonochrome, cga, hercules, other };
+
 struct Console {
   Console(KeySource& k, Clock& c, Presenter& p) : keys(k), clock(c), presenter(p) {}
 
   TextScreen screen;
   Framebuffer framebuffer;  // the pixels while a graphics mode is open
+  DisplayAdapter adapter = DisplayAdapter::vgaColour;
   KeySource& keys;
   Clock& clock;
   Presenter& presenter;
