@@ -185,6 +185,38 @@ TEST_F(RunDriverTest, ReportIntervalBelowOneAndUnknownCodesReportNothing) {
   }
 }
 
+TEST_F(RunDriverTest, PlotPointsAndTheEndOfRunPlot) {
+  struct Case {
+    double printMinutes;
+    bool esc;
+    int plotsDrawn;  // by the full log and at the end of the run
+    int pointsLeft;
+  };
+  const Case cases[] = {
+      {10.0, false, 1, 145},        // the epoch point and 144 print points
+      {0.5, false, 2, 2881 - 1999}, // the 2000th point plots at once and starts the next series
+      {10.0, true, 0, -1},          // Esc: no end-of-run plot
+  };
+  for (const auto& c : cases) {
+    auto settings = twoBodySettings(1.0, c.printMinutes);
+    settings.plotsEnabled = true;
+    settings.plotQuantity = 16;  // |r|, km
+    RunHarness h(settings, initialElements(7000.0, 0.01, 51.6, 30, 45, 10),
+                 c.esc ? std::string(50, 'x') + "\x1b" : std::string());
+    int drawn = 0;
+    RunOptions options = RunHarness::withoutSummaries();
+    options.drawRunPlot = [&](const PlotLog&) { ++drawn; };
+    h.run(options);
+    EXPECT_EQ(drawn, c.plotsDrawn) << c.printMinutes;
+    if (c.pointsLeft > 0) {
+      EXPECT_EQ(h.plotLog.plotPointCount, c.pointsLeft) << c.printMinutes;
+      const auto& last = h.plotLog.points[static_cast<std::size_t>(h.plotLog.plotPointCount)];
+      EXPECT_FLOAT_EQ(last[0], 1.0f);
+      EXPECT_NEAR(last[1], 7000.0, 7000.0 * 0.011);
+    }
+  }
+}
+
 TEST_F(RunDriverTest, OutputFileFailuresEndTheRunNamingTheFile) {
   // A file that cannot be created: nothing runs.
   {
