@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "astro/Vector3.hpp"
@@ -130,6 +131,13 @@ constexpr double endTimeTolerance = 1e-8;
 // the step below it is reported instead of creeping on (or looping) for ever.
 // The last step of a call, cut to end on tEnd, may be shorter.
 constexpr double minimumStepSize = 1e-8;
+// The range of tolerances the step control can meet. Below the relative
+// precision of a double (2.2e-16) the error test chases rounding noise: the
+// steps shrink until a run creeps on for hours, so such a tolerance (and 0 or
+// a negative one) is refused before the first step. Above 1 the error
+// measure, which starts at the tolerance, rejects every step.
+constexpr double minimumTolerance = std::numeric_limits<double>::epsilon();
+constexpr double maximumTolerance = 1.0;
 
 // Integrates x' = f(t, x) from t to tEnd with the step control of the
 // Fehlberg 7(8) method at relative/absolute tolerance `tolerance`, starting
@@ -143,6 +151,16 @@ IntegrationResult integrateSystem(Derivative&& f, StepStart&& onStepStart, doubl
                                   const IntegratorHooks& hooks, double& t, double tEnd,
                                   double h0, StateVector& x) {
   IntegrationResult result;
+  if (!(tolerance >= minimumTolerance && tolerance <= maximumTolerance) && t != tEnd) {
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "step size underflow at t = %.3f s: a tolerance of %.3g cannot be met (it must lie "
+                  "between %.2g and %.0f)",
+                  t, tolerance, minimumTolerance, maximumTolerance);
+    result.outcome = IntegrationOutcome::stepSizeUnderflow;
+    result.message = text;
+    return result;
+  }
   const double direction = tEnd > t ? 1.0 : (tEnd < t ? -1.0 : 0.0);
   double h = std::fabs(h0) * direction;
   bool lastStepAccepted = true;

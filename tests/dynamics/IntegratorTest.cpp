@@ -225,7 +225,7 @@ TEST(IntegrateSystem, UnattainableToleranceIsReportedAsStepSizeUnderflow) {
         integrateSystem(twoBody, noStepStart, tolerance, IntegratorHooks{}, t, 5000.0, 180.0, x);
     EXPECT_EQ(result.outcome, IntegrationOutcome::stepSizeUnderflow) << tolerance;
     EXPECT_EQ(result.acceptedSteps, 0) << tolerance;
-    EXPECT_EQ(result.message, "step size underflow at t = 100.000 s");
+    EXPECT_EQ(result.message.rfind("step size underflow at t = 100.000 s", 0), 0u) << result.message;
     EXPECT_EQ(t, 100.0);
     EXPECT_EQ(x, x0);
   }

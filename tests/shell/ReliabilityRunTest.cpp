@@ -1,0 +1,237 @@
+// Runs of degenerate missions: values a mission file may hold that leave the
+// orbit or the arithmetic without a sensible answer. Each ends in a defined
+// way, without hanging, and every table it wrote holds whole rows of finite
+// numbers.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dynamics/AtmosphereTable.hpp"
+#include "shell/RunFixture.hpp"
+
+namespace tavo {
+namespace {
+
+using namespace tavo::testing;
+namespace fs = std::filesystem;
+
+class ReliabilityRunTest : public ScratchFolderTest {};
+
+// Every enabled table of the run: header, then rows that are all whole (CR LF
+// at the end of the file, every row as long as the first) and hold no
+// non-finite number (the pictures flag those as %NAN, %INF, %-INF).
+void expectWholeFiniteRows(const RunSettings& settings, const std::string& what) {
+  for (const OutputFile& file : settings.outputFiles) {
+    if (!file.enabled) continue;
+    const std::string text = readWholeFile(file.fileName);
+    ASSERT_GE(text.size(), 2u) << what << ": " << file.fileName;
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n") << what << ": " << file.fileName;
+    EXPECT_EQ(text.find("NAN"), std::string::npos) << what << ": " << file.fileName;
+    EXPECT_EQ(text.find("INF"), std::string::npos) << what << ": " << file.fileName;
+    const auto lines = fileLines(file.fileName);
+    ASSERT_GE(lines.size(), 3u) << what << ": " << file.fileName;
+    for (std::size_t k = 4; k < lines.size(); ++k)
+      EXPECT_EQ(lines[k].size(), lines[3].size()) << what << ": " << file.fileName << " row " << k;
+  }
+}
+
+std::vector<double> rowTimes(const std::string& fileName) {
+  std::vector<double> days;
+  const auto lines = fileLines(fileName);
+  for (std::size_t k = 3; k < lines.size(); ++k) days.push_back(rowDays(lines[k]));
+  return days;
+}
+
+const OrbitalElements leo = initialElements(7000.0, 0.01, 51.6, 30, 45, 10);
+
+// A run of settings from elements with the U.S. 1976 table of data/ loaded,
+// so that drag with either model has densities.
+struct DragRun {
+  DragRun(RunSettings s, OrbitalElements e) : h(std::move(s), e) {}
+  RunResult run(RunOptions options = RunHarness::withoutSummaries()) {
+    RunContext context{h.headless.console, h.settings, h.gravity,       h.osculating,
+                       h.mean,             h.abortRequested, h.plotLog, h.summaryMemory,
+                       &atmosphere.table};
+    return runPropagation(context, options);
+  }
+  RunHarness h;
+  AtmosphereTableLoad atmosphere = loadAtmosphereTable(TAVO_SOURCE_DIR "/data/ATMOS76.DAT");
+};
+
+void setDuration(RunSettings& s, double days) {
+  s.durationDays = days;
+  s.finalTime = s.epochTime + 86400.0 * days;
+}
+
+// Drag with ballistic factor b (km^2/kg; negative: a push along the velocity).
+void setDrag(RunSettings& s, int model, double b) {
+  s.dragEnabled = true;
+  s.atmosphereModel = static_cast<std::int16_t>(model);
+  s.solarFlux = 150.0;
+  s.solarFluxAverage = 150.0;
+  s.geomagneticIndex = 15.0;
+  s.ballisticFactor = b;
+}
+
+// A run length of zero or below: fixed-step mode writes the epoch row and one
+// row at the final time, reached in a single interval (backwards for a
+// negative length); event mode searches one interval and reports nothing.
+TEST_F(ReliabilityRunTest, ZeroAndNegativeRunLengths) {
+  struct Case {
+    const char* name;
+    bool eventMode;
+    double days;
+    std::vector<double> rowDays;
+  };
+  const Case cases[] = {
+      {"fixed-step, 0 days", false, 0.0, {0.0, 0.0}},
+      {"fixed-step, -0.1 days", false, -0.1, {0.0, -0.1}},
+      {"event, 0 days", true, 0.0, {}},
+      {"event, -0.1 days", true, -0.1, {}},
+  };
+  for (const Case& c : cases) {
+    auto settings = twoBodySettings(1.0, 10.0);
+    if (c.eventMode) makeEventMission(settings, 8, 0.0, 60.0);
+    setDuration(settings, c.days);
+    RunHarness h(settings, initialElements(7000.0, 0.001, 60.0, 0, 0, 10));
+    const RunResult result = h.run();
+    EXPECT_EQ(result.end, RunEnd::finalTime) << c.name << ": " << result.message;
+    for (const char* name : {"T1.OUT", "T2.OUT", "T3.OUT"}) {
+      const std::vector<double> days = rowTimes(name);
+      ASSERT_EQ(days.size(), c.rowDays.size()) << c.name << " " << name;
+      for (std::size_t k = 0; k < days.size(); ++k) EXPECT_NEAR(days[k], c.rowDays[k], 1e-7) << c.name;
+    }
+    expectWholeFiniteRows(settings, c.name);
+  }
+}
+
+// A tolerance outside what the step control can meet ends the run at its
+// first integration with a message saying so, before any step is taken;
+// the epoch row stays. The smallest tolerance that can be met still runs.
+TEST_F(ReliabilityRunTest, AToleranceThatCannotBeMetEndsTheRunAtOnce) {
+  struct Case {
+    double tolerance;
+    bool eventMode;
+  };
+  const Case cases[] = {{0.0, false}, {-1e-10, false}, {1e-16, false}, {1e-25, false}, {1e-25, true}, {2.0, false}};
+  for (const Case& c : cases) {
+    auto settings = twoBodySettings(0.2, 10.0);
+    if (c.eventMode) makeEventMission(settings, 8, 0.0, 60.0);
+    settings.integrationTolerance = c.tolerance;
+    RunHarness h(settings, leo);
+    long steps = 0;
+    RunOptions options = RunHarness::withoutSummaries();
+    options.stepAccepted = [&](double) { ++steps; };
+    const RunResult result = h.run(options);
+    EXPECT_EQ(result.end, RunEnd::failed) << c.tolerance;
+    EXPECT_EQ(steps, 0) << c.tolerance;
+    EXPECT_NE(result.message.find("a tolerance of"), std::string::npos) << result.message;
+    EXPECT_NE(result.message.find("cannot be met"), std::string::npos) << result.message;
+    EXPECT_EQ(rowTimes("T1.OUT").size(), c.eventMode ? 0u : 1u) << c.tolerance;
+    expectWholeFiniteRows(settings, result.message);
+  }
+  auto settings = twoBodySettings(0.2, 10.0);
+  settings.integrationTolerance = 2.3e-16;
+  RunHarness h(settings, leo);
+  EXPECT_EQ(h.run().end, RunEnd::finalTime);
+  EXPECT_EQ(rowTimes("T1.OUT").size(), 30u);
+}
+
+// An initial orbit below the ground: fixed-step mode ends at once after the
+// epoch row; event mode has no ground test and searches the whole run.
+TEST_F(ReliabilityRunTest, AnInitialOrbitBelowTheGround) {
+  const OrbitalElements inside = initialElements(6000.0, 0.01, 60.0, 0, 0, 10);
+  auto fixed = twoBodySettings(0.2, 10.0);
+  RunHarness f(fixed, inside);
+  EXPECT_EQ(f.run().end, RunEnd::reachedGround);
+  ASSERT_EQ(fileLines("T2.OUT").size(), 4u);
+  EXPECT_LT(std::stod(fileLines("T2.OUT")[3].substr(65, 13)), 0.0);
+  expectWholeFiniteRows(fixed, "fixed-step");
+
+  auto event = twoBodySettings(0.2, 10.0);
+  makeEventMission(event, 8, 0.0, 60.0);
+  RunHarness e(event, inside);
+  const RunResult result = e.run();
+  EXPECT_EQ(result.end, RunEnd::finalTime) << result.message;
+  EXPECT_GT(result.reportedEvents, 0);
+  expectWholeFiniteRows(event, "event");
+}
+
+// The time (days after the epoch) that a "no longer closed" message names,
+// or -1 when the message is not of that form.
+double daysInClosedOrbitMessage(const std::string& message) {
+  const std::string head = "The orbit is no longer closed at ";
+  const std::string tail = " days after the epoch; the run ends there.";
+  if (message.rfind(head, 0) != 0 || message.size() < head.size() + tail.size() ||
+      message.substr(message.size() - tail.size()) != tail)
+    return -1.0;
+  return std::stod(message.substr(head.size()));
+}
+
+// An orbit pushed open during the run (a negative drag coefficient makes the
+// atmosphere push the spacecraft on at every perigee): the run ends with a
+// message giving the time, within the print step after the last row, and the
+// rows written up to then stay.
+TEST_F(ReliabilityRunTest, AnOrbitThatStopsBeingClosedEndsTheRunKeepingItsRows) {
+  const OrbitalElements low = initialElements(6628.0, 0.0, 51.6, 0, 45, 10);
+  for (bool eventMode : {false, true}) {
+    auto settings = twoBodySettings(1.0, 10.0);
+    if (eventMode) makeEventMission(settings, 8, 0.0, 60.0);
+    setDrag(settings, 1, -5e-3);
+    DragRun run(settings, low);
+    const RunResult result = run.run();
+    EXPECT_EQ(result.end, RunEnd::failed) << eventMode;
+    const double openDays = daysInClosedOrbitMessage(result.message);
+    EXPECT_GT(openDays, 0.05) << result.message;
+    EXPECT_LT(openDays, 1.0) << result.message;
+    const std::vector<double> days = rowTimes("T1.OUT");
+    if (!eventMode) {
+      ASSERT_GT(days.size(), 2u);
+      EXPECT_GT(openDays, days.back());
+      EXPECT_LE(openDays, days.back() + settings.printStep / 86400.0 + 1e-7);
+    }
+    expectWholeFiniteRows(settings, result.message);
+  }
+}
+
+// Drag so strong that the spacecraft falls out of a 120 km orbit within the
+// first integration step: the run ends at the first print points. With the
+// Jacchia model the point below the ground is reached and ends the run as
+// the ground does; in the U.S. 1976 table the density stays at its sea-level
+// value below the ground, the fall goes through the Earth's centre within
+// one print step, and the run ends there as an orbit that is no longer closed.
+TEST_F(ReliabilityRunTest, DragThatBringsTheOrbitDownInTheFirstStep) {
+  const OrbitalElements low = initialElements(6498.0, 0.0, 51.6, 0, 45, 10);
+  struct Case {
+    int model;
+    double ballisticFactor;
+    RunEnd end;
+  };
+  const Case cases[] = {
+      {2, 1e-4, RunEnd::reachedGround},
+      {1, 1.0, RunEnd::failed},
+  };
+  for (const Case& c : cases) {
+    auto settings = twoBodySettings(1.0, 10.0);
+    setDrag(settings, c.model, c.ballisticFactor);
+    DragRun run(settings, low);
+    const RunResult result = run.run();
+    EXPECT_EQ(result.end, c.end) << c.model << ": " << result.message;
+    const auto track = fileLines("T2.OUT");
+    ASSERT_GE(track.size(), 5u) << c.model;  // the epoch row and at least one more
+    EXPECT_LE(track.size(), 3u + 4u) << c.model;
+    if (c.end == RunEnd::reachedGround) {
+      EXPECT_LE(std::stod(track.back().substr(65, 13)), 0.0);
+    } else {
+      EXPECT_GT(daysInClosedOrbitMessage(result.message), 0.0) << result.message;
+    }
+    expectWholeFiniteRows(settings, "model " + std::to_string(c.model));
+  }
+}
+
+}  // namespace
+}  // namespace tavo
