@@ -242,5 +242,22 @@ TEST_F(RunDriverTest, OutputFileFailuresEndTheRunNamingTheFile) {
   }
 }
 
+TEST_F(RunDriverTest, TheMenuRunShowsAFailureUntilAKeyIsPressed) {
+  // The initial summary's two pages, then one key for the failure screen.
+  HeadlessConsole headless("CC ");
+  ProgramContext context(headless.console);
+  context.settings = twoBodySettings(0.1, 10.0);
+  context.settings.outputFiles[0].fileName = "NOFOLDER/T1.OUT";
+  context.osculatingElements = initialElements(7000.0, 0.01, 51.6, 30, 45, 10);
+  runPropagation(context);
+  EXPECT_EQ(headless.keys.remaining(), 0u);
+  const TextScreen& s = headless.console.screen;
+  EXPECT_EQ(textAt(s, 8, 31, 18), "The run has ended:");
+  bool named = false;
+  for (int row = 10; row <= 22; ++row) named = named || rowText(s, row).find("NOFOLDER/T1.OUT") != std::string::npos;
+  EXPECT_TRUE(named);
+  EXPECT_FALSE(fs::exists("T2.OUT"));
+}
+
 }  // namespace
 }  // namespace tavo
