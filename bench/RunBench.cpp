@@ -57,6 +57,7 @@ BENCHMARK(BM_BatchRunLeo40OneDay)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_InteractiveRunLeo40OneDay(benchmark::State& state) {
   ScratchFolder scratch("LEO40.IN");
   long steps = 0;
+  long long evaluations = 0;
   for (auto _ : state) {
     tavo::HeadlessConsole headless("CC");  // the initial summary's two pages
     tavo::ProgramContext context(headless.console);
@@ -75,7 +76,12 @@ void BM_InteractiveRunLeo40OneDay(benchmark::State& state) {
       state.SkipWithError(result.message.c_str());
       return;
     }
+    evaluations += result.derivativeEvaluations;
   }
+  state.counters["derivatives"] =
+      benchmark::Counter(static_cast<double>(evaluations), benchmark::Counter::kAvgIterations);
+  state.counters["derivativesPerSecond"] =
+      benchmark::Counter(static_cast<double>(evaluations), benchmark::Counter::kIsRate);
   state.counters["acceptedSteps"] =
       benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kAvgIterations);
 }

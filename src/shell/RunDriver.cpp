@@ -176,12 +176,14 @@ double eventFunctionAt(RunContext& context, RunState& state, const RunOptions& o
   Run run(context, state, options);
   StateVector x = state.stateAtIntervalEnd;
   double s = state.intervalEndTime;
-  run.advance(s, t, x);
+  // Stopped early (Esc): the value is that of the time reached, and the
+  // refinement goes on with it; the run ends after this event.
+  const double reached = run.advance(s, t, x) ? t : s;
   OrbitalElements e;
   double g = state.g;
   // A state that is not a closed orbit has no elements; the failure ends the
   // run after this refinement, and g keeps its value meanwhile.
-  if (run.toElements(t, x, e)) g = run.eventValue(t, x, e, state.g);
+  if (run.toElements(reached, x, e)) g = run.eventValue(reached, x, e, state.g);
   state.stateAtEvent = x;
   return g;
 }

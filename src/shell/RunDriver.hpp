@@ -108,7 +108,9 @@ RunResult runPropagation(RunContext& context, const RunOptions& options = {});
 // state.stateAtIntervalEnd from state.intervalEndTime to t, converts it to
 // scratch elements and evaluates the geometry of the code there (updating
 // state.geometry); leaves the state at t in state.stateAtEvent. A code outside
-// 1..15 returns state.g.
+// 1..15 returns state.g. When Esc stops the integration short of t, the value
+// is that of the time reached (the refinement goes on with it and the run
+// ends after the event).
 double eventFunctionAt(RunContext& context, RunState& state, const RunOptions& options, double t);
 
 // Menu action 4's run on the program's records, with the terminal's console.
