@@ -145,6 +145,36 @@ TEST_F(RunDriverTest, AscendingNodesOfATwoBodyOrbitAtTheAnalyticTimes) {
   EXPECT_EQ(fileLines("T1.OUT").size(), 3 + expected.size());
 }
 
+TEST_F(RunDriverTest, EscWhileRefiningStillReportsThatEventAndEndsTheRun) {
+  auto settings = twoBodySettings(0.5, 1.0);
+  makeEventMission(settings, 8, 0.0, 600.0);
+  RunHarness h(settings, initialElements(7000.0, 0.001, 60.0, 0, 0, 190));
+  // The refinement integrates back from the interval end: the first step
+  // that goes back in time is inside it, and the user presses Esc there.
+  double lastT = -1e300;
+  bool refining = false, pressed = false;
+  RunOptions options = RunHarness::withoutSummaries();
+  options.stepAccepted = [&](double t) {
+    refining = refining || t < lastT;
+    lastT = t;
+  };
+  options.stopRequested = [&] {
+    if (refining && !pressed) return pressed = true;
+    return false;
+  };
+  std::vector<double> events;
+  options.outputPoint = [&](double t, const StateVector&) { events.push_back(t); };
+  const RunResult result = h.run(options);
+  EXPECT_TRUE(pressed);
+  EXPECT_EQ(result.end, RunEnd::aborted);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(fileLines("T1.OUT").size(), 4u);
+  // The orbit starts 170 degrees before the ascending node of a 97.1-minute
+  // orbit; the value taken where Esc stopped does not spoil the bracket.
+  const double period = twoPi * std::sqrt(7000.0 * 7000.0 * 7000.0 / settings.mu);
+  EXPECT_NEAR(events[0], settings.epochTime + period * 170.0 / 360.0, 30.0);
+}
+
 TEST_F(RunDriverTest, EquatorCrossingCases) {
   struct Case {
     const char* name;
