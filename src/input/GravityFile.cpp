@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <system_error>
 
 #include "input/InputFields.hpp"
 
@@ -125,7 +126,11 @@ std::optional<InputError> readGravityRecords(std::string_view text, const std::s
 std::optional<InputError> readGravityFile(const std::filesystem::path& path,
                                           const std::string& shownName, GravityTables& tables) {
   std::ifstream file(path, std::ios::binary);
-  if (!file) return InputError{shownName, 0, "the file cannot be opened for reading"};
+  // A folder opens like a file and reads as an empty one; one put where the
+  // file was found must not pass for a file without records.
+  std::error_code ec;
+  if (!file || !std::filesystem::is_regular_file(path, ec))
+    return InputError{shownName, 0, "the file cannot be opened for reading"};
   std::ostringstream content;
   content << file.rdbuf();
   if (file.bad()) return InputError{shownName, 0, "the file cannot be read"};
