@@ -7,9 +7,10 @@
 // Relative names in a mission (gravity file, output tables) mean the current
 // folder, as in the interactive program; a gravity or atmosphere file not
 // found there is looked up in the installed data folder. Every mission is
-// read before any runs: a mission that cannot be read, or two missions that
-// would write the same output file, stop the batch before anything is
-// written.
+// read before any runs: a mission that cannot be read (or a faulty
+// ATMOS76.DAT, which the interactive program only notes on its title
+// screen), or two missions that would write the same output file, stop the
+// batch before anything is written.
 
 #include <iosfwd>
 #include <string>

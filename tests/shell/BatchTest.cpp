@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -161,6 +164,25 @@ TEST_F(BatchTest, AnOrbitReachingTheGroundIsSaidAndIsNoFailure) {
   writeMission("LOW.IN", low);
   EXPECT_EQ(run({"LOW.IN"}), batchSucceeded) << err_.str();
   EXPECT_NE(out_.str().find("LOW.IN: the orbit reached the ground"), std::string::npos) << out_.str();
+}
+
+// The real program: "tavo run" is dispatched from the command line.
+TEST_F(BatchTest, TheCommandLineRunsABatch) {
+  const fs::path tavo = fs::path(TAVO_BINARY_DIR) / "tavo";
+  if (!fs::exists(tavo)) GTEST_SKIP() << "the tavo program is not built";
+  writeMission("ONE.IN", outputs("ONE"));
+  auto status = [&](const std::string& args) {
+    const int raw = std::system((tavo.string() + " " + args + " >out.txt 2>err.txt").c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  };
+  EXPECT_EQ(status("run -j 1 ONE.IN"), batchSucceeded);
+  EXPECT_EQ(readWholeFile("out.txt").substr(0, 23), "ONE.IN: wrote ONE1.OUT\n");
+  EXPECT_EQ(fileLines("ONE6.OUT").size(), 16u);
+  EXPECT_EQ(status("run"), batchUsageError);
+  EXPECT_NE(readWholeFile("err.txt").find("no mission file"), std::string::npos);
+  EXPECT_EQ(status("run NONE.IN"), batchRunFailed);
+  EXPECT_EQ(status("--help"), 0);
+  EXPECT_NE(readWholeFile("out.txt").find("tavo run [-j N] FILE.IN"), std::string::npos);
 }
 
 }  // namespace
