@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# End-to-end test of the interactive program stopped in the middle of a run:
+# Esc brings it back to the menu; Ctrl+C (SIGINT) and SIGTERM end it with the
+# terminal given back as it was and every output table holding whole rows.
+#   usage: reliability_tmux.sh <path to tavo> <folder holding GOLDFIX.IN>
+# Runs the real binary in a private tmux server, like run_tmux.sh.
+set -u
+
+tavo=$(readlink -f "${1:?usage: reliability_tmux.sh <tavo binary> <mission folder>}")
+missions=$(readlink -f "${2:?usage: reliability_tmux.sh <tavo binary> <mission folder>}")
+if ! command -v tmux >/dev/null 2>&1; then
+  echo "e2e: tmux is not installed" >&2
+  exit 1
+fi
+export LC_ALL=C.UTF-8 TERM=${TERM:-xterm-256color}
+[ "$TERM" = dumb ] && export TERM=xterm-256color
+unset TMUX
+
+socket="tavo-reliability-$$-$RANDOM"
+work=$(mktemp -d)
+cleanup() {
+  tmux -L "$socket" kill-server >/dev/null 2>&1
+  sleep 0.2
+  rm -rf "$work" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+fail() {
+  echo "e2e FAILED: $*" >&2
+  echo "---- screen ----" >&2
+  tmux -L "$socket" capture-pane -p -t e2e >&2 2>/dev/null
+  exit 1
+}
+
+screen() { tmux -L "$socket" capture-pane -p -N -t e2e; }
+
+# Waits (up to 20 s) until the screen shows the text.
+wait_for() {
+  local text=$1
+  for _ in $(seq 200); do
+    screen | grep -qF -- "$text" && return 0
+    sleep 0.1
+  done
+  fail "waited for: $text"
+}
+
+keys() { tmux -L "$socket" send-keys -t e2e "$@"; }
+
+# Rows in a table (lines after the three header lines).
+rows() { [ -f "$1" ] && echo $(($(wc -l <"$1") - 3)) || echo 0; }
+
+# Waits (up to 20 s) until table 1 of the run has more than 5 rows.
+wait_for_rows() {
+  for _ in $(seq 200); do
+    [ "$(rows "$work/run/L1.OUT")" -gt 5 ] && return 0
+    sleep 0.1
+  done
+  fail "the run wrote no rows"
+}
+
+# Every table: ends with CR LF, every line does, and every row is as long
+# as the first row.
+expect_whole_rows() {
+  local f
+  for f in "$work"/run/L?.OUT; do
+    [ "$(tail -c 2 "$f" | od -An -c | tr -d ' ')" = '\r\n' ] || fail "$(basename "$f") does not end with a whole row"
+    awk 'NR > 3 && sub(/\r$/, "") != 1 { bad = 1 }
+         NR == 4 { n = length($0) } NR > 4 && length($0) != n { bad = 1 }
+         END { exit bad }' "$f" || fail "$(basename "$f") holds a row that was cut"
+  done
+}
+
+# The kept fixed-step mission, made long (sixty days at one minute) and
+# writing its six tables as L1.OUT .. L6.OUT.
+mkdir -p "$work/run"
+awk 'BEGIN { ORS = "\r\n" } { sub(/\r$/, "") }
+     NR == 17 { $0 = "60.0" } NR == 23 { $0 = "1.0" }
+     NR >= 185 && (NR - 185) % 6 == 0 { $0 = "YES" }
+     NR >= 188 && (NR - 188) % 6 == 0 { $0 = "L" ((NR - 188) / 6 + 1) ".OUT" }
+     { print }' "$missions/GOLDFIX.IN" >"$work/run/LONG.IN"
+
+tmux -L "$socket" -f /dev/null new-session -d -s e2e -x 90 -y 30 \
+  "env -i PATH=/usr/bin:/bin HOME=$work TERM=$TERM LC_ALL=C.UTF-8 PS1='$ ' \
+     ASAN_OPTIONS='${ASAN_OPTIONS:-}' UBSAN_OPTIONS='${UBSAN_OPTIONS:-}' bash --norc --noprofile" ||
+  fail "tmux could not start"
+wait_for '$'
+keys "cd '$work/run' && stty -g > ../stty.before && clear" Enter
+printf '#!/bin/sh\necho $$ > "%s/tavo.pid"\nexec "%s"\n' "$work" "$tavo" >"$work/start-tavo"
+chmod +x "$work/start-tavo"
+
+# From the title screen into a run of LONG.IN, past the two initial summary
+# pages, until the run has written some rows.
+start_run() {
+  rm -f "$work"/run/L?.OUT
+  wait_for "Program TAVO"
+  keys x
+  wait_for "TAVO Main Menu"
+  keys 4 Enter
+  wait_for "Filename : LONG.IN"
+  keys Enter
+  wait_for "C)ontinue"
+  keys C
+  sleep 0.3
+  wait_for "C)ontinue"
+  keys C
+  wait_for "Simulation Time"
+  wait_for "press [Esc] to return to the TAVO main menu"
+  wait_for_rows
+}
+
+# Esc: back at the menu, the tables closed with whole rows.
+keys "clear; '$tavo'; echo TAVO_EXIT_\$?" Enter
+start_run
+keys Escape
+wait_for "TAVO Main Menu"
+expect_whole_rows
+keys 6 Enter
+wait_for "TAVO_EXIT_0"
+
+# Ctrl+C in the middle of the run. (The subshell ignores the Ctrl+C itself
+# so that it can report how TAVO ended.)
+keys "clear; (trap '' INT; '$tavo'; echo TAVO_INTERRUPTED_\$?)" Enter
+start_run
+keys C-c
+wait_for "TAVO_INTERRUPTED_130"
+expect_whole_rows
+keys "clear; stty -g > ../stty.after && cmp -s ../stty.before ../stty.after && echo STTY_SAME_\$((6*7))" Enter
+wait_for "STTY_SAME_42"
+
+# SIGTERM in the middle of the run.
+keys "clear; '$work/start-tavo'; echo TAVO_TERMINATED_\$?" Enter
+start_run
+kill -TERM "$(cat "$work/tavo.pid")"
+wait_for "TAVO_TERMINATED_143"
+expect_whole_rows
+keys "clear; stty -g > ../stty.after && cmp -s ../stty.before ../stty.after && echo STTY_STILL_\$((6*7))" Enter
+wait_for "STTY_STILL_42"
+echo "e2e reliability passed"
