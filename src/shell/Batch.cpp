@@ -291,7 +291,7 @@ int runBatch(const BatchRequest& request, std::ostream& out, std::ostream& err) 
   if (request.progress) {
     std::unique_lock lock(mutex);
     while (running > 0) {
-      progressWake.wait_for(lock, std::chrono::milliseconds(250));
+      progressWake.wait_for(lock, std::chrono::duration<double>(request.progressIntervalSeconds));
       if (running == 0) break;
       const double elapsed =
           std::chrono::duration<double>(std::chrono::steady_clock::now() - startTime).count();

@@ -22,6 +22,7 @@ struct BatchRequest {
   std::vector<std::string> missions;  // mission file names, in the order given
   int jobs = 0;                       // missions run at the same time; 0: number of cores
   bool progress = false;              // a progress bar on the error stream
+  double progressIntervalSeconds = 0.25;  // between two redraws of the bar
 };
 
 // Parses the arguments after "run": "-j N", "-jN" or "--jobs N" and mission

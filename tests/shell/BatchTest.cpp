@@ -166,6 +166,22 @@ TEST_F(BatchTest, AnOrbitReachingTheGroundIsSaidAndIsNoFailure) {
   EXPECT_NE(out_.str().find("LOW.IN: the orbit reached the ground"), std::string::npos) << out_.str();
 }
 
+TEST_F(BatchTest, TheProgressBarShowsTheSimulatedDayAndIsClearedAtTheEnd) {
+  writeMission("ONE.IN", outputs("ONE"));
+  BatchRequest request;
+  request.missions = {"ONE.IN"};
+  request.progress = true;
+  request.progressIntervalSeconds = 1e-4;
+  std::ostringstream out, err;
+  ASSERT_EQ(runBatch(request, out, err), batchSucceeded);
+  const std::string bar = err.str();
+  ASSERT_NE(bar.find("\r["), std::string::npos) << bar;
+  EXPECT_NE(bar.find(" of 0.25"), std::string::npos) << bar;  // day d of the run's 0.25 days
+  // The last thing on the line is the erase: the terminal is left clean.
+  EXPECT_EQ(bar.substr(bar.size() - 4), "\r\033[K");
+  EXPECT_EQ(out.str().find('\r'), std::string::npos);
+}
+
 // The real program: "tavo run" is dispatched from the command line.
 TEST_F(BatchTest, TheCommandLineRunsABatch) {
   const fs::path tavo = fs::path(TAVO_BINARY_DIR) / "tavo";
