@@ -201,5 +201,31 @@ TEST_F(BatchTest, TheCommandLineRunsABatch) {
   EXPECT_NE(readWholeFile("out.txt").find("tavo run [-j N] FILE.IN"), std::string::npos);
 }
 
+TEST_F(BatchTest, SigtermStopsTheRunWithEveryTableClosedOnWholeRows) {
+  const fs::path tavo = fs::path(TAVO_BINARY_DIR) / "tavo";
+  if (!fs::exists(tavo)) GTEST_SKIP() << "the tavo program is not built";
+  auto lines = outputs("LONG");
+  lines.emplace_back(missionLine::durationDays, "60.0");
+  lines.emplace_back(missionLine::gravityMaxDegree, "40");
+  lines.emplace_back(missionLine::gravityMaxOrder, "40");
+  writeMission("LONG.IN", lines);
+  const std::string script = tavo.string() +
+                             " run LONG.IN >out.txt 2>err.txt & p=$!; sleep 0.5; kill -TERM $p; "
+                             "wait $p; echo $? >status.txt";
+  ASSERT_EQ(std::system(script.c_str()), 0);
+  EXPECT_EQ(readWholeFile("status.txt"), std::to_string(batchInterrupted) + "\n");
+  EXPECT_NE(readWholeFile("err.txt").find("LONG.IN: stopped"), std::string::npos);
+  for (int k = 1; k <= 6; ++k) {
+    const std::string name = "LONG" + std::to_string(k) + ".OUT";
+    const std::string text = readWholeFile(name);
+    ASSERT_GE(text.size(), 2u) << name;
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n") << name;
+    const auto rows = fileLines(name);
+    ASSERT_GE(rows.size(), 4u) << name;
+    EXPECT_LT(rows.size(), 3u + 60u * 48u + 1u) << name;  // it did not run to the end
+    for (std::size_t r = 4; r < rows.size(); ++r) EXPECT_EQ(rows[r].size(), rows[3].size()) << name;
+  }
+}
+
 }  // namespace
 }  // namespace tavo
