@@ -203,6 +203,26 @@ TEST_F(RunDriverTest, EquatorCrossingCases) {
   }
 }
 
+TEST_F(RunDriverTest, ACrossingInTheLastSearchIntervalIsNotReported) {
+  // Circular, 10 degrees past the node: the next ascending node comes after
+  // 350/360 of a period, inside search interval K of 120 s.
+  const double a = 7000.0, step = 120.0;
+  const double period = twoPi * std::sqrt(a * a * a / 398600.4415);
+  const double intervals = std::ceil(period * 350.0 / 360.0 / step);
+  for (auto [extraIntervals, reported] : {std::pair{0.0, 0u}, std::pair{1.0, 1u}}) {
+    auto settings = twoBodySettings((intervals + extraIntervals) * step / 86400.0, 1.0);
+    makeEventMission(settings, 8, 0.0, step);
+    // Exactly on an interval end (whole seconds add up exactly).
+    settings.finalTime = settings.epochTime + (intervals + extraIntervals) * step;
+    RunHarness h(settings, initialElements(a, 0.0, 60.0, 0, 0, 10));
+    std::size_t events = 0;
+    RunOptions options = RunHarness::withoutSummaries();
+    options.outputPoint = [&](double, const StateVector&) { ++events; };
+    EXPECT_EQ(h.run(options).end, RunEnd::finalTime);
+    EXPECT_EQ(events, reported) << extraIntervals;
+  }
+}
+
 TEST_F(RunDriverTest, ReportIntervalBelowOneAndUnknownCodesReportNothing) {
   for (auto [code, reportMinutes] : {std::pair{8, 0.9}, std::pair{0, 1.0}, std::pair{16, 1.0}}) {
     auto settings = twoBodySettings(0.3, 1.0);
