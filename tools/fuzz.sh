@@ -77,7 +77,12 @@ for t in "${targets[@]}"; do
     [ "$jobs" -gt 1 ] && parallel=(-fork="$jobs" -ignore_crashes=0)
     if "$dir/fuzz_$t" "${limits[@]}" "${parallel[@]}" -max_total_time="$seconds" -print_final_stats=1 \
         -artifact_prefix="$dir/artifacts/$t/" "$work" "fuzz/corpus/$t" >"$dir/logs/$t.log" 2>&1; then
-      echo "fuzz: $t: $(grep -Eo 'stat::number_of_executed_units: *[0-9]+' "$dir/logs/$t.log" | grep -Eo '[0-9]+$' || echo '?') inputs in ${seconds} s, no fault"
+      # One process reports its count in a final statistic, fork mode in its
+      # last progress line ("#N: cov: ...").
+      count=$(grep -Eo 'stat::number_of_executed_units: *[0-9]+' "$dir/logs/$t.log" | grep -Eo '[0-9]+$' |
+        tail -1 || true)
+      [ -n "$count" ] || count=$(grep -Eo '^#[0-9]+' "$dir/logs/$t.log" | tail -1 | tr -d '#' || true)
+      echo "fuzz: $t: ${count:-?} inputs in ${seconds} s, no fault"
     else
       echo "fuzz: $t: FAULT; input kept in $dir/artifacts/$t/, log $dir/logs/$t.log" >&2
       grep -E 'ERROR|broken promise|SUMMARY' "$dir/logs/$t.log" | head -5 >&2 || true
