@@ -4,6 +4,7 @@
 
 #include "astro/Calendar.hpp"
 #include "console/ScreenHelpers.hpp"
+#include "console/TextTables.hpp"
 #include "reports/Picture.hpp"
 
 namespace tavo {
@@ -15,10 +16,12 @@ constexpr double secondsPerHour = 3600.0;
 }  // namespace
 
 const MonthNameTable& standardMonthNames() {
-  static const MonthNameTable names = {"",          "January", "February", "March",
-                                       "April",     "May",     "June",     "July",
-                                       "August",    "September", "October", "November",
-                                       "December"};
+  // The start-up month-name table, as the texts the status line is built from.
+  static const MonthNameTable names = [] {
+    MonthNameTable table;
+    for (std::size_t k = 0; k < table.size(); ++k) table[k] = std::string(monthNames[k]);
+    return table;
+  }();
   return names;
 }
 
