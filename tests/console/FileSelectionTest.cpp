@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "TempFolder.hpp"
+#include "platform/TempFolder.hpp"
 
 namespace tavo {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "TempFolder.hpp"
+#include "platform/TempFolder.hpp"
 
 namespace tavo {
 namespace {

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "TempFolder.hpp"
+#include "platform/TempFolder.hpp"
 #include "console/ScreenHelpers.hpp"
 
 namespace tavo {

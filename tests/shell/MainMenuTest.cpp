@@ -5,7 +5,7 @@
 #include <functional>
 #include <map>
 
-#include "MenuTempFolder.hpp"
+#include "platform/TempFolder.hpp"
 #include "console/FileSelection.hpp"
 
 namespace tavo {
@@ -44,7 +44,7 @@ std::string printerFile(int kind, int port) {
 }
 
 struct MainMenuTest : ::testing::Test {
-  testing::MenuTempFolder folder;
+  testing::TempFolder folder;
   RecordingKeys keys;
   ManualClock clock;
   HeadlessPresenter presenter;
