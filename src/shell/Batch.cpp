@@ -1,4 +1,5 @@
 #include "shell/Batch.hpp"
+#include "shell/MissionReading.hpp"
 
 #include <unistd.h>
 
@@ -82,13 +83,7 @@ bool readMission(BatchMission& mission) {
     mission.readError = atmosphereFault;
     return false;
   }
-  MissionReadOptions options;
-#ifdef TAVO_DATA_DIR
-  options.dataFolders.emplace_back(TAVO_DATA_DIR);
-#endif
-#ifdef TAVO_SOURCE_DATA_DIR
-  options.dataFolders.emplace_back(TAVO_SOURCE_DATA_DIR);
-#endif
+  MissionReadOptions options = programMissionReadOptions();
   const MissionReadResult read = readMissionFile(mission.name, context.settings, context.gravity,
                                                  context.osculatingElements, options);
   if (read.error) {

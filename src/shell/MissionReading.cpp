@@ -49,6 +49,17 @@ void showInputError(Console& console, const InputError& error) {
   waitAnyKey(console);
 }
 
+MissionReadOptions programMissionReadOptions() {
+  MissionReadOptions options;
+#ifdef TAVO_DATA_DIR
+  options.dataFolders.emplace_back(TAVO_DATA_DIR);
+#endif
+#ifdef TAVO_SOURCE_DATA_DIR
+  options.dataFolders.emplace_back(TAVO_SOURCE_DATA_DIR);
+#endif
+  return options;
+}
+
 void showDateDoesNotExist(Console& console) {
   TextScreen& s = console.screen;
   clearTextArea(s);
@@ -59,13 +70,7 @@ void showDateDoesNotExist(Console& console) {
 }
 
 bool readMissionForRun(ProgramContext& context, const std::string& fileName) {
-  MissionReadOptions options;
-#ifdef TAVO_DATA_DIR
-  options.dataFolders.emplace_back(TAVO_DATA_DIR);
-#endif
-#ifdef TAVO_SOURCE_DATA_DIR
-  options.dataFolders.emplace_back(TAVO_SOURCE_DATA_DIR);
-#endif
+  MissionReadOptions options = programMissionReadOptions();
   // The file selection left its 12-character list entry here; output file
   // headers show it so, trailing blanks included.
   const std::string listEntry = context.settings.inputFileName;

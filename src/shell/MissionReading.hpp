@@ -5,9 +5,15 @@
 #include <string>
 
 #include "input/InputError.hpp"
+#include "input/MissionFile.hpp"
 #include "shell/ProgramContext.hpp"
 
 namespace tavo {
+
+// How the program reads missions: relative names in the current directory,
+// gravity files that are not there from the installed data folder, then the
+// source tree's data folder.
+MissionReadOptions programMissionReadOptions();
 
 // Reads fileName into context.settings, context.gravity and fields 1..6 of
 // context.osculatingElements (gravity files: the current directory first,
