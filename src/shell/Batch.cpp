@@ -1,5 +1,4 @@
 #include "shell/Batch.hpp"
-#include "shell/MissionReading.hpp"
 
 #include <unistd.h>
 
@@ -18,6 +17,7 @@
 #include <thread>
 
 #include "input/MissionFile.hpp"
+#include "shell/MissionReading.hpp"
 #include "shell/MainMenu.hpp"
 #include "shell/ProgramContext.hpp"
 #include "shell/RunDriver.hpp"
