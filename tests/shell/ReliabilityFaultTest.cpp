@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 #include <grp.h>
 #include <signal.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -151,6 +154,70 @@ TEST_F(ReliabilityFaultTest, AReadOnlyOutputFolderEndsTheRunNamingTheFile) {
             std::string::npos)
       << outcome.err;
   EXPECT_FALSE(fs::exists("R1.OUT"));
+}
+
+// Whole rows in a table file, or -1 when the file does not end with one or
+// holds a row of another length than the first.
+long wholeRowCount(const fs::path& table) {
+  const std::string text = readWholeFile(table);
+  if (text.size() < 2 || text.substr(text.size() - 2) != "\r\n") return -1;
+  const auto lines = fileLines(table);
+  if (lines.size() < 3) return -1;
+  for (std::size_t k = 4; k < lines.size(); ++k)
+    if (lines[k].size() != lines[3].size()) return -1;
+  return static_cast<long>(lines.size()) - 3;
+}
+
+// A real disk that fills up in the middle of a run: a 64 kB memory file
+// system, mounted in a mount namespace of a child process of its own (so it
+// is gone with the child). Needs the right to mount; without it the case is
+// skipped (the full device and the file size limit cover the same path).
+TEST_F(ReliabilityFaultTest, ADiskThatFillsUpEndsTheRunWithWholeRows) {
+  writeMission("FULL.IN", "D", {{missionLine::durationDays, "1.0"}, {missionLine::printStepMinutes, "1.0"}});
+  int channel[2];
+  ASSERT_EQ(::pipe(channel), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(channel[0]);
+    constexpr int cannotMount = 77;
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+      ::_exit(cannotMount);
+    fs::create_directory("disk");
+    if (::mount("tavo-test", "disk", "tmpfs", 0, "size=64k") != 0) ::_exit(cannotMount);
+    fs::current_path("disk");
+    const BatchOutcome outcome = runMissions({"../FULL.IN"});
+    std::string report = outcome.err;
+    for (int k = 1; k <= 6; ++k) {
+      const std::string table = "D" + std::to_string(k) + ".OUT";
+      report += table + " " + std::to_string(fs::exists(table) ? wholeRowCount(table) : -2) + "\n";
+    }
+    (void)!::write(channel[1], report.data(), report.size());
+    ::_exit(outcome.status);
+  }
+  ::close(channel[1]);
+  std::string report;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<std::size_t>(n));
+  ::close(channel[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no right to mount a memory file system here";
+  EXPECT_EQ(WEXITSTATUS(status), batchRunFailed) << report;
+  EXPECT_NE(report.find("could not be written: No space left on device"), std::string::npos) << report;
+  // Every table holds whole rows, and the tables differ by at most the one
+  // output point at which the disk filled up.
+  std::istringstream lines(report.substr(report.find("D1.OUT ")));
+  std::vector<long> rows;
+  for (std::string name; lines >> name;) {
+    long count = 0;
+    lines >> count;
+    EXPECT_GE(count, 1) << name << "\n" << report;
+    rows.push_back(count);
+  }
+  ASSERT_EQ(rows.size(), 6u) << report;
+  EXPECT_LE(*std::max_element(rows.begin(), rows.end()) - *std::min_element(rows.begin(), rows.end()), 1) << report;
+  EXPECT_LT(rows[0], 1441) << report;
 }
 
 // SIGINT or SIGTERM while a batch runs: the run stops as on Esc, the batch
