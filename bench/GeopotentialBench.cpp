@@ -1,7 +1,8 @@
 // One evaluation of the Earth's field at cycling LEO positions: this
-// program's unnormalised expansion against GeographicLib's Clenshaw sum of the
-// same EGM96 field in full normalisation, at the same degrees, in one binary
-// so that their ratio is read off one run.
+// program's unnormalised expansion against the plain transcription it was
+// tuned from and against GeographicLib's Clenshaw sum of the same EGM96 field
+// in full normalisation, at the same degrees, in one binary so that their
+// ratios are read off one run.
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../tests/dynamics/GeopotentialReference.hpp"
 #include "dynamics/Geopotential.hpp"
 #include "input/GravityTables.hpp"
 #include "input/RunSettings.hpp"
@@ -93,7 +95,20 @@ void tavoField(benchmark::State& state) {
     k = (k + 1) % points.size();
   }
 }
-BENCHMARK(tavoField)->Args({2, 0})->Args({8, 8})->Args({20, 20})->Args({40, 40});
+BENCHMARK(tavoField)->Args({2, 0})->Args({2, 2})->Args({8, 8})->Args({20, 20})->Args({40, 40});
+
+void plainField(benchmark::State& state) {
+  const RunSettings settings = settingsFor(static_cast<int>(state.range(0)),
+                                           static_cast<int>(state.range(1)));
+  const auto& points = positions();
+  std::size_t k = 0;
+  for (auto _ : state) {
+    Vector3 a = tavo::reference::plainEarthGravity(settings, egm96(), sampleTime, points[k]);
+    benchmark::DoNotOptimize(a);
+    k = (k + 1) % points.size();
+  }
+}
+BENCHMARK(plainField)->Args({2, 2})->Args({8, 8})->Args({20, 20})->Args({40, 40});
 
 #ifdef TAVO_HAVE_GEOGRAPHICLIB
 

@@ -39,6 +39,10 @@ void longitudeHarmonics(int maxOrder, double lambda, double phi, OrderTable& cos
 // the full expansion from the tables otherwise. The time enters only through
 // the Greenwich angle gst0 + earthRotationRate t.
 //
+// The expansion is rounded exactly as the textbook evaluation through
+// legendreTable and longitudeHarmonics, term for term, without building their
+// tables.
+//
 // On and very near the polar axis (distance from the axis below
 // polarGuardFraction r), where the expansion's latitude and longitude
 // derivatives become 0/0 and cos(phi) = sqrt(1 - sin^2 phi) has lost its
@@ -51,6 +55,12 @@ Vector3 earthGravity(const RunSettings& settings, const GravityTables& gravity, 
                      const Vector3& r);
 
 constexpr double polarGuardFraction = 1e-4;
+
+// earthGravity without its central term (km/s^2, inertial): zero at (0,0), the
+// J2 term at (2,0), the expansion otherwise. earthGravity is this minus
+// mu r/|r|^3, component by component.
+Vector3 nonCentralGravity(const RunSettings& settings, const GravityTables& gravity, double t,
+                          const Vector3& r);
 
 // Overwrites model.geopotentialAccel with earthGravity at (t, position of state).
 // The velocity is not used.
