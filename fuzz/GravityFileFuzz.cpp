@@ -1,6 +1,7 @@
 // Fuzz target: the gravity coefficient file reader, fed the whole file as text.
 //
-// Promises checked besides "no crash, no sanitizer report": a refused file
+// Promises checked besides "no crash, no sanitizer report": reading it as a
+// stream gives the same answer as reading the whole text; a refused file
 // leaves the tables as they were and names the file and a line that exists;
 // an accepted file changes only entries of degree and order 0..40 (the
 // tables cannot hold more) and stores finite values.
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <sstream>
 #include <string>
 
 #include "FuzzScratch.hpp"
@@ -32,6 +34,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text = fuzz::asText(data, size);
   GravityTables tables = before;
   const std::optional<InputError> error = readGravityRecords(text, "FUZZ.GRV", tables);
+  // A file is read as a stream, a block at a time: the same answer as the
+  // whole text at once, also where a field or a record straddles two blocks.
+  // Blanks before the first field change nothing, so a run of them moves the
+  // end of the first 64 KiB block to a place inside the input (for one input
+  // in eight: skipping the blanks costs more than the rest of the check).
+  {
+    constexpr std::size_t block = 1 << 16;
+    const std::size_t into = size == 0 ? 0 : (data[0] * 131u + size) % (size + 1);
+    const bool straddle = size > 0 && data[size - 1] % 8 == 0;
+    std::istringstream stream{std::string(straddle ? block - into : 0, ' ') + std::string(text)};
+    GravityTables streamed = before;
+    const std::optional<InputError> streamError = readGravityRecords(stream, "FUZZ.GRV", streamed);
+    fuzz::require(error.has_value() == streamError.has_value() &&
+                      (!error || error->message() == streamError->message()) &&
+                      std::memcmp(&tables, &streamed, sizeof tables) == 0,
+                  "reading as a stream gives what reading the text gives",
+                  error ? error->message() : std::string("accepted"));
+  }
   if (error) {
     fuzz::require(std::memcmp(&tables, &before, sizeof tables) == 0,
                   "a refused gravity file changes no table entry");

@@ -1,8 +1,7 @@
 #include "input/GravityFile.hpp"
 
 #include <fstream>
-#include <iterator>
-#include <sstream>
+#include <istream>
 #include <system_error>
 
 #include "input/InputFields.hpp"
@@ -12,56 +11,90 @@ namespace tavo {
 namespace {
 
 constexpr char dosEndOfFile = '\x1a';
+// Characters kept of one field. Longer fields are still read to their end
+// (and are no number), so that a huge file never needs more memory than this.
+constexpr std::size_t maxFieldLength = std::size_t{1} << 20;
+// Bytes read from a file at a time.
+constexpr std::size_t streamBlockSize = 1 << 16;
 
 bool isSeparator(char ch) {
   return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n' || ch == ',';
 }
 
 struct Field {
-  std::string_view text;  // empty: an empty field between two commas
+  std::string text;  // empty: an empty field between two commas
   int lineNumber = 0;
+  bool tooLong = false;  // longer than maxFieldLength: not a number
 };
 
-// Splits the text into fields one at a time, counting lines.
-struct FieldReader {
+// The characters of a text already in memory.
+struct TextSource {
   std::string_view text;
   std::size_t pos = 0;
+  bool more() const { return pos < text.size(); }
+  char peek() const { return text[pos]; }
+  void advance() { ++pos; }
+};
+
+// The characters of a stream, read a block at a time.
+struct StreamSource {
+  std::istream& in;
+  std::string block = std::string(streamBlockSize, '\0');
+  std::size_t pos = 0, size = 0;
+  bool more() {
+    if (pos < size) return true;
+    if (!in) return false;
+    in.read(block.data(), static_cast<std::streamsize>(block.size()));
+    size = static_cast<std::size_t>(in.gcount());
+    pos = 0;
+    return size > 0;
+  }
+  char peek() const { return block[pos]; }
+  void advance() { ++pos; }
+};
+
+// Splits the characters into fields one at a time, counting lines.
+template <class Source>
+struct FieldReader {
+  Source& source;
   int lineNumber = 1;
   bool started = false;  // a field has been read (separators before the first are ignored)
   int secondCommaLine = 0;
+  int pendingCommas = 0;  // commas passed by atEnd, before the next field
 
-  // Skips separators. True when a field follows; then commaCount says how many
-  // commas stood before it.
-  bool skipSeparators(int& commaCount) {
-    commaCount = 0;
-    while (pos < text.size() && isSeparator(text[pos])) {
-      if (text[pos] == '\n') ++lineNumber;
-      if (text[pos] == ',' && ++commaCount == 2) secondCommaLine = lineNumber;
-      ++pos;
+  // Skips separators, adding the commas passed to pendingCommas. True when a
+  // field follows.
+  bool skipSeparators() {
+    while (source.more() && isSeparator(source.peek())) {
+      if (source.peek() == '\n') ++lineNumber;
+      if (source.peek() == ',' && ++pendingCommas == 2) secondCommaLine = lineNumber;
+      source.advance();
     }
-    return pos < text.size() && text[pos] != dosEndOfFile;
+    return source.more() && source.peek() != dosEndOfFile;
   }
 
-  bool atEnd() {
-    const std::size_t savedPos = pos;
-    const int savedLine = lineNumber;
-    int commas = 0;
-    const bool more = skipSeparators(commas);
-    pos = savedPos;
-    lineNumber = savedLine;
-    return !more;
-  }
+  // True when no field follows. The separators before the next field are
+  // passed already; next() counts their commas.
+  bool atEnd() { return !skipSeparators(); }
 
   // The next field, or nothing at the end of the file. Two commas with
   // nothing between them give an empty field.
   std::optional<Field> next() {
-    int commas = 0;
-    if (!skipSeparators(commas)) return std::nullopt;
+    const bool more = skipSeparators();
+    const int commas = pendingCommas;
+    pendingCommas = 0;
+    if (!more) return std::nullopt;
     if (started && commas > 1) return Field{{}, secondCommaLine};
     started = true;
-    const std::size_t begin = pos;
-    while (pos < text.size() && !isSeparator(text[pos]) && text[pos] != dosEndOfFile) ++pos;
-    return Field{text.substr(begin, pos - begin), lineNumber};
+    Field field{{}, lineNumber};
+    while (source.more() && !isSeparator(source.peek()) && source.peek() != dosEndOfFile) {
+      if (field.text.size() < maxFieldLength)
+        field.text += source.peek();
+      else
+        field.tooLong = true;
+      source.advance();
+    }
+    return field;
   }
 };
 
@@ -76,10 +109,13 @@ std::string fieldName(int index, int n, int m) {
 
 }  // namespace
 
-std::optional<InputError> readGravityRecords(std::string_view text, const std::string& fileName,
-                                             GravityTables& tables) {
+namespace {
+
+template <class Source>
+std::optional<InputError> readRecords(Source& source, const std::string& fileName,
+                                      GravityTables& tables) {
   GravityTables read = tables;
-  FieldReader reader{text};
+  FieldReader<Source> reader{source};
   int lastLine = 1;
   while (!reader.atEnd()) {
     int n = 0, m = 0;
@@ -94,23 +130,24 @@ std::optional<InputError> readGravityRecords(std::string_view text, const std::s
       if (field->text.empty())
         return InputError{fileName, field->lineNumber,
                           "expected a number (" + what + "), found an empty field"};
-      const std::optional<double> value = parseNumber(field->text);
+      const std::optional<double> value =
+          field->tooLong ? std::optional<double>() : parseNumber(field->text);
       if (index < 2) {
         if (!value)
           return InputError{fileName, field->lineNumber,
                             "expected a whole number (" + what + "), found " +
-                                quotedForMessage(std::string(field->text))};
+                                quotedForMessage(field->text)};
         const std::optional<std::int16_t> whole = roundToInt16(*value);
         if (!whole || *whole < 0)
           return InputError{fileName, field->lineNumber,
                             "expected a whole number from 0 to 32767 (" + what + "), found " +
-                                quotedForMessage(std::string(field->text))};
+                                quotedForMessage(field->text)};
         (index == 0 ? n : m) = *whole;
       } else {
         if (!value)
           return InputError{fileName, field->lineNumber,
                             "expected a number (" + what + "), found " +
-                                quotedForMessage(std::string(field->text))};
+                                quotedForMessage(field->text)};
         values[index - 2] = *value;
       }
     }
@@ -123,6 +160,25 @@ std::optional<InputError> readGravityRecords(std::string_view text, const std::s
   return std::nullopt;
 }
 
+}  // namespace
+
+std::optional<InputError> readGravityRecords(std::string_view text, const std::string& fileName,
+                                             GravityTables& tables) {
+  TextSource source{text};
+  return readRecords(source, fileName, tables);
+}
+
+std::optional<InputError> readGravityRecords(std::istream& in, const std::string& fileName,
+                                             GravityTables& tables) {
+  StreamSource source{in};
+  GravityTables read = tables;
+  std::optional<InputError> error = readRecords(source, fileName, read);
+  // A read that failed is the fault, whatever the records read so far said.
+  if (in.bad()) return InputError{fileName, 0, "the file cannot be read"};
+  if (!error) tables = read;
+  return error;
+}
+
 std::optional<InputError> readGravityFile(const std::filesystem::path& path,
                                           const std::string& shownName, GravityTables& tables) {
   std::ifstream file(path, std::ios::binary);
@@ -131,10 +187,9 @@ std::optional<InputError> readGravityFile(const std::filesystem::path& path,
   std::error_code ec;
   if (!file || !std::filesystem::is_regular_file(path, ec))
     return InputError{shownName, 0, "the file cannot be opened for reading"};
-  std::ostringstream content;
-  content << file.rdbuf();
-  if (file.bad()) return InputError{shownName, 0, "the file cannot be read"};
-  return readGravityRecords(content.str(), shownName, tables);
+  // Read as a stream: a file far larger than the tables (a field of high
+  // degree, read past above 40) needs no more memory than a small one.
+  return readGravityRecords(file, shownName, tables);
 }
 
 }  // namespace tavo

@@ -13,6 +13,7 @@
 // The tables are changed only when the whole file was read.
 
 #include <filesystem>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,7 +28,14 @@ namespace tavo {
 std::optional<InputError> readGravityRecords(std::string_view text, const std::string& fileName,
                                              GravityTables& tables);
 
-// Reads the file at path into tables; shownName names it in an error.
+// The same for the records read from a stream, a block at a time: the memory
+// needed does not grow with the length of the file. A read error gives "the
+// file cannot be read" and leaves the tables as they were.
+std::optional<InputError> readGravityRecords(std::istream& in, const std::string& fileName,
+                                             GravityTables& tables);
+
+// Reads the file at path into tables (as a stream); shownName names it in an
+// error.
 std::optional<InputError> readGravityFile(const std::filesystem::path& path,
                                           const std::string& shownName, GravityTables& tables);
 
