@@ -98,9 +98,10 @@ start_run() {
   keys 4 Enter
   wait_for "Filename : LONG.IN"
   keys Enter
+  wait_for "Julian Date"
   wait_for "C)ontinue"
   keys C
-  sleep 0.3
+  wait_for "LAN (deg)"
   wait_for "C)ontinue"
   keys C
   wait_for "Simulation Time"
