@@ -148,7 +148,7 @@ TEST(ShadowGeometryAtTime, EventCodeElevenIsTheEarthAndEveryOtherCodeTheMoon) {
 TEST(EarthShadowAlongOrbit, EntranceAndExitTimesMatchApparentDiscOverlap) {
   const RunSettings settings = eventTestSettings();
   const CircularOrbit orbit{req + 700.0, 51.6 * degreesToRadians, 1.0, 0.0};
-  struct Functions { double spec, disc; };
+  struct Functions { double model, disc; };
   auto evaluate = [&](double t, bool umbra) {
     const StateVector x = orbit.stateAt(t);
     const Vector3 r = positionOf(x);
@@ -165,7 +165,7 @@ TEST(EarthShadowAlongOrbit, EntranceAndExitTimesMatchApparentDiscOverlap) {
   };
   const double span = 3.0 * 2.0 * pi / orbit.meanMotion();
   for (bool umbra : {false, true}) {
-    const auto scanned = findSignChanges([&](double t) { return evaluate(t, umbra).spec; }, 0.0, span, 1.0, 1.0);
+    const auto scanned = findSignChanges([&](double t) { return evaluate(t, umbra).model; }, 0.0, span, 1.0, 1.0);
     const auto exact = findSignChanges([&](double t) { return evaluate(t, umbra).disc; }, 0.0, span, 60.0, 1e-4);
     ASSERT_EQ(scanned.size(), exact.size()) << umbra;
     ASSERT_GE(scanned.size(), 5u);
