@@ -178,9 +178,19 @@ IntegrationResult integrateSystem(Derivative&& f, StepStart&& onStepStart, doubl
     if (std::fabs(h) > std::fabs(tEnd - t)) h = tEnd - t;
     result.stepSize = h;
     if (std::fabs(t - tEnd) < endTimeTolerance) return result;
-    if (!std::isfinite(h) || (std::fabs(h) < minimumStepSize && std::fabs(h) < std::fabs(tEnd - t))) {
-      char text[80];
-      std::snprintf(text, sizeof text, "step size underflow at t = %.3f s", t0);
+    // Far from t = 0 a step can be too short to change t at all (at 4e18 s
+    // the doubles are 512 s apart): the call would repeat it for ever.
+    const bool stepChangesNothing = t0 + h == t0;
+    if (!std::isfinite(h) || stepChangesNothing ||
+        (std::fabs(h) < minimumStepSize && std::fabs(h) < std::fabs(tEnd - t))) {
+      char text[160];
+      if (stepChangesNothing && std::isfinite(h) && h != 0.0) {
+        std::snprintf(text, sizeof text,
+                      "step size underflow at t = %.6g s: a step of %.3g s does not change a time this large",
+                      t0, h);
+      } else {
+        std::snprintf(text, sizeof text, "step size underflow at t = %.3f s", t0);
+      }
       result.outcome = IntegrationOutcome::stepSizeUnderflow;
       result.message = text;
       return result;

@@ -1,5 +1,6 @@
 #include "shell/RunDriver.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -317,6 +318,28 @@ RunResult runPropagation(RunContext& context, const RunOptions& options) {
     result.message = set.eventMode ? "The event search step must be greater than 0."
                                    : "The print step must be greater than 0.";
     return result;
+  }
+  {
+    // Times are doubles: far from 0 (an epoch time of day of 1e15 hours) a
+    // step no longer changes the time, and the loop would write the same row
+    // for ever or never leave its interval. Steps grow no smaller toward the
+    // end, so the test at the largest time of the run holds for all of it.
+    const double step = set.eventMode ? set.searchStep : set.printStep;
+    const double largest = std::max(std::fabs(set.epochTime), std::fabs(set.finalTime));
+    if (!std::isfinite(largest) || largest + step == largest) {
+      char text[200];
+      if (!std::isfinite(largest)) {
+        std::snprintf(text, sizeof text, "The epoch and the run length give no finite final time.");
+      } else {
+        std::snprintf(text, sizeof text,
+                      "The %s step of %.6g s is too short for the times of this run: at %.6g s it "
+                      "does not change the time.",
+                      set.eventMode ? "event search" : "print", step, largest);
+      }
+      result.end = RunEnd::failed;
+      result.message = text;
+      return result;
+    }
   }
 
   // Run start.

@@ -233,5 +233,46 @@ TEST_F(ReliabilityRunTest, DragThatBringsTheOrbitDownInTheFirstStep) {
   }
 }
 
+// An epoch time of day so large (hours of 1e15 and more) that the doubles
+// holding the times lie hundreds of seconds apart: a step that no longer
+// changes the time ends the run at once with a message, instead of a loop
+// that writes the same row for ever (fixed-step) or never leaves its search
+// interval (event mode).
+TEST_F(ReliabilityRunTest, TimesTooLargeForTheStepsEndTheRunAtOnce) {
+  struct Case {
+    const char* name;
+    double hours;
+    bool eventMode;
+    double printMinutes;
+    const char* said;
+    std::size_t rows;
+  };
+  const Case cases[] = {
+      // The print step still counts at 3.6e18 s; the integrator's 180 s does not.
+      {"integration step", 1e15, false, 30.0, "does not change a time this large", 1},
+      {"print step", 1e15, false, 1.0, "The print step of 60 s is too short for the times of this run", 0},
+      {"search step", 1e15, true, 1.0, "The event search step of 60 s is too short for the times of this run", 0},
+      {"both", 1e300, false, 10.0, "The print step of 600 s is too short", 0},
+  };
+  for (const Case& c : cases) {
+    auto settings = twoBodySettings(1.0, c.printMinutes);
+    if (c.eventMode) makeEventMission(settings, 8, 0.0, 60.0);
+    settings.epochHours = c.hours;
+    settings.epochTime = 3600.0 * c.hours + 30.0 * 60.0;
+    setDuration(settings, 1.0);
+    RunHarness h(settings, leo);
+    const RunResult result = h.run();
+    EXPECT_EQ(result.end, RunEnd::failed) << c.name;
+    EXPECT_NE(result.message.find(c.said), std::string::npos) << c.name << ": " << result.message;
+    if (c.rows == 0) {
+      EXPECT_FALSE(fs::exists("T1.OUT")) << c.name;
+    } else {
+      EXPECT_EQ(rowTimes("T1.OUT").size(), c.rows) << c.name;
+      expectWholeFiniteRows(settings, c.name);
+    }
+    for (const char* name : {"T1.OUT", "T2.OUT", "T3.OUT"}) fs::remove(name);
+  }
+}
+
 }  // namespace
 }  // namespace tavo
