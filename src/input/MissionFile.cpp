@@ -252,6 +252,11 @@ void readValues(const MissionLines& in, RunSettings& s) {
   if (inverseFlattening == 0.0)
     in.refuse(L::inverseFlattening, "expected an inverse flattening other than 0, found " +
                                         foundText(in.line(L::inverseFlattening, "")));
+  // A flattening of 1 or more leaves no Earth: its polar radius is zero (the
+  // ground site at a pole then has no place) or negative.
+  if (inverseFlattening > 0.0 && inverseFlattening <= 1.0)
+    in.refuse(L::inverseFlattening, "expected an inverse flattening above 1, found " +
+                                        foundText(in.line(L::inverseFlattening, "")));
   s.flattening = 1.0 / inverseFlattening;
 
   s.dragEnabled = in.keyword(L::dragEnabled, "YES", "drag, YES or NO");
@@ -267,6 +272,10 @@ void readValues(const MissionLines& in, RunSettings& s) {
   s.geomagneticIndex = in.number(L::geomagneticIndex, "geomagnetic index");
 
   s.srpEnabled = in.keyword(L::srpEnabled, "YES", "solar radiation pressure, YES or NO");
+  // The radiation pressure acceleration divides by the mass of line 121.
+  if (s.srpEnabled && !(s.spacecraftMass > 0.0))
+    in.refuse(L::spacecraftMass, "expected a mass above 0 kg when solar radiation pressure is on, found " +
+                                     foundText(in.line(L::spacecraftMass, "")));
   s.srpCoefficient = in.number(L::srpCoefficient, "reflectivity coefficient");
   s.srpArea = in.number(L::srpArea, "exposed area, m^2");
   s.sunGravityEnabled = in.keyword(L::sunGravityEnabled, "YES", "Sun gravity, YES or NO");
