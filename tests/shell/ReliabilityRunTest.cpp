@@ -274,5 +274,29 @@ TEST_F(ReliabilityRunTest, TimesTooLargeForTheStepsEndTheRunAtOnce) {
   }
 }
 
+// Space weather values the density model has no answer for (a negative
+// solar flux, a geomagnetic index of a million) give no finite drag: the
+// state is no longer a closed orbit at the next output point and the run ends
+// there with its rows, none of them holding a non-finite number.
+TEST_F(ReliabilityRunTest, DensitiesWithoutAFiniteValueEndTheRunWithFiniteRows) {
+  struct Case {
+    const char* name;
+    double flux, kp;
+  };
+  const Case cases[] = {{"solar flux -1000", -1000.0, 15.0}, {"geomagnetic index 1e6", 150.0, 1e6}};
+  for (const Case& c : cases) {
+    auto settings = twoBodySettings(0.2, 10.0);
+    setDrag(settings, 2, 2.2e-5);
+    settings.solarFlux = settings.solarFluxAverage = c.flux;
+    settings.geomagneticIndex = c.kp;
+    DragRun run(settings, initialElements(6678.0, 0.0, 51.6, 0, 45, 10));
+    const RunResult result = run.run();
+    EXPECT_EQ(result.end, RunEnd::failed) << c.name;
+    EXPECT_GT(daysInClosedOrbitMessage(result.message), 0.0) << c.name << ": " << result.message;
+    EXPECT_GE(rowTimes("T1.OUT").size(), 1u) << c.name;
+    expectWholeFiniteRows(settings, c.name);
+  }
+}
+
 }  // namespace
 }  // namespace tavo
