@@ -197,6 +197,9 @@ class OrbitEventSearch : public EventSearchModel {
   explicit OrbitEventSearch(Run& run) : run_(run) {}
 
   bool advance(double tStart, double tEnd) override {
+    // An orbit that was found open at the end of the last interval ends the
+    // run there: it is not carried on to the final time.
+    if (stop_ || run_.failed()) return false;
     double t = tStart;
     return run_.advance(t, tEnd, run_.state.workingState);
   }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -289,6 +290,34 @@ TEST_F(RunDriverTest, OutputFileFailuresEndTheRunNamingTheFile) {
     const std::string elements = readWholeFile("T1.OUT");
     EXPECT_EQ(elements.substr(elements.size() - 2), "\r\n");
     EXPECT_LT(fileLines("T1.OUT").size(), 3u + 145u);
+  }
+}
+
+TEST_F(RunDriverTest, AnOrbitThatOpensEndsTheRunWithinOneIntervalInBothModes) {
+  // A push along the velocity (negative ballistic factor, Jacchia densities)
+  // drives a low orbit open within the day; the run stops integrating there
+  // instead of carrying the open orbit on to the final time.
+  for (bool eventMode : {false, true}) {
+    SCOPED_TRACE(eventMode ? "event mode" : "fixed-step mode");
+    auto settings = twoBodySettings(1.0, 10.0);
+    if (eventMode) makeEventMission(settings, 8, 0.0, 60.0);
+    settings.dragEnabled = true;
+    settings.atmosphereModel = 2;
+    settings.solarFlux = settings.solarFluxAverage = 150.0;
+    settings.geomagneticIndex = 15.0;
+    settings.ballisticFactor = -5e-3;
+    RunHarness h(settings, initialElements(6628.0, 0.0, 51.6, 0, 45, 10));
+    double lastStep = 0.0;
+    RunOptions options = RunHarness::withoutSummaries();
+    options.stepAccepted = [&](double t) { lastStep = t; };
+    const RunResult result = h.run(options);
+    ASSERT_EQ(result.end, RunEnd::failed);
+    double openDays = 0.0;
+    ASSERT_EQ(std::sscanf(result.message.c_str(), "The orbit is no longer closed at %lf", &openDays), 1)
+        << result.message;
+    ASSERT_LT(openDays, 1.0);
+    const double interval = eventMode ? settings.searchStep : settings.printStep;
+    EXPECT_LE(lastStep, settings.epochTime + 86400.0 * openDays + interval + 1e-6);
   }
 }
 
