@@ -22,17 +22,23 @@ TEST(FindEventTime, ConvergesToTheRootWithinTheTolerance) {
     const char* name;
     std::function<double(double)> g;
     double tA, tB, root;
+    // Evaluations allowed: a smooth simple root is found by interpolation in
+    // a few steps, where bisection alone needs about 18 for these brackets.
+    int maxCalls;
   };
   const double t0 = 50000.0;  // a realistic SimTime: the |b| term of the tolerance matters
   const std::vector<Case> cases = {
       {"linear", [=](double t) { return 3.0 * (t - (t0 + 123.456)); }, t0, t0 + 600.0,
-       t0 + 123.456},
+       t0 + 123.456, 3},
       {"sine", [=](double t) { return std::sin((t - t0) / 1000.0); }, t0 + 3000.0, t0 + 3600.0,
-       t0 + 1000.0 * 3.14159265358979323846},
+       t0 + 1000.0 * 3.14159265358979323846, 8},
+      {"cosine off centre", [=](double t) { return std::cos((t - t0) / 900.0) - 0.3; }, t0,
+       t0 + 1800.0, t0 + 900.0 * std::acos(0.3), 9},
+      // A triple root: interpolation gains little, bisection steps carry it.
       {"cubic decreasing", [=](double t) { return -std::pow((t - t0 - 17.0) / 100.0, 3); }, t0,
-       t0 + 300.0, t0 + 17.0},
+       t0 + 300.0, t0 + 17.0, 52},
       {"flat near the root", [=](double t) { return std::tanh((t - t0 - 400.0) / 5.0); }, t0,
-       t0 + 600.0, t0 + 400.0},
+       t0 + 600.0, t0 + 400.0, 14},
   };
   const double rootTolerance = 0.01;
   for (const auto& c : cases) {
@@ -44,7 +50,7 @@ TEST(FindEventTime, ConvergesToTheRootWithinTheTolerance) {
     // Half the final bracket is within tol1, so the estimate is within 2 tol1.
     const double tol1 = 2e-10 * std::fabs(c.root) + 0.5 * rootTolerance;
     EXPECT_NEAR(t, c.root, 2.0 * tol1) << c.name;
-    EXPECT_LE(calls, 52) << c.name;
+    EXPECT_LE(calls, c.maxCalls) << c.name;
   }
 }
 
