@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "astro/AngleHelpers.hpp"
 
@@ -66,21 +67,66 @@ FieldPoint fieldPoint(double x, double y, double z) {
   return p;
 }
 
-// A Legendre row: orders 0..40 and two zero entries past its last order.
-constexpr int legendreRowLength = gravityTableMaxDegree + 3;
+// Two doubles handled as one. Element-wise arithmetic on them rounds exactly
+// as the scalar operations do.
+using DoublePair = double __attribute__((vector_size(16)));
+
+inline DoublePair loadPair(const double* p) {
+  DoublePair v;
+  __builtin_memcpy(&v, p, sizeof v);
+  return v;
+}
+
+inline void storePair(double* p, DoublePair v) { __builtin_memcpy(p, &v, sizeof v); }
+
+inline DoublePair both(double v) { return DoublePair{v, v}; }
+
+// One row of P(n,m)(sin phi), kept twice: at[m] = P(n,m) and next[m] =
+// P(n,m+1), so that the recursion from row to row (which shifts the order by
+// one) runs on whole aligned pairs of orders. A row holds its true values,
+// zero past the order n, up to its last order min(n, orderLimit) rounded up
+// to a pair, and a pair of zeros after that: the next rows' recursions then
+// need no test for the ends of the rows, the zeros giving the sectoral
+// P(n,n) and the missing P(n-2,n-1). Orders past orderLimit, where a row
+// stops short of n, are never read.
+constexpr int legendrePairs = gravityTableMaxDegree / 2 + 2;
+struct LegendreRow {
+  alignas(16) double at[2 * legendrePairs];
+  alignas(16) double next[2 * legendrePairs];
+};
+
+// Row n from rows n - 1 and n - 2: P(n,m) = (2n - 1) cos(phi) P(n-1,m-1) +
+// P(n-2,m) for m >= 1, each value rounded as in legendreTable; zonal is P(n,0).
+inline void legendreRow(int n, int rowEnd, double cosPhi, double zonal, const LegendreRow& row1,
+                        const LegendreRow& row2, LegendreRow& row0) {
+  const double g = (2 * n - 1) * cosPhi;
+  const DoublePair gPair = both(g);
+  row0.at[0] = zonal;
+  row0.at[1] = g * row1.at[0] + row2.at[1];
+  storePair(row0.next, gPair * loadPair(row1.at) + loadPair(row2.next));
+  const int lastPair = rowEnd / 2;
+  for (int k = 1; k <= lastPair; ++k) {
+    storePair(row0.at + 2 * k, gPair * loadPair(row1.next + 2 * k - 2) + loadPair(row2.at + 2 * k));
+    storePair(row0.next + 2 * k, gPair * loadPair(row1.at + 2 * k) + loadPair(row2.next + 2 * k));
+  }
+  storePair(row0.at + 2 * lastPair + 2, both(0.0));
+  storePair(row0.next + 2 * lastPair + 2, both(0.0));
+}
 
 // The full expansion without the central term, at a point off the polar axis.
 //
 // Every value is rounded exactly as in the textbook evaluation (the Legendre
 // table of legendreTable, the order tables of longitudeHarmonics, the sums
 // degree by degree and order by order): run outputs are written to ten and
-// more digits, and an integration carries a difference in the last bit of
-// one acceleration into them. What is saved is the rest: the 42 x 42 table
-// is neither built nor cleared, only the three rows the recursion needs are
-// kept and each is summed as soon as it is made, and zero entries past the
-// end of every row stand for the missing P(n-2, n-1) and P(n, n+1), so that
-// neither the recursion nor the sums test for the end of a row (adding a
-// zero term leaves a sum as it was).
+// more digits, and an integration carries a difference in the last bit of a
+// few accelerations into them. What is saved is the rest. No 42 x 42 table is
+// built or cleared: four rows are kept, and zero entries past the end of
+// every row stand for the missing P(n-2, n-1) and P(n, n+1), so that neither
+// the recursion nor the sums test for the end of a row (adding a zero term
+// leaves a sum as it was). The sums of two consecutive degrees run side by
+// side in the two halves of a DoublePair, each still adding its terms in
+// order, which halves the instructions and lets two chains of additions
+// overlap.
 Vector3 expansionAcceleration(const RunSettings& settings, const GravityTables& gravity,
                               double t, const FieldPoint& point) {
   // The reader clamps both to 40; the tables end there.
@@ -92,6 +138,16 @@ Vector3 expansionAcceleration(const RunSettings& settings, const GravityTables& 
   const double r2 = point.r2, r = point.r, rho2 = point.rho2, rho = point.rho;
 
   const double s = z / r;
+  // The zonal column first: its chain of divisions, which the rows wait
+  // for, then runs while the angles are found.
+  double zonal[gravityTableMaxDegree + 2];
+  zonal[0] = 1.0;
+  zonal[1] = s;
+  for (int n = 2; n <= maxDegree; ++n) {
+    zonal[n] = ((2 * n - 1) * s * zonal[n - 1] - (n - 1) * zonal[n - 2]) / n;
+  }
+  const double c = std::sqrt(1.0 - s * s);  // cos(phi)
+
   const double phi = arcsin(s);
   const double theta = mod2pi(settings.gst0 + earthRotationRate * t);
   const double alpha = atan2Positive(y, x);
@@ -102,58 +158,91 @@ Vector3 expansionAcceleration(const RunSettings& settings, const GravityTables& 
   const int topOrder = std::min(maxOrder, maxDegree);
   const int orderLimit = maxOrder < maxDegree ? maxOrder + 1 : maxOrder;
 
-  OrderTable cosML, sinML, mTanPhi;
-  longitudeHarmonics(topOrder, lambda, phi, cosML, sinML, mTanPhi);
+  // cos(m lambda), sin(m lambda), m tan(phi) and m, each in both halves of a
+  // pair, by the recurrences of longitudeHarmonics.
+  DoublePair cosML[gravityTableMaxDegree + 1], sinML[gravityTableMaxDegree + 1];
+  DoublePair mTanPhi[gravityTableMaxDegree + 1], orderM[gravityTableMaxDegree + 1];
+  cosML[0] = both(1.0);
+  sinML[0] = both(0.0);
+  mTanPhi[0] = both(0.0);
+  orderM[0] = both(0.0);
+  if (topOrder >= 1) {
+    const double cosLambda = std::cos(lambda);
+    const DoublePair twoCosLambda = both(2.0 * cosLambda);
+    const DoublePair tanPhi = both(std::tan(phi));
+    cosML[1] = both(cosLambda);
+    sinML[1] = both(std::sin(lambda));
+    mTanPhi[1] = tanPhi;
+    orderM[1] = both(1.0);
+    for (int m = 2; m <= topOrder; ++m) {
+      cosML[m] = twoCosLambda * cosML[m - 1] - cosML[m - 2];
+      sinML[m] = twoCosLambda * sinML[m - 1] - sinML[m - 2];
+      mTanPhi[m] = mTanPhi[m - 1] + tanPhi;
+      orderM[m] = orderM[m - 1] + both(1.0);
+    }
+  }
 
-  // Rows n - 2, n - 1 and n of P(n,m)(sin phi); rows -1 and 0 to start.
-  double rowStore[3][legendreRowLength];
-  double* row2 = rowStore[0];
-  double* row1 = rowStore[1];
-  double* row0 = rowStore[2];
-  row2[0] = row2[1] = row2[2] = 0.0;
-  row1[0] = 1.0;
-  row1[1] = row1[2] = 0.0;
-  const double c = std::sqrt(1.0 - s * s);  // cos(phi)
-  double zonalPrev = 1.0;                   // P(n-2, 0)
-  double zonal = s;                         // P(n-1, 0) once the loop has advanced
+  // Rows n - 2 and n - 1 (rows -1 and 0 to start), and rows n and n + 1.
+  LegendreRow rows[4];
+  LegendreRow* older = &rows[0];
+  LegendreRow* old = &rows[1];
+  LegendreRow* first = &rows[2];
+  LegendreRow* second = &rows[3];
+  storePair(older->at, both(0.0));
+  storePair(older->at + 2, both(0.0));
+  storePair(older->next, both(0.0));
+  storePair(older->next + 2, both(0.0));
+  storePair(old->at, DoublePair{1.0, 0.0});
+  storePair(old->at + 2, both(0.0));
+  storePair(old->next, both(0.0));
+  storePair(old->next + 2, both(0.0));
 
   double sumR = 0.0, sumPhi = 0.0, sumLambda = 0.0;
   const double q = settings.earthRadius / r;
   double qn = 1.0;
-  for (int n = 1; n <= maxDegree; ++n) {
-    if (n >= 2) {
-      const double next = ((2 * n - 1) * s * zonal - (n - 1) * zonalPrev) / n;
-      zonalPrev = zonal;
-      zonal = next;
-    }
-    // P(n,m) = (2n - 1) cos(phi) P(n-1,m-1) + P(n-2,m); the zero past the end
-    // of row n - 2 gives the sectoral P(n,n) and P(n,n-1).
-    const int rowEnd = std::min(n, orderLimit);
-    const double g = (2 * n - 1) * c;
-    row0[0] = zonal;
-    for (int m = 1; m <= rowEnd; ++m) row0[m] = g * row1[m - 1] + row2[m];
-    row0[rowEnd + 1] = 0.0;
-    row0[rowEnd + 2] = 0.0;
+  for (int n = 1; n <= maxDegree; n += 2) {
+    // Degrees n and n + 1 together; the last degree of an odd maxDegree runs
+    // in both halves and the second is dropped. Degree n's extra order
+    // n + 1, when the order limit reaches it, adds zero terms:
+    // P(n, n+1) = P(n, n+2) = 0.
+    const bool pair = n + 1 <= maxDegree;
+    legendreRow(n, std::min(n, orderLimit), c, zonal[n], *old, *older, *first);
+    if (pair) legendreRow(n + 1, std::min(n + 1, orderLimit), c, zonal[n + 1], *first, *old, *second);
+    const LegendreRow& upper = pair ? *second : *first;
 
-    const double* cn = gravity.c[static_cast<std::size_t>(n)].data();
-    const double* sn = gravity.s[static_cast<std::size_t>(n)].data();
-    const int orders = std::min(n, maxOrder);
-    double tR = 0.0, tPhi = 0.0, tLambda = 0.0;
+    const std::size_t un = static_cast<std::size_t>(n);
+    const std::size_t un1 = pair ? un + 1 : un;
+    const double* const cn = gravity.c[un].data();
+    const double* const sn = gravity.s[un].data();
+    const double* const cn1 = gravity.c[un1].data();
+    const double* const sn1 = gravity.s[un1].data();
+    const int orders = std::min(pair ? n + 1 : n, maxOrder);
+    DoublePair tR = both(0.0), tPhi = both(0.0), tLambda = both(0.0);
+    DoublePair p{first->at[0], upper.at[0]};
     for (int m = 0; m <= orders; ++m) {
-      const double cs = cn[m] * cosML[m] + sn[m] * sinML[m];
-      tR += row0[m] * cs;
-      tPhi += (row0[m + 1] - mTanPhi[m] * row0[m]) * cs;
-      tLambda += m * (sn[m] * cosML[m] - cn[m] * sinML[m]) * row0[m];
+      const DoublePair p1{first->at[m + 1], upper.at[m + 1]};
+      const DoublePair cPair{cn[m], cn1[m]};
+      const DoublePair sPair{sn[m], sn1[m]};
+      const DoublePair cosM = cosML[m];
+      const DoublePair sinM = sinML[m];
+      const DoublePair cs = cPair * cosM + sPair * sinM;
+      tR += p * cs;
+      tPhi += (p1 - mTanPhi[m] * p) * cs;
+      tLambda += orderM[m] * (sPair * cosM - cPair * sinM) * p;
+      p = p1;
     }
     qn = qn * q;
-    sumR += (n + 1) * qn * tR;
-    sumPhi += qn * tPhi;
-    sumLambda += qn * tLambda;
-
-    double* const freed = row2;
-    row2 = row1;
-    row1 = row0;
-    row0 = freed;
+    sumR += (n + 1) * qn * tR[0];
+    sumPhi += qn * tPhi[0];
+    sumLambda += qn * tLambda[0];
+    if (pair) {
+      qn = qn * q;
+      sumR += (n + 2) * qn * tR[1];
+      sumPhi += qn * tPhi[1];
+      sumLambda += qn * tLambda[1];
+    }
+    std::swap(older, first);
+    std::swap(old, second);
   }
 
   const double dUdr = -sumR * (mu / r) / r;
