@@ -224,21 +224,34 @@ int runBatch(const BatchRequest& request, std::ostream& out, std::ostream& err) 
     err << "tavo run: nothing was run\n";
     return batchRunFailed;
   }
-  std::map<std::string, std::pair<std::string, std::string>> writers;  // identity -> mission, file
+  // Who writes each file first: the mission (its place in the batch) and
+  // which of its output files (1..6).
+  struct Writer {
+    std::size_t mission;
+    int outputFile;
+  };
+  std::map<std::string, Writer> writers;  // by file identity
   bool collision = false;
-  for (auto& m : missions) {
-    for (const OutputFile& f : m->context->settings.outputFiles) {
+  for (std::size_t i = 0; i < missions.size(); ++i) {
+    const BatchMission& m = *missions[i];
+    bool givenTwice = false;
+    for (int k = 1; k <= outputFileCount; ++k) {
+      const OutputFile& f = m.context->settings.outputFiles[static_cast<std::size_t>(k - 1)];
       if (!f.enabled) continue;
-      const std::string id = fileIdentity(f.fileName);
-      auto [it, inserted] = writers.emplace(id, std::pair{m->name, f.fileName});
-      if (!inserted && it->second.first != m->name) {
-        err << "tavo run: " << it->second.first << " and " << m->name << " would both write "
+      const auto [it, inserted] = writers.emplace(fileIdentity(f.fileName), Writer{i, k});
+      if (inserted) continue;
+      collision = true;
+      const BatchMission& first = *missions[it->second.mission];
+      if (it->second.mission == i) {
+        err << "tavo run: " << m.name << " writes output files " << it->second.outputFile << " and "
+            << k << " both to " << f.fileName << "; nothing was run\n";
+      } else if (first.name == m.name) {
+        // The same mission twice in one batch: said once, not for every file.
+        if (!givenTwice) err << "tavo run: " << m.name << " is given twice; nothing was run\n";
+        givenTwice = true;
+      } else {
+        err << "tavo run: " << first.name << " and " << m.name << " would both write "
             << f.fileName << "; nothing was run\n";
-        collision = true;
-      } else if (!inserted) {
-        // The same mission twice in one batch.
-        err << "tavo run: " << m->name << " is given twice; nothing was run\n";
-        collision = true;
       }
     }
   }

@@ -125,9 +125,17 @@ TEST_F(BatchTest, MissionsWritingTheSameFileAreRefusedBeforeAnythingRuns) {
   EXPECT_EQ(out_.str(), "");
   EXPECT_FALSE(fs::exists("ONE1.OUT"));
   EXPECT_FALSE(fs::exists("TWO1.OUT"));
-  // The same mission twice.
+  // The same mission twice: one line, not one per table it writes.
   EXPECT_EQ(run({"ONE.IN", "ONE.IN"}), batchUsageError);
+  EXPECT_EQ(err_.str(), "tavo run: ONE.IN is given twice; nothing was run\n");
   EXPECT_FALSE(fs::exists("ONE1.OUT"));
+  // One mission writing two of its tables into one file is given once.
+  auto twice = outputs("SELF");
+  twice[4].second = "self2.out";
+  writeMission("SELF.IN", twice);
+  EXPECT_EQ(run({"SELF.IN"}), batchUsageError);
+  EXPECT_EQ(err_.str(), "tavo run: SELF.IN writes output files 2 and 5 both to self2.out; nothing was run\n");
+  EXPECT_FALSE(fs::exists("SELF1.OUT"));
 }
 
 TEST_F(BatchTest, AMissionThatCannotBeReadStopsTheBatchNamingFileAndLine) {
