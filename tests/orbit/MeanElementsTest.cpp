@@ -272,3 +272,67 @@ TEST(MeanElements, MeanOrbitOfANearCircularOrbitIsSmoothOverADay) {
   for (std::size_t j = 0; j < t.size(); ++j) worst = std::max(worst, std::fabs(along[j] - offset - rate * t[j]));
   EXPECT_LT(worst, 3e-6);
 }
+
+namespace {
+
+// Largest distance (rad) of an angle series from its least-squares straight
+// line in time, after unwrapping the turns.
+double distanceFromStraightLine(const std::vector<double>& t, std::vector<double> v) {
+  for (std::size_t j = 1; j < v.size(); ++j) v[j] = v[j - 1] + std::remainder(v[j] - v[j - 1], twoPi);
+  const double n = static_cast<double>(t.size());
+  double st = 0, sv = 0, stt = 0, stv = 0;
+  for (std::size_t j = 0; j < t.size(); ++j) st += t[j], sv += v[j], stt += t[j] * t[j], stv += t[j] * v[j];
+  const double rate = (n * stv - st * sv) / (n * stt - st * st);
+  const double offset = (sv - rate * st) / n;
+  double worst = 0.0;
+  for (std::size_t j = 0; j < t.size(); ++j) worst = std::max(worst, std::fabs(v[j] - offset - rate * t[j]));
+  return worst;
+}
+
+double spread(const std::vector<double>& v) {
+  const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+  return *hi - *lo;
+}
+
+}  // namespace
+
+TEST(MeanElements, EccentricOrbitsUnderJ2KeepNoShortPeriodTerms) {
+  // Under J2 alone the first-order mean a, e and i are constant and the mean
+  // raan, w and w + M move at constant rates. Reported every minute over a
+  // day, what is left is the second-order remainder (measured: a 22 m, e
+  // 1.6e-6, i 1.2e-6, angles 1e-6 to 8e-6 rad from a straight line), while the
+  // osculating raan and w swing by 1e-4 to 1e-2 rad. The terms of the
+  // correction that carry e are tested here: a wrong factor or sign in one of
+  // them leaves 1e-5 rad or more in an angle, or 0.2 km in a, at e = 0.5.
+  const OrbitConstants k = earthConstants();
+  struct Case { double a, e, iDeg; };
+  const Case cases[] = {{8000, 0.1, 51.6}, {10000, 0.3, 63.4}, {8000, 0.1, 97.8}, {14000, 0.5, 28.5}};
+  for (const auto& c : cases) {
+    StateVector s;
+    ASSERT_EQ(elementsToState(classical(c.a, c.e, c.iDeg, 57.3, 40.1, 0), k, s), ElementsResult::closedOrbit);
+    std::vector<double> t, a, e, i, raan, w, along;
+    const double h = 10.0;
+    for (int step = 0; step <= 8640; ++step) {
+      if (step % 6 == 0) {
+        OrbitalElements osc, mean;
+        ASSERT_EQ(stateToElements(step * h, s, k, osc), ElementsResult::closedOrbit);
+        ASSERT_EQ(osculatingToMean(step * h, osc, k, mean), ElementsResult::closedOrbit);
+        t.push_back(step * h);
+        a.push_back(mean.semimajorAxis());
+        e.push_back(mean.eccentricity());
+        i.push_back(mean.inclination());
+        raan.push_back(mean.raan());
+        w.push_back(mean.argumentOfPerigee());
+        along.push_back(mean.argumentOfPerigee() + mean.meanAnomaly());
+      }
+      s = rk4Step(s, h, k);
+    }
+    SCOPED_TRACE(testing::Message() << "e " << c.e << " i " << c.iDeg);
+    EXPECT_LT(spread(a), 0.05);  // km
+    EXPECT_LT(spread(e), 4e-6);
+    EXPECT_LT(spread(i), 3e-6);
+    EXPECT_LT(distanceFromStraightLine(t, raan), 5e-6);
+    EXPECT_LT(distanceFromStraightLine(t, w), 2e-5);
+    EXPECT_LT(distanceFromStraightLine(t, along), 5e-6);
+  }
+}
