@@ -2,16 +2,24 @@
 // Moon, radiation pressure, all six tables) in batch mode, and the same run
 // on the interactive path with a headless console, whose status lines are
 // written to the screen model after every accepted step: the two must cost
-// the same, the display must not slow the run.
+// the same, the display must not slow the run. And the same mission at
+// tolerance 1e-12 on the batch path, with its derivative count and the cost
+// of one derivative evaluation of its own force model at its own states, so
+// that the share of the run spent outside the derivatives (integrator,
+// output tables, bookkeeping) is read off one run.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "dynamics/EquationsOfMotion.hpp"
 #include "shell/Batch.hpp"
 #include "shell/MainMenu.hpp"
 #include "shell/MissionReading.hpp"
@@ -24,13 +32,26 @@ namespace fs = std::filesystem;
 
 // A scratch folder holding a copy of the mission, current while it lives.
 struct ScratchFolder {
-  explicit ScratchFolder(const char* mission) {
+  explicit ScratchFolder(const char* mission, const char* tolerance = nullptr) {
     previous = fs::current_path();
     folder = fs::temp_directory_path() / ("tavo_runbench_" + std::to_string(::getpid()));
     fs::create_directories(folder);
     fs::copy_file(fs::path(TAVO_SOURCE_DIR) / "examples" / mission, folder / mission,
                   fs::copy_options::overwrite_existing);
+    if (tolerance != nullptr) setLine(folder / mission, toleranceLine, tolerance);
     fs::current_path(folder);
+  }
+  // Line 50 of a mission file is the integration tolerance.
+  static constexpr int toleranceLine = 50;
+  // Replaces the text of line number (1-based) of the file, keeping its CR LF.
+  static void setLine(const fs::path& file, int number, const std::string& text) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    in.close();
+    lines.at(static_cast<std::size_t>(number - 1)) = text + "\r";
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    for (const std::string& line : lines) out << line << '\n';
   }
   ~ScratchFolder() {
     fs::current_path(previous);
@@ -86,5 +107,71 @@ void BM_InteractiveRunLeo40OneDay(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_InteractiveRunLeo40OneDay)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The run of batch mode (no summary pages, headless console) at tolerance
+// 1e-12. Counters: derivatives per run; nsPerDerivative, one evaluation of
+// the mission's own force model at the states of its output points, timed
+// apart; outsideDerivatives, the share of the run's time not explained by
+// derivatives x nsPerDerivative.
+void BM_BatchPathLeo40OneDayTolerance1e12(benchmark::State& state) {
+  ScratchFolder scratch("LEO40.IN", "1e-12");
+  long long evaluations = 0;
+  std::vector<std::pair<double, tavo::StateVector>> points;
+  double seconds = 0.0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    tavo::HeadlessConsole headless;
+    tavo::ProgramContext context(headless.console);
+    tavo::loadStartupAtmosphere(context);
+    if (!tavo::readMissionForRun(context, "LEO40.IN")) {
+      state.SkipWithError("LEO40.IN could not be read");
+      return;
+    }
+    tavo::RunContext run{context.console,    context.settings,       context.gravity,
+                         context.osculatingElements, context.meanElements, context.abortRequested,
+                         context.plotLog,    context.summaryMemory,  &context.atmosphere};
+    tavo::RunOptions options;
+    options.showSummaries = false;
+    points.clear();
+    options.outputPoint = [&points](double t, const tavo::StateVector& x) {
+      points.emplace_back(t, x);
+    };
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    const tavo::RunResult result = tavo::runPropagation(run, options);
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (result.end != tavo::RunEnd::finalTime) {
+      state.SkipWithError(result.message.c_str());
+      return;
+    }
+    evaluations += result.derivativeEvaluations;
+  }
+
+  // One derivative of the same force model, cycling over the output points.
+  tavo::HeadlessConsole headless;
+  tavo::ProgramContext context(headless.console);
+  tavo::loadStartupAtmosphere(context);
+  tavo::readMissionForRun(context, "LEO40.IN");
+  tavo::ForceModel model =
+      tavo::makeForceModel(context.settings, context.gravity, &context.atmosphere);
+  constexpr int samples = 20000;
+  tavo::StateVector sink{};
+  const auto start = std::chrono::steady_clock::now();
+  for (int k = 0; k < samples; ++k) {
+    const auto& [t, x] = points[static_cast<std::size_t>(k) % points.size()];
+    const tavo::StateVector xDot = tavo::derivatives(model, t, x);
+    for (int i = 0; i < 6; ++i) sink[i] += xDot[i];
+  }
+  const double perEvaluation =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / samples;
+  benchmark::DoNotOptimize(sink);
+
+  const double runs = static_cast<double>(state.iterations());
+  const double perRun = static_cast<double>(evaluations) / runs;
+  state.counters["derivatives"] = perRun;
+  state.counters["nsPerDerivative"] = perEvaluation * 1e9;
+  state.counters["outsideDerivatives"] = 1.0 - perRun * perEvaluation / (seconds / runs);
+}
+BENCHMARK(BM_BatchPathLeo40OneDayTolerance1e12)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
