@@ -159,6 +159,44 @@ TEST(StateToElements, InvertsElementsToStateOverAGrid) {
   EXPECT_LT(worstApse, 1e-13);
 }
 
+TEST(StateToElements, DerivedFieldsAgreeWithTheOrbitGeometry) {
+  // Relations of the conic and of spherical trigonometry, not the formulas of
+  // the conversion: flight-path angle tan g = e sin nu / (1 + e cos nu),
+  // declination sin d = sin i sin u, vis-viva speed, r = a (1 - e cos E),
+  // Kepler's equation; at perigee (nu = 0) and apogee (nu = 180 deg) the
+  // sub-satellite point is the perigee or apogee point.
+  const OrbitConstants k = earthConstants();
+  for (double e : {0.1, 0.6})
+    for (double iDeg : {30.0, 120.0})
+      for (double wDeg : {40.0, 250.0})
+        for (double nuDeg : {0.0, 75.0, 180.0, 300.0}) {
+          const OrbitalElements x = classical(9000, e, iDeg, wDeg, 15, nuDeg);
+          StateVector s;
+          ASSERT_EQ(elementsToState(x, k, s), ElementsResult::closedOrbit);
+          OrbitalElements el;
+          ASSERT_EQ(stateToElements(0.0, s, k, el), ElementsResult::closedOrbit);
+          SCOPED_TRACE(testing::Message() << "e " << e << " i " << iDeg << " w " << wDeg << " nu " << nuDeg);
+          const double nu = x.trueAnomaly(), rmag = vectorNorm(positionOf(s));
+          EXPECT_NEAR(el.flightPathAngle(), std::atan(e * std::sin(nu) / (1 + e * std::cos(nu))), 1e-12);
+          EXPECT_NEAR(std::sin(el.declination()), std::sin(x.inclination()) * std::sin(x.argumentOfPerigee() + nu),
+                      1e-12);
+          EXPECT_NEAR(el.speed() * el.speed(), k.mu * (2 / rmag - 1 / 9000.0), 1e-11);
+          EXPECT_NEAR(rmag, 9000 * (1 - e * std::cos(el.eccentricAnomaly())), 1e-8);
+          EXPECT_NEAR(el.meanAnomaly(), el.eccentricAnomaly() - e * std::sin(el.eccentricAnomaly()), 1e-12);
+          EXPECT_NEAR(el.meanMotion() * el.period(), twoPi, 1e-12);
+          if (nuDeg == 0.0) {
+            EXPECT_NEAR(el.perigeeAltitude(), el.geodeticAltitude(), 1e-8);
+            EXPECT_NEAR(el.perigeeLatitude(), el.geodeticLatitude(), 1e-12);
+            EXPECT_NEAR(el.perigeeSpeed(), el.speed(), 1e-12);
+          }
+          if (nuDeg == 180.0) {
+            EXPECT_NEAR(el.apogeeAltitude(), el.geodeticAltitude(), 1e-8);
+            EXPECT_NEAR(el.apogeeLatitude(), el.geodeticLatitude(), 1e-12);
+            EXPECT_NEAR(el.apogeeSpeed(), el.speed(), 1e-12);
+          }
+        }
+}
+
 TEST(ElementsToState, EnergyAndAngularMomentumMatchTheElements) {
   const OrbitConstants k = earthConstants();
   for (double a : {6700.0, 26560.0})
