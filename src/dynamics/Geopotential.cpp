@@ -138,14 +138,22 @@ Vector3 expansionAcceleration(const RunSettings& settings, const GravityTables& 
   const double r2 = point.r2, r = point.r, rho2 = point.rho2, rho = point.rho;
 
   const double s = z / r;
-  // The zonal column first: its chain of divisions, which the rows wait
-  // for, then runs while the angles are found.
-  double zonal[gravityTableMaxDegree + 2];
+  // The zonal column, P(n,0), is a chain of divisions that the rows wait
+  // for. It is kept zonalLead degrees ahead of the rows, so that each step of
+  // it has a pair of degrees' work to hide behind instead of holding up
+  // everything after it.
+  double zonal[gravityTableMaxDegree + 1];
   zonal[0] = 1.0;
   zonal[1] = s;
-  for (int n = 2; n <= maxDegree; ++n) {
-    zonal[n] = ((2 * n - 1) * s * zonal[n - 1] - (n - 1) * zonal[n - 2]) / n;
-  }
+  int zonalEnd = 1;  // the last degree whose P(n,0) is known
+  const auto zonalUpTo = [&zonal, &zonalEnd, s, maxDegree](int degree) {
+    for (int n = zonalEnd + 1; n <= std::min(degree, maxDegree); ++n) {
+      zonal[n] = ((2 * n - 1) * s * zonal[n - 1] - (n - 1) * zonal[n - 2]) / n;
+    }
+    zonalEnd = std::max(zonalEnd, std::min(degree, maxDegree));
+  };
+  constexpr int zonalLead = 4;
+  zonalUpTo(1 + zonalLead);
   const double c = std::sqrt(1.0 - s * s);  // cos(phi)
 
   const double phi = arcsin(s);
@@ -206,6 +214,7 @@ Vector3 expansionAcceleration(const RunSettings& settings, const GravityTables& 
     // n + 1, when the order limit reaches it, adds zero terms:
     // P(n, n+1) = P(n, n+2) = 0.
     const bool pair = n + 1 <= maxDegree;
+    zonalUpTo(n + 1 + zonalLead);
     legendreRow(n, std::min(n, orderLimit), c, zonal[n], *old, *older, *first);
     if (pair) legendreRow(n + 1, std::min(n + 1, orderLimit), c, zonal[n + 1], *first, *old, *second);
     const LegendreRow& upper = pair ? *second : *first;
