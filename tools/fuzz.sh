@@ -2,7 +2,7 @@
 # Builds the fuzz targets of the file readers (fuzz/, clang + libFuzzer with
 # AddressSanitizer and UndefinedBehaviorSanitizer) and runs them.
 #
-#   tools/fuzz.sh --smoke              every target for 15 s on a copy of its seed
+#   tools/fuzz.sh --smoke              every target for 12 s on a copy of its seed
 #                                      corpus, then every kept regression input
 #                                      once (what CI runs, about a minute)
 #   tools/fuzz.sh [--seconds N] [--jobs K] [target ...]
@@ -12,22 +12,23 @@
 #                                      build-fuzz/corpus/<target>/ between runs
 #   tools/fuzz.sh --regressions        only the kept regression inputs, once each
 #
-# Targets: mission_file gravity_file atmos76 printer_dat. A crash, a hang
-# (over 10 s for one input), a sanitizer report, a broken promise of a reader
-# or an allocation above 512 MB stops the run with a non-zero status and
-# leaves the input in build-fuzz/artifacts/; copy it to
-# fuzz/regressions/<target>/ once the reader is fixed.
+# Targets: mission_file gravity_file atmos76 printer_dat (the readers) and
+# mission_run (a mission the reader takes, then run briefly). A crash, a hang
+# (over 10 s for one input), a sanitizer report, a broken promise of the code
+# under test or an allocation above 512 MB stops the run with a non-zero
+# status and leaves the input in build-fuzz/artifacts/; copy it to
+# fuzz/regressions/<target>/ once the fault is fixed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-all_targets=(mission_file gravity_file atmos76 printer_dat)
+all_targets=(mission_file gravity_file atmos76 printer_dat mission_run)
 mode=long
 seconds=600
 jobs=1
 targets=()
 while [ $# -gt 0 ]; do
   case "$1" in
-    --smoke) mode=smoke; seconds=15 ;;
+    --smoke) mode=smoke; seconds=12 ;;
     --regressions) mode=regressions ;;
     --seconds) seconds="$2"; shift ;;
     --jobs) jobs="$2"; shift ;;
