@@ -253,6 +253,7 @@ TEST_F(ReliabilityRunTest, TimesTooLargeForTheStepsEndTheRunAtOnce) {
       {"print step", 1e15, false, 1.0, "The print step of 60 s is too short for the times of this run", 0},
       {"search step", 1e15, true, 1.0, "The event search step of 60 s is too short for the times of this run", 0},
       {"both", 1e300, false, 10.0, "The print step of 600 s is too short", 0},
+      {"no finite final time", 1e306, false, 10.0, "give no finite final time", 0},
   };
   for (const Case& c : cases) {
     auto settings = twoBodySettings(1.0, c.printMinutes);
