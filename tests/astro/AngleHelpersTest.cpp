@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "astro/AngleHelpers.hpp"
@@ -42,6 +43,32 @@ TEST(GeodeticFromGeocentric, EquatorAndPole) {
   p = geodeticFromGeocentric(7000.0, halfPi, req, f);
   EXPECT_NEAR(p.geodeticLatitude, halfPi, 1e-12);
   EXPECT_NEAR(p.geodeticAltitude, 7000.0 - req * (1 - f), 1e-9);
+}
+
+TEST(GeodeticFromGeocentric, AgreesWithTheEllipsoidToSecondOrderInTheFlattening) {
+  // The exact geodetic latitude and height of the point at distance rmag and
+  // geocentric latitude d, by fixed-point iteration on the ellipsoid. The
+  // series leaves terms of order f^3: measured 3.6e-8 rad and 6e-5 km at
+  // worst; its f^2 terms alone are 5e-6 rad and 18 m.
+  const double req = 6378.1363, f = 1.0 / 298.257, e2 = f * (2 - f);
+  double worstLatitude = 0.0, worstAltitude = 0.0;
+  for (double rmag : {req, 6778.0, 12000.0, 42164.0})
+    for (double dDeg = -89.0; dDeg <= 89.0; dDeg += 1.0) {
+      const double d = dDeg * degreesToRadians;
+      const double p = rmag * std::cos(d), z = rmag * std::sin(d);
+      double lat = std::atan2(z, p * (1 - e2)), h = 0.0;
+      for (int k = 0; k < 30; ++k) {
+        const double n = req / std::sqrt(1 - e2 * std::sin(lat) * std::sin(lat));
+        h = p / std::cos(lat) - n;
+        lat = std::atan2(z, p * (1 - e2 * n / (n + h)));
+      }
+      h = p / std::cos(lat) - req / std::sqrt(1 - e2 * std::sin(lat) * std::sin(lat));
+      const GeodeticPoint g = geodeticFromGeocentric(rmag, d, req, f);
+      worstLatitude = std::max(worstLatitude, std::fabs(g.geodeticLatitude - lat));
+      worstAltitude = std::max(worstAltitude, std::fabs(g.geodeticAltitude - h));
+    }
+  EXPECT_LT(worstLatitude, 1e-7);
+  EXPECT_LT(worstAltitude, 2e-4);  // km
 }
 
 TEST(Vectors, NormDotCrossUnit) {
