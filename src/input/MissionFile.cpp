@@ -253,10 +253,14 @@ void readValues(const MissionLines& in, RunSettings& s) {
     in.refuse(L::inverseFlattening, "expected an inverse flattening other than 0, found " +
                                         foundText(in.line(L::inverseFlattening, "")));
   // A flattening of 1 or more leaves no Earth: its polar radius is zero (the
-  // ground site at a pole then has no place) or negative.
-  if (inverseFlattening > 0.0 && inverseFlattening <= 1.0)
-    in.refuse(L::inverseFlattening, "expected an inverse flattening above 1, found " +
-                                        foundText(in.line(L::inverseFlattening, "")));
+  // ground site at a pole then has no place) or negative. Just below 1 the
+  // site's radius factor 1 - (2f - f^2) rounds to 0 as well.
+  {
+    const double f = 1.0 / inverseFlattening;
+    if (inverseFlattening > 0.0 && !(inverseFlattening > 1.0 && 1.0 - (2.0 * f - f * f) > 0.0))
+      in.refuse(L::inverseFlattening, "expected an inverse flattening above 1 (a polar radius above 0), found " +
+                                          foundText(in.line(L::inverseFlattening, "")));
+  }
   s.flattening = 1.0 / inverseFlattening;
 
   s.dragEnabled = in.keyword(L::dragEnabled, "YES", "drag, YES or NO");

@@ -34,8 +34,14 @@ TEST(MissionFileReliability, ValuesWithoutAModelAreRefusedNamingTheLine) {
   };
   const Case cases[] = {
       // A flattening of 1 or more: no polar radius (a site at a pole gave %NAN).
-      {{{L::inverseFlattening, "1"}}, "TEST.IN line 109: expected an inverse flattening above 1, found \"1\""},
-      {{{L::inverseFlattening, "0.5"}}, "TEST.IN line 109: expected an inverse flattening above 1, found \"0.5\""},
+      {{{L::inverseFlattening, "1"}},
+       "TEST.IN line 109: expected an inverse flattening above 1 (a polar radius above 0), found \"1\""},
+      {{{L::inverseFlattening, "0.5"}},
+       "TEST.IN line 109: expected an inverse flattening above 1 (a polar radius above 0), found \"0.5\""},
+      // So close to 1 that the polar radius still rounds to 0.
+      {{{L::inverseFlattening, "1.0000000000000002"}},
+       "TEST.IN line 109: expected an inverse flattening above 1 (a polar radius above 0), found "
+       "\"1.0000000000000002\""},
       {{{L::inverseFlattening, "1.0001"}}, ""},
       {{{L::inverseFlattening, "-298.257"}}, ""},  // a prolate Earth still has radii
       // Radiation pressure divides by the mass, as drag does.
