@@ -115,3 +115,40 @@ TEST(MoonPosition, PlaceAtTheReferenceDateAndScalingWithEarthRadius) {
   EXPECT_DOUBLE_EQ(doubled.distance, 2.0 * m.distance);
   for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(doubled.position[i], 2.0 * m.position[i]);
 }
+
+// Positions evaluated independently from the published term lists (parsed
+// from the text of the series, in another language), at dates from 1900 to
+// 2100. The difference is the order of summation only: well under a metre.
+// A slip in any single term moves the Sun by hundreds of km and the Moon by
+// kilometres, far outside these tolerances; comparisons with the true sky
+// above can only see errors of an arcminute and more.
+TEST(SunMoonPosition, AgreeWithAnIndependentEvaluationOfTheSeries) {
+  struct Case {
+    double t, julianDate0;
+    Vector3 sun, moon;  // km
+  };
+  const Case cases[] = {
+      {0.0, 2451545.0, {26486565.018907, -132752249.232362, -57550850.288353},
+       {-291613.290056, -266664.240006, -76074.053897}},
+      {43200.0, 2446895.5, {140754414.722274, 47243802.795969, 20486603.298739},
+       {-360711.063242, 135640.833802, 81559.630800}},
+      {26280.0, 2415020.5, {26725232.697125, -132695839.650489, -57564971.241658},
+       {43403.754272, -338271.920706, -136284.461570}},
+      {280800.0, 2488069.5, {35386504.805853, -131001681.701151, -56767082.769007},
+       {-340386.301564, -126155.649193, -74326.776662}},
+  };
+  for (const auto& c : cases) {
+    const SunEphemeris s = sunPosition(c.t, c.julianDate0);
+    const MoonEphemeris m = moonPosition(c.t, c.julianDate0, earthRadiusKm);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NEAR(s.position[i], c.sun[i], 1e-3) << c.julianDate0 << " component " << i;
+      EXPECT_NEAR(m.position[i], c.moon[i], 1e-5) << c.julianDate0 << " component " << i;
+    }
+    // The Sun lies in the ecliptic of date, whose obliquity carries the
+    // 9" cos(node) term: (y, z) = (cos eps, sin eps) sin(lambda).
+    const double d = c.t / 86400.0 + c.julianDate0 - j2000;
+    const double node = revolutionsToRadians(0.347343 - 0.00014709391 * d);
+    const double eps = (84428.0 - 47.0 * (d / 36525.0 + 1.0) + 9.0 * std::cos(node)) * arcsecondsToRadians;
+    EXPECT_NEAR(s.unitVector[2] * std::cos(eps), s.unitVector[1] * std::sin(eps), 1e-15) << c.julianDate0;
+  }
+}
