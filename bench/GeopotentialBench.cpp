@@ -97,6 +97,23 @@ void tavoField(benchmark::State& state) {
 }
 BENCHMARK(tavoField)->Args({2, 0})->Args({2, 2})->Args({8, 8})->Args({20, 20})->Args({40, 40});
 
+// The same through a force model, as the equations of motion call it: with
+// the coefficient pairs made when the model is.
+void tavoFieldModel(benchmark::State& state) {
+  const RunSettings settings = settingsFor(static_cast<int>(state.range(0)),
+                                           static_cast<int>(state.range(1)));
+  tavo::ForceModel model = tavo::makeForceModel(settings, egm96());
+  const auto& points = positions();
+  std::size_t k = 0;
+  for (auto _ : state) {
+    const Vector3& r = points[k];
+    tavo::geopotentialAcceleration(model, sampleTime, {r[0], r[1], r[2], 0.0, 0.0, 0.0});
+    benchmark::DoNotOptimize(model.geopotentialAccel);
+    k = (k + 1) % points.size();
+  }
+}
+BENCHMARK(tavoFieldModel)->Args({2, 2})->Args({8, 8})->Args({20, 20})->Args({40, 40});
+
 void plainField(benchmark::State& state) {
   const RunSettings settings = settingsFor(static_cast<int>(state.range(0)),
                                            static_cast<int>(state.range(1)));

@@ -8,7 +8,10 @@
 // because its accumulator keeps the zero that clearAccelerations left in it at
 // the start of the run.
 
+#include <memory>
+
 #include "astro/Vector3.hpp"
+#include "dynamics/PairedCoefficients.hpp"
 #include "input/GravityTables.hpp"
 #include "input/RunSettings.hpp"
 
@@ -22,6 +25,9 @@ struct ForceModel {
   const RunSettings* settings = nullptr;     // switches, constants, j2, gst0
   const GravityTables* gravity = nullptr;    // unnormalised C(n,m), S(n,m)
   const AtmosphereTable* atmosphere = nullptr;  // for atmosphereModel = 1
+  // The coefficients of gravity rearranged for the field evaluation; none:
+  // it reads the tables as they are.
+  std::shared_ptr<const PairedCoefficients> pairedGravity;
 
   Vector3 geopotentialAccel{};  // km/s^2, Earth gravity including the central term
   Vector3 dragAccel{};          // km/s^2
@@ -38,6 +44,7 @@ inline ForceModel makeForceModel(const RunSettings& settings, const GravityTable
   model.settings = &settings;
   model.gravity = &gravity;
   model.atmosphere = atmosphere;
+  model.pairedGravity = pairCoefficients(gravity);
   return model;
 }
 

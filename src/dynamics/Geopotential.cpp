@@ -113,6 +113,37 @@ inline void legendreRow(int n, int rowEnd, double cosPhi, double zonal, const Le
   storePair(row0.next + 2 * lastPair + 2, both(0.0));
 }
 
+// The sums over the orders 0..orders of degrees n and n + 1, side by side,
+// each in the textbook order: tR of P(n,m) cs, tPhi of (P(n,m+1) - m tan(phi)
+// P(n,m)) cs and tLambda of m (S cos(m lambda) - C sin(m lambda)) P(n,m),
+// cs = C cos(m lambda) + S sin(m lambda). lower and upper are the rows of
+// the two degrees; coefficientsAt(m, c, s) gives the pairs of C and S.
+struct OrderSums {
+  DoublePair tR, tPhi, tLambda;
+};
+
+template <class CoefficientsAt>
+inline OrderSums sumOrders(int orders, const double* lower, const double* upper,
+                           const DoublePair* cosML, const DoublePair* sinML,
+                           const DoublePair* mTanPhi, const DoublePair* orderM,
+                           CoefficientsAt coefficientsAt) {
+  DoublePair tR = both(0.0), tPhi = both(0.0), tLambda = both(0.0);
+  DoublePair p{lower[0], upper[0]};
+  for (int m = 0; m <= orders; ++m) {
+    const DoublePair p1{lower[m + 1], upper[m + 1]};
+    DoublePair cPair, sPair;
+    coefficientsAt(m, cPair, sPair);
+    const DoublePair cosM = cosML[m];
+    const DoublePair sinM = sinML[m];
+    const DoublePair cs = cPair * cosM + sPair * sinM;
+    tR += p * cs;
+    tPhi += (p1 - mTanPhi[m] * p) * cs;
+    tLambda += orderM[m] * (sPair * cosM - cPair * sinM) * p;
+    p = p1;
+  }
+  return {tR, tPhi, tLambda};
+}
+
 // The full expansion without the central term, at a point off the polar axis.
 //
 // Every value is rounded exactly as in the textbook evaluation (the Legendre
@@ -128,7 +159,8 @@ inline void legendreRow(int n, int rowEnd, double cosPhi, double zonal, const Le
 // order, which halves the instructions and lets two chains of additions
 // overlap.
 Vector3 expansionAcceleration(const RunSettings& settings, const GravityTables& gravity,
-                              double t, const FieldPoint& point) {
+                              const PairedCoefficients* paired, double t,
+                              const FieldPoint& point) {
   // The reader clamps both to 40; the tables end there.
   const int maxDegree = std::clamp<int>(settings.gravityMaxDegree, 0, gravityTableMaxDegree);
   const int maxOrder = std::clamp<int>(settings.gravityMaxOrder, 0, gravityTableMaxDegree);
@@ -219,27 +251,29 @@ Vector3 expansionAcceleration(const RunSettings& settings, const GravityTables& 
     if (pair) legendreRow(n + 1, std::min(n + 1, orderLimit), c, zonal[n + 1], *first, *old, *second);
     const LegendreRow& upper = pair ? *second : *first;
 
-    const std::size_t un = static_cast<std::size_t>(n);
-    const std::size_t un1 = pair ? un + 1 : un;
-    const double* const cn = gravity.c[un].data();
-    const double* const sn = gravity.s[un].data();
-    const double* const cn1 = gravity.c[un1].data();
-    const double* const sn1 = gravity.s[un1].data();
     const int orders = std::min(pair ? n + 1 : n, maxOrder);
-    DoublePair tR = both(0.0), tPhi = both(0.0), tLambda = both(0.0);
-    DoublePair p{first->at[0], upper.at[0]};
-    for (int m = 0; m <= orders; ++m) {
-      const DoublePair p1{first->at[m + 1], upper.at[m + 1]};
-      const DoublePair cPair{cn[m], cn1[m]};
-      const DoublePair sPair{sn[m], sn1[m]};
-      const DoublePair cosM = cosML[m];
-      const DoublePair sinM = sinML[m];
-      const DoublePair cs = cPair * cosM + sPair * sinM;
-      tR += p * cs;
-      tPhi += (p1 - mTanPhi[m] * p) * cs;
-      tLambda += orderM[m] * (sPair * cosM - cPair * sinM) * p;
-      p = p1;
+    OrderSums sums;
+    if (paired != nullptr) {
+      const CoefficientPairs* const row = paired->pairs[(n - 1) / 2];
+      sums = sumOrders(orders, first->at, upper.at, cosML, sinML, mTanPhi, orderM,
+                       [row](int m, DoublePair& cPair, DoublePair& sPair) {
+                         cPair = loadPair(row[m].c);
+                         sPair = loadPair(row[m].s);
+                       });
+    } else {
+      const std::size_t un = static_cast<std::size_t>(n);
+      const std::size_t un1 = pair ? un + 1 : un;
+      const double* const cn = gravity.c[un].data();
+      const double* const sn = gravity.s[un].data();
+      const double* const cn1 = gravity.c[un1].data();
+      const double* const sn1 = gravity.s[un1].data();
+      sums = sumOrders(orders, first->at, upper.at, cosML, sinML, mTanPhi, orderM,
+                       [=](int m, DoublePair& cPair, DoublePair& sPair) {
+                         cPair = DoublePair{cn[m], cn1[m]};
+                         sPair = DoublePair{sn[m], sn1[m]};
+                       });
     }
+    const DoublePair tR = sums.tR, tPhi = sums.tPhi, tLambda = sums.tLambda;
     qn = qn * q;
     sumR += (n + 1) * qn * tR[0];
     sumPhi += qn * tPhi[0];
@@ -265,8 +299,8 @@ Vector3 expansionAcceleration(const RunSettings& settings, const GravityTables& 
 }
 
 // The non-central part at a point whose distances are already known.
-Vector3 nonCentralAt(const RunSettings& settings, const GravityTables& gravity, double t,
-                     const FieldPoint& point) {
+Vector3 nonCentralAt(const RunSettings& settings, const GravityTables& gravity,
+                     const PairedCoefficients* paired, double t, const FieldPoint& point) {
   const int maxDegree = settings.gravityMaxDegree;
   const int maxOrder = settings.gravityMaxOrder;
   if (maxDegree == 0 && maxOrder == 0) return {0.0, 0.0, 0.0};
@@ -281,16 +315,21 @@ Vector3 nonCentralAt(const RunSettings& settings, const GravityTables& gravity, 
     return {x * k * f, y * k * f, z * k * (f + 2.0)};
   }
 
-  if (point.rho >= polarGuardFraction * r) return expansionAcceleration(settings, gravity, t, point);
+  if (point.rho >= polarGuardFraction * r) {
+    return expansionAcceleration(settings, gravity, paired, t, point);
+  }
 
   // The field is smooth across the axis: the means of mirror pairs off the
   // axis at offsets d and 2d are its value here plus c d^2 + O(d^4) and plus
   // 4 c d^2 + O(d^4); their Richardson combination cancels c.
   const double d = 2.0 * polarGuardFraction * r;
-  const Vector3 plus1 = expansionAcceleration(settings, gravity, t, fieldPoint(x + d, y, z));
-  const Vector3 minus1 = expansionAcceleration(settings, gravity, t, fieldPoint(x - d, y, z));
-  const Vector3 plus2 = expansionAcceleration(settings, gravity, t, fieldPoint(x + 2.0 * d, y, z));
-  const Vector3 minus2 = expansionAcceleration(settings, gravity, t, fieldPoint(x - 2.0 * d, y, z));
+  const auto at = [&](double dx) {
+    return expansionAcceleration(settings, gravity, paired, t, fieldPoint(x + dx, y, z));
+  };
+  const Vector3 plus1 = at(d);
+  const Vector3 minus1 = at(-d);
+  const Vector3 plus2 = at(2.0 * d);
+  const Vector3 minus2 = at(-2.0 * d);
   Vector3 expansion;
   for (int i = 0; i < 3; ++i) {
     const double nearMean = 0.5 * (plus1[i] + minus1[i]);
@@ -304,20 +343,35 @@ Vector3 nonCentralAt(const RunSettings& settings, const GravityTables& gravity, 
 
 Vector3 nonCentralGravity(const RunSettings& settings, const GravityTables& gravity, double t,
                           const Vector3& position) {
-  return nonCentralAt(settings, gravity, t, fieldPoint(position[0], position[1], position[2]));
+  return nonCentralAt(settings, gravity, nullptr, t,
+                      fieldPoint(position[0], position[1], position[2]));
 }
 
-Vector3 earthGravity(const RunSettings& settings, const GravityTables& gravity, double t,
-                     const Vector3& position) {
+namespace {
+
+// earthGravity with the coefficient pairs when they are given.
+Vector3 earthGravityAt(const RunSettings& settings, const GravityTables& gravity,
+                       const PairedCoefficients* paired, double t, const Vector3& position) {
   const FieldPoint point = fieldPoint(position[0], position[1], position[2]);
-  Vector3 accel = nonCentralAt(settings, gravity, t, point);
+  Vector3 accel = nonCentralAt(settings, gravity, paired, t, point);
   const double r3 = point.r2 * point.r;
   for (int i = 0; i < 3; ++i) accel[i] -= position[i] * settings.mu / r3;
   return accel;
 }
 
+}  // namespace
+
+Vector3 earthGravity(const RunSettings& settings, const GravityTables& gravity, double t,
+                     const Vector3& position) {
+  return earthGravityAt(settings, gravity, nullptr, t, position);
+}
+
 void geopotentialAcceleration(ForceModel& model, double t, const StateVector& state) {
-  model.geopotentialAccel = earthGravity(*model.settings, *model.gravity, t, positionOf(state));
+  // The pairs only when they were taken from the model's own tables.
+  const PairedCoefficients* paired = model.pairedGravity.get();
+  if (paired != nullptr && paired->source != model.gravity) paired = nullptr;
+  model.geopotentialAccel =
+      earthGravityAt(*model.settings, *model.gravity, paired, t, positionOf(state));
 }
 
 }  // namespace tavo

@@ -62,8 +62,9 @@ constexpr double polarGuardFraction = 1e-4;
 Vector3 nonCentralGravity(const RunSettings& settings, const GravityTables& gravity, double t,
                           const Vector3& r);
 
-// Overwrites model.geopotentialAccel with earthGravity at (t, position of state).
-// The velocity is not used.
+// Overwrites model.geopotentialAccel with earthGravity at (t, position of state),
+// reading the model's coefficient pairs when they were taken from its tables
+// (the same doubles, fewer loads). The velocity is not used.
 void geopotentialAcceleration(ForceModel& model, double t, const StateVector& state);
 
 }  // namespace tavo

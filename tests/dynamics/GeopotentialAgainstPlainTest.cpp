@@ -93,14 +93,20 @@ TEST(GeopotentialAgainstPlain, EveryDegreeAtTheOrdersThatMatterGivesThePlainAcce
     for (int degree = 0; degree <= gravityTableMaxDegree; ++degree) {
       for (int order : ordersFor(degree)) {
         const RunSettings settings = testing::egm96Settings(degree, order);
+        ForceModel model = makeForceModel(settings, field.tables);
         for (std::size_t k = 0; k < points.size(); ++k) {
           const Vector3& r = points[k];
           const double t = 1000.0 * static_cast<double>(k);
-          const Vector3 tuned = earthGravity(settings, field.tables, t, r);
           const Vector3 plain = reference::plainEarthGravity(settings, field.tables, t, r);
+          // From the tables, and through a force model from its coefficient pairs.
+          const Vector3 tuned = earthGravity(settings, field.tables, t, r);
+          const StateVector state{r[0], r[1], r[2], 0.0, 0.0, 0.0};
+          geopotentialAcceleration(model, t, state);
           for (int i = 0; i < 3; ++i) {
             ASSERT_EQ(tuned[i], plain[i])
                 << field.name << " " << degree << "x" << order << " at point " << k;
+            ASSERT_EQ(model.geopotentialAccel[i], plain[i])
+                << field.name << " " << degree << "x" << order << " at point " << k << ", pairs";
           }
         }
       }
