@@ -361,6 +361,15 @@ TEST(OrbitTimes, TimesToPerigeeAndNode) {
   el.period() = period;
   const double ma = convertAnomaly(5, el.trueAnomaly(), 0.3);
   EXPECT_NEAR(timesToPerigeeAndNode(el).timeToPerigee, (twoPi - mod2pi(ma)) / twoPi * period, 1e-9);
+  // ... and the time to the node is the mean anomaly still to go to nu = 2pi - w.
+  for (double wDeg : {10.0, 100.0, 250.0})
+    for (double nuDeg : {20.0, 170.0, 300.0}) {
+      el = classical(7000, 0.3, 50, wDeg, 0, nuDeg);
+      el.period() = period;
+      const double toGo = convertAnomaly(5, twoPi - el.argumentOfPerigee(), 0.3) - convertAnomaly(5, el.trueAnomaly(), 0.3);
+      EXPECT_NEAR(timesToPerigeeAndNode(el).timeToAscendingNode, mod2pi(toGo) / twoPi * period, 1e-9)
+          << wDeg << " " << nuDeg;
+    }
 }
 
 TEST(OrbitTimes, PerturbedPeriods) {
@@ -377,4 +386,27 @@ TEST(OrbitTimes, PerturbedPeriods) {
   EXPECT_LT(std::fabs(p.nodalPeriod / period - 1), 5e-3);
   EXPECT_LT(std::fabs(p.anomalisticPeriod / period - 1), 5e-3);
   EXPECT_NE(p.nodalPeriod, period);
+}
+
+TEST(OrbitTimes, PerturbedPeriodsOfEccentricOrbits) {
+  // The first-order formulas evaluated independently (in another language)
+  // for orbits where each factor in e, i and w counts: a wrong power of
+  // 1 + e cos w, 1 - e^2 or 1 - e moves a period by a second or more.
+  const OrbitConstants k = earthConstants();
+  struct Case { double a, e, iRad, wRad, nodal, anomalistic; };
+  const Case cases[] = {
+      {6778, 0.001, 0.9, 1.2, 5541.74274010283, 5558.254565484984},
+      {8000, 0.2, 1.7, 4.0, 7120.176433344895, 7130.9837397279925},
+      {26000, 0.7, 2.5, 0.2, 41573.02055473156, 41577.955496611015},
+  };
+  for (const auto& c : cases) {
+    OrbitalElements el;
+    el[semimajorAxisField] = c.a;
+    el[eccentricityField] = c.e;
+    el[inclinationField] = c.iRad;
+    el[argumentOfPerigeeField] = c.wRad;
+    const PerturbedPeriods p = perturbedPeriods(el, k);
+    EXPECT_NEAR(p.nodalPeriod, c.nodal, 1e-8) << c.e;  // s: rounding of the two evaluations
+    EXPECT_NEAR(p.anomalisticPeriod, c.anomalistic, 1e-8) << c.e;
+  }
 }
