@@ -248,6 +248,9 @@ void readValues(const MissionLines& in, RunSettings& s) {
     in.refuse(L::mu, "expected a gravitational parameter above 0 km^3/s^2, found " +
                          foundText(in.line(L::mu, "")));
   s.earthRadius = in.number(L::earthRadius, "equatorial radius, km");
+  if (!(s.earthRadius > 0.0))
+    in.refuse(L::earthRadius, "expected an equatorial radius above 0 km, found " +
+                                  foundText(in.line(L::earthRadius, "")));
   const double inverseFlattening = in.number(L::inverseFlattening, "inverse flattening");
   if (inverseFlattening == 0.0)
     in.refuse(L::inverseFlattening, "expected an inverse flattening other than 0, found " +

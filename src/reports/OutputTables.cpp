@@ -1,6 +1,7 @@
 #include "reports/OutputTables.hpp"
 
 #include <cerrno>
+#include <cstdio>
 #include <cmath>
 #include <system_error>
 
@@ -271,12 +272,27 @@ std::optional<OutputFileError> openOutputFiles(OutputTables& tables, const RunSe
 std::optional<OutputFileError> writeDataRows(OutputTables& tables, const RunSettings& settings, double t,
                                              const OrbitalElements& elements,
                                              const AuxiliaryGeometry& geometry) {
+  // Every row of the output point first: a value without a finite number
+  // (the pictures show it as %NAN, %INF or %-INF) ends the run before any of
+  // them is written, so that the tables hold numbers only and stay in step.
+  std::array<std::string, outputFileCount> rows;
   for (std::size_t k = 0; k < tables.files.size(); ++k) {
     if (!tables.files[k]) continue;
     const int fileNumber = static_cast<int>(k) + 1;
-    if (auto failure = writeToFile(tables, k, outputDataRow(fileNumber, settings, t, elements, geometry))) {
-      return closeAfter(tables, *failure);
+    rows[k] = outputDataRow(fileNumber, settings, t, elements, geometry);
+    if (rows[k].find("%NAN") != std::string::npos || rows[k].find("%INF") != std::string::npos ||
+        rows[k].find("%-INF") != std::string::npos) {
+      char days[32];
+      std::snprintf(days, sizeof days, "%.7f", (t - settings.epochTime) / 86400.0);
+      return closeAfter(tables, OutputFileError{fileNumber, tables.fileNames[k],
+                                                "Output file " + std::to_string(fileNumber) + " \"" +
+                                                    tables.fileNames[k] + "\" has no finite values at " +
+                                                    days + " days after the epoch; the run ends there."});
     }
+  }
+  for (std::size_t k = 0; k < tables.files.size(); ++k) {
+    if (!tables.files[k]) continue;
+    if (auto failure = writeToFile(tables, k, rows[k])) return closeAfter(tables, *failure);
   }
   return std::nullopt;
 }

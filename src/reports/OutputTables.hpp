@@ -77,7 +77,9 @@ std::optional<OutputFileError> openOutputFiles(OutputTables& tables, const RunSe
 // Appends one row at t to every open file, in the order 1..6, each pushed to
 // the file at once so that the rows written are complete whatever happens to
 // the run. On the first failure every file is closed and the failure is
-// returned.
+// returned. A value without a finite number in any row of the point is such
+// a failure, found before any row of the point is written: the tables hold
+// numbers only.
 std::optional<OutputFileError> writeDataRows(OutputTables& tables, const RunSettings& settings, double t,
                                              const OrbitalElements& elements,
                                              const AuxiliaryGeometry& geometry);

@@ -44,6 +44,9 @@ TEST(MissionFileReliability, ValuesWithoutAModelAreRefusedNamingTheLine) {
        "\"1.0000000000000002\""},
       {{{L::inverseFlattening, "1.0001"}}, ""},
       {{{L::inverseFlattening, "-298.257"}}, ""},  // a prolate Earth still has radii
+      {{{L::earthRadius, "0"}}, "TEST.IN line 106: expected an equatorial radius above 0 km, found \"0\""},
+      {{{L::earthRadius, "-6378.1363"}},
+       "TEST.IN line 106: expected an equatorial radius above 0 km, found \"-6378.1363\""},
       // Radiation pressure divides by the mass, as drag does.
       {{{L::srpEnabled, "YES"}, {L::spacecraftMass, "0"}},
        "TEST.IN line 121: expected a mass above 0 kg when solar radiation pressure is on, found \"0\""},

@@ -1,13 +1,16 @@
-// Output tables when the disk gives out in the middle of a row: what stays
-// in every file must be whole rows, so that the browser and the plotter can
-// read the tables of a run that ended on a full disk.
+// Output tables when the disk gives out in the middle of a row, or when a
+// value has no finite number: what stays in every file must be whole rows of
+// numbers, so that the browser and the plotter can read the tables of a run
+// that ended that way.
 
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -131,6 +134,29 @@ TEST_F(FullDisk, ARowCutByAFullDiskIsTakenBackAndEveryFileKeepsWholeRows) {
                                  outputDataRow(k, settings, 45000.0, e, geometry) +
                                  outputDataRow(k, settings, 45600.0, e, geometry);
     EXPECT_EQ(readBytes("OUT" + std::to_string(k) + ".OUT"), expected) << "file " << k;
+  }
+}
+
+// A value without a finite number (here the altitude of table 2) ends the
+// run before any row of that output point is written, table 1 included: the
+// tables keep the rows before it, all of numbers.
+TEST_F(FullDisk, ARowWithoutFiniteValuesEndsTheRunBeforeAnyRowOfItsPoint) {
+  const RunSettings settings = sixFileSettings();
+  const OrbitalElements e = leoElements();
+  OrbitalElements broken = e;
+  broken.geodeticAltitude() = std::numeric_limits<double>::quiet_NaN();
+  OutputTables tables;
+  ASSERT_FALSE(openOutputFiles(tables, settings, 45000.0, e, e, {}));
+  const auto failure = writeDataRows(tables, settings, 45600.0, broken, {});
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->fileNumber, 2);
+  EXPECT_EQ(failure->message,
+            "Output file 2 \"OUT2.OUT\" has no finite values at 0.0069444 days after the epoch; the run ends there.");
+  for (const auto& file : tables.files) EXPECT_FALSE(file) << "a table left open";
+  for (int k = 1; k <= outputFileCount; ++k) {
+    EXPECT_EQ(readBytes("OUT" + std::to_string(k) + ".OUT"),
+              outputHeaderLines(k, settings) + outputDataRow(k, settings, 45000.0, e, {}))
+        << "file " << k;
   }
 }
 

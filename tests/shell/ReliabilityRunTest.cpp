@@ -299,5 +299,38 @@ TEST_F(ReliabilityRunTest, DensitiesWithoutAFiniteValueEndTheRunWithFiniteRows) 
   }
 }
 
+// Values for which the geodetic formulas have no finite answer (an Earth
+// or a ground site of 1e300 km or metres): the run ends at the first output
+// point that has no finite values, before its rows, naming the table.
+TEST_F(ReliabilityRunTest, PointsWithoutFiniteValuesEndTheRunBeforeTheirRows) {
+  struct Case {
+    const char* name;
+    void (*change)(RunSettings&);
+    const char* said;
+  };
+  const Case cases[] = {
+      {"equatorial radius 1e300 km", [](RunSettings& s) { s.earthRadius = 1e300; },
+       "\"T2.OUT\" has no finite values at 0.0000000 days after the epoch; the run ends there."},
+      {"site altitude 1e300 m",
+       [](RunSettings& s) {
+         s.outputFiles[4].enabled = true;
+         s.siteNeeded = true;
+         s.siteAltitude = 1e300;
+       },
+       "\"T5.OUT\" has no finite values at 0.0000000 days after the epoch; the run ends there."},
+  };
+  for (const Case& c : cases) {
+    auto settings = twoBodySettings(0.2, 10.0);
+    c.change(settings);
+    RunHarness h(settings, leo);
+    const RunResult result = h.run();
+    EXPECT_EQ(result.end, RunEnd::failed) << c.name;
+    EXPECT_NE(result.message.find(c.said), std::string::npos) << c.name << ": " << result.message;
+    expectWholeFiniteRows(settings, c.name);
+    EXPECT_EQ(rowTimes("T1.OUT").size(), 0u) << c.name;
+    for (const char* name : {"T1.OUT", "T2.OUT", "T3.OUT", "T5.OUT"}) fs::remove(name);
+  }
+}
+
 }  // namespace
 }  // namespace tavo
