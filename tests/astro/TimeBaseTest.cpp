@@ -31,6 +31,11 @@ TEST(JulianDate, ReferenceDates) {
       {3, 1, 1900, 0.0, 2415079.5},  // 1900 is no Gregorian leap year
       {1, 0, 1900, 12.0, 2415020.0},  // day 0 is the last day of the month before
       {2, 29, 1500, 0.0, 2268991.5},  // ... but 1500 is a Julian leap year
+      // Around year 0 the shifted year of January and February turns negative:
+      // 4712 Julian years after JD 0, and year -1 (no leap year) before it.
+      {1, 1, 0, 0.0, 1721057.5},
+      {3, 1, 0, 0.0, 1721117.5},
+      {3, 1, -1, 0.0, 1720751.5},
   };
   for (const auto& c : cases) {
     bool gap = true;
@@ -115,6 +120,22 @@ TEST(SiderealTime, ReferenceValues) {
   // 1900 January 0, 12 h: T = 0, so only the constant and 15 * 12 h remain.
   EXPECT_NEAR(meanSiderealTime1900(1900, 1, 0, 12.0), mod2pi((99.690983 + 180.0) * degreesToRadians),
               1e-15);
+}
+
+TEST(SiderealTime, The1900FormulaAgreesWithTheModernMeanSiderealTime) {
+  // Both are Greenwich mean sidereal time; their constants differ by a rate
+  // of about 3.5e-4 deg per century, so from 1600 to 2200 they agree to
+  // 1.1e-3 deg (measured) at any hour. Its T^2 term alone is 3.5e-3 deg at
+  // either end, and a time of day counted once too often or too seldom is
+  // degrees.
+  for (int year = 1600; year <= 2200; year += 25)
+    for (double hours : {0.0, 7.5, 18.25}) {
+      const auto y = static_cast<std::int16_t>(year);
+      const double gmst1900 = meanSiderealTime1900(y, 3, 15, hours);
+      const double gmst = meanSiderealTime(julianDate(3, 15, y, hours));
+      EXPECT_LT(std::fabs(std::remainder(gmst1900 - gmst, twoPi)) * radiansToDegrees, 1.5e-3)
+          << year << " " << hours;
+    }
 }
 
 TEST(SiderealTime, AdvancesAtTheEarthRotationRate) {
