@@ -68,7 +68,7 @@ KeplerSolution solveKepler(double& meanAnomaly, double e) {
       const double c = std::cos(ea);
       ea += fourthOrderStep(ea - e * s - m, 1.0 - e * c, e * s, e * c);
     }
-    // From e of about 0.45 on, the starting value M + 0.85 e lies too far
+    // From e of about 0.35 on, the starting value M + 0.85 e lies too far
     // ahead for M in (pi, 2pi) and two corrections leave E wrong by up to a
     // radian. Only then, start again on the side sin M points to and correct
     // until the step vanishes; every result that was right stays bit for bit.

@@ -16,8 +16,8 @@ struct KeplerSolution {
 // M is reduced to (-2pi, 2pi) by M - fix(M / 2pi) 2pi and that reduced value is
 // handed back through meanAnomaly. Two fixed fourth-order corrections from
 // M + 0.85 e (M >= 0.1) or M + ((6M)^(1/3) - M) e^2; e = 0 gives E = M without
-// correction. Where those two leave a residual above 1e-12 rad (e above about
-// 0.45 with M in (pi, 2pi)), E is solved again from M + 0.85 e sgn(sin M) to
+// correction. Where those two leave a residual above 1e-12 rad (e from about
+// 0.35 with M in (pi, 2pi)), E is solved again from M + 0.85 e sgn(sin M) to
 // convergence.
 // For e >= 1 the hyperbolic equation e sinh H - H = M is solved the same way,
 // starting from H = ln(2M / e + 1.8) (odd in M).
