@@ -155,11 +155,11 @@ struct SelectFileTest : ::testing::Test {
 TEST_F(SelectFileTest, NoMatchingFileShowsNoticeAndEmptiesSpec) {
   folder.write("OTHER.OUT");
   pc.keys.add('x');
-  std::string spec = "*.IN";
+  std::string fileSpec = "*.IN";
   int selected = 7;
-  selectFile(pc.console, "Please select", spec, selected);
+  selectFile(pc.console, "Please select", fileSpec, selected);
   EXPECT_EQ(selected, 0);
-  EXPECT_EQ(spec, "");
+  EXPECT_EQ(fileSpec, "");
   EXPECT_EQ(pc.keys.remaining(), 0u);
   const TextScreen& s = pc.console.screen;
   EXPECT_EQ(textAt(s, 8, 21, 39), "No disk files of this type were found!!");
@@ -172,11 +172,11 @@ TEST_F(SelectFileTest, SingleFileHighlightedAndChosenWithEnter) {
   folder.write("one.in");
   folder.write("two.out");
   pc.keys.add('\r');
-  std::string spec = "*.IN";
+  std::string fileSpec = "*.IN";
   int selected = 0;
-  selectFile(pc.console, "Please select the desired TAVO input data file", spec, selected);
+  selectFile(pc.console, "Please select the desired TAVO input data file", fileSpec, selected);
   EXPECT_EQ(selected, 1);
-  EXPECT_EQ(spec, "one.in      ");
+  EXPECT_EQ(fileSpec, "one.in      ");
   const TextScreen& s = pc.console.screen;
   EXPECT_EQ(textAt(s, 7, 7, 15), "1 file(s) found");
   EXPECT_EQ(textAt(s, 10, 8, 12), "one.in      ");
@@ -191,11 +191,11 @@ TEST_F(SelectFileTest, SingleFileHighlightedAndChosenWithEnter) {
 TEST_F(SelectFileTest, EscKeepsTheMask) {
   folder.write("A.IN");
   pc.keys.add(keyEsc);
-  std::string spec = "*.IN";
+  std::string fileSpec = "*.IN";
   int selected = 0;
-  selectFile(pc.console, "t", spec, selected);
+  selectFile(pc.console, "t", fileSpec, selected);
   EXPECT_EQ(selected, 0);
-  EXPECT_EQ(spec, "*.IN");
+  EXPECT_EQ(fileSpec, "*.IN");
 }
 
 // Adds a file to the folder when it hands out a given key, to show that the
@@ -221,25 +221,25 @@ TEST_F(SelectFileTest, LetterKeyRestartsWithFreshDirectoryOnFirstName) {
   keys.add('\r');
   keys.onFirstKey = [&] { folder.write("A.IN"); };
   Console console(keys, pc.clock, pc.presenter);
-  std::string spec = "*.IN";
+  std::string fileSpec = "*.IN";
   int selected = 0;
-  selectFile(console, "t", spec, selected);
+  selectFile(console, "t", fileSpec, selected);
   EXPECT_EQ(selected, 1);
-  EXPECT_EQ(spec, "A.IN        ");
+  EXPECT_EQ(fileSpec, "A.IN        ");
   EXPECT_EQ(textAt(console.screen, 7, 7, 15), "3 file(s) found");
 }
 
 TEST_F(SelectFileTest, LongNameIsShownCutButChosenWhole) {
   folder.write("a_very_long_mission_name.in");
   pc.keys.add('\r');
-  std::string spec = "*.IN";
+  std::string fileSpec = "*.IN";
   int selected = 0;
-  selectFile(pc.console, "t", spec, selected);
+  selectFile(pc.console, "t", fileSpec, selected);
   EXPECT_EQ(selected, 1);
-  EXPECT_EQ(spec, "a_very_long_mission_name.in");
+  EXPECT_EQ(fileSpec, "a_very_long_mission_name.in");
   EXPECT_EQ(textAt(pc.console.screen, 10, 8, 12), "a_very_long~");
   EXPECT_EQ(textAt(pc.console.screen, 19, 18, 27), "a_very_long_mission_name.in");
-  EXPECT_TRUE(fileExists(trimFileName(spec)));
+  EXPECT_TRUE(fileExists(trimFileName(fileSpec)));
 }
 
 TEST_F(SelectFileTest, FileTestsMatchCaseInsensitivelyAndSkipFolders) {
