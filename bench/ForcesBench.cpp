@@ -15,23 +15,13 @@
 #include "input/GravityTables.hpp"
 #include "input/RunSettings.hpp"
 
+#include "BenchData.hpp"
+
 namespace {
 
 using namespace tavo;
-
-const GravityTables& egm96() {
-  static const GravityTables tables = [] {
-    GravityTables t;
-    readGravityFile(TAVO_SOURCE_DIR "/data/EGM96.GRV", "EGM96.GRV", t);
-    return t;
-  }();
-  return tables;
-}
-
-const AtmosphereTable& us1976() {
-  static const AtmosphereTableLoad load = loadAtmosphereTable(TAVO_SOURCE_DIR "/data/ATMOS76.DAT");
-  return load.table;
-}
+using tavo::bench::egm96;
+using tavo::bench::us1976;
 
 // Everything on; drag by the given model.
 RunSettings fullModel(int atmosphereModel) {

@@ -21,7 +21,11 @@
 #include <GeographicLib/SphericalHarmonic.hpp>
 #endif
 
+#include "BenchData.hpp"
+
 namespace {
+
+using tavo::bench::egm96;
 
 using tavo::GravityTables;
 using tavo::RunSettings;
@@ -31,32 +35,6 @@ constexpr double mu = 398600.4415;       // km^3/s^2, EGM96
 constexpr double radius = 6378.1363;     // km, EGM96
 constexpr double gst0 = 1.2345;          // rad
 constexpr double sampleTime = 1000.0;    // s
-
-GravityTables loadTables() {
-  std::ifstream in(TAVO_SOURCE_DIR "/data/EGM96.GRV");
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  std::string text = buffer.str();
-  for (char& ch : text) {
-    if (ch == ',') ch = ' ';
-  }
-  std::istringstream numbers(text);
-  GravityTables tables;
-  int n = 0, m = 0;
-  double c = 0.0, s = 0.0;
-  while (numbers >> n >> m >> c >> s) {
-    if (n <= tavo::gravityTableMaxDegree && m <= tavo::gravityTableMaxDegree) {
-      tables.c[n][m] = c;
-      tables.s[n][m] = s;
-    }
-  }
-  return tables;
-}
-
-const GravityTables& egm96() {
-  static const GravityTables tables = loadTables();
-  return tables;
-}
 
 RunSettings settingsFor(int degree, int order) {
   RunSettings settings;

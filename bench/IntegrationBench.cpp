@@ -13,37 +13,15 @@
 #include "input/GravityTables.hpp"
 #include "input/RunSettings.hpp"
 
+#include "BenchData.hpp"
+
 namespace {
+
+using tavo::bench::egm96;
 
 using tavo::GravityTables;
 using tavo::RunSettings;
 using tavo::StateVector;
-
-GravityTables loadTables() {
-  std::ifstream in(TAVO_SOURCE_DIR "/data/EGM96.GRV");
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  std::string text = buffer.str();
-  for (char& ch : text) {
-    if (ch == ',') ch = ' ';
-  }
-  std::istringstream numbers(text);
-  GravityTables tables;
-  int n = 0, m = 0;
-  double c = 0.0, s = 0.0;
-  while (numbers >> n >> m >> c >> s) {
-    if (n <= tavo::gravityTableMaxDegree && m <= tavo::gravityTableMaxDegree) {
-      tables.c[n][m] = c;
-      tables.s[n][m] = s;
-    }
-  }
-  return tables;
-}
-
-const GravityTables& egm96() {
-  static const GravityTables tables = loadTables();
-  return tables;
-}
 
 RunSettings settingsFor(int degree, int order) {
   RunSettings settings;
