@@ -8,43 +8,8 @@ set -u
 
 tavo=$(readlink -f "${1:?usage: reliability_tmux.sh <tavo binary> <mission folder>}")
 missions=$(readlink -f "${2:?usage: reliability_tmux.sh <tavo binary> <mission folder>}")
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "e2e: tmux is not installed" >&2
-  exit 1
-fi
-export LC_ALL=C.UTF-8 TERM=${TERM:-xterm-256color}
-[ "$TERM" = dumb ] && export TERM=xterm-256color
-unset TMUX
-
-socket="tavo-reliability-$$-$RANDOM"
-work=$(mktemp -d)
-cleanup() {
-  tmux -L "$socket" kill-server >/dev/null 2>&1
-  sleep 0.2
-  rm -rf "$work" 2>/dev/null || true
-}
-trap cleanup EXIT
-
-fail() {
-  echo "e2e FAILED: $*" >&2
-  echo "---- screen ----" >&2
-  tmux -L "$socket" capture-pane -p -t e2e >&2 2>/dev/null
-  exit 1
-}
-
-screen() { tmux -L "$socket" capture-pane -p -N -t e2e; }
-
-# Waits (up to 20 s) until the screen shows the text.
-wait_for() {
-  local text=$1
-  for _ in $(seq 200); do
-    screen | grep -qF -- "$text" && return 0
-    sleep 0.1
-  done
-  fail "waited for: $text"
-}
-
-keys() { tmux -L "$socket" send-keys -t e2e "$@"; }
+wait_seconds=20
+source "$(dirname "${BASH_SOURCE[0]}")/tmux_common.sh"
 
 # Rows in a table (lines after the three header lines).
 rows() { [ -f "$1" ] && echo $(($(wc -l <"$1") - 3)) || echo 0; }

@@ -2,46 +2,10 @@
 # End-to-end test of the interactive program: runs the real binary in a
 # private tmux server and checks what the terminal shows.
 #   usage: run_tmux.sh <path to tavo>
-# Works without a terminal of its own (CI, no stdin): tmux provides the pane.
 set -u
 
 tavo=$(readlink -f "${1:?usage: run_tmux.sh <tavo binary>}")
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "e2e: tmux is not installed" >&2
-  exit 1
-fi
-export LC_ALL=C.UTF-8 TERM=${TERM:-xterm-256color}
-[ "$TERM" = dumb ] && export TERM=xterm-256color
-unset TMUX
-
-socket="tavo-e2e-$$-$RANDOM"
-work=$(mktemp -d)
-cleanup() {
-  tmux -L "$socket" kill-server >/dev/null 2>&1
-  sleep 0.2
-  rm -rf "$work" 2>/dev/null || true
-}
-trap cleanup EXIT
-
-fail() {
-  echo "e2e FAILED: $*" >&2
-  echo "---- screen ----" >&2
-  tmux -L "$socket" capture-pane -p -t e2e >&2 2>/dev/null
-  exit 1
-}
-
-# -N keeps trailing blanks, so cells can be compared whole.
-screen() { tmux -L "$socket" capture-pane -p -N -t e2e; }
-
-# Waits (up to 10 s) until the screen shows the text.
-wait_for() {
-  local text=$1
-  for _ in $(seq 100); do
-    screen | grep -qF -- "$text" && return 0
-    sleep 0.1
-  done
-  fail "waited for: $text"
-}
+source "$(dirname "${BASH_SOURCE[0]}")/tmux_common.sh"
 
 # Row r (1-based) of the screen must hold text from column c (1-based).
 expect_at() {
@@ -49,8 +13,6 @@ expect_at() {
   line=$(screen | sed -n "${r}p")
   [ "${line:$((c - 1)):${#text}}" = "$text" ] || fail "row $r column $c: expected '$text', found '${line:$((c - 1)):${#text}}'"
 }
-
-keys() { tmux -L "$socket" send-keys -t e2e "$@"; }
 
 mkdir -p "$work/missions" "$work/missions/sub.in"
 for f in ALPHA.IN beta.in GAMMA.IN; do printf 'x\r\n' >"$work/missions/$f"; done
