@@ -7,7 +7,8 @@ packages=(
   libncurses-dev tmux
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev libsdl2-dev
-  clang
+  clang libclang-rt-14-dev
+  libgeographiclib-dev
 )
 missing=()
 for p in "${packages[@]}"; do
