@@ -218,8 +218,11 @@ TEST_F(BatchTest, SigtermStopsTheRunWithEveryTableClosedOnWholeRows) {
   lines.emplace_back(missionLine::gravityMaxOrder, "40");
   writeMission("LONG.IN", lines);
   const std::string script = tavo.string() +
-                             " run LONG.IN >out.txt 2>err.txt & p=$!; sleep 0.5; kill -TERM $p; "
-                             "wait $p; echo $? >status.txt";
+                             " run LONG.IN >out.txt 2>err.txt & p=$!; "
+                             // Signal once the run is under way (its last table has its first
+                             // row), however slowly the program starts on a loaded machine.
+                             "for i in $(seq 3000); do [ -s LONG6.OUT ] && break; sleep 0.01; done; "
+                             "kill -TERM $p; wait $p; echo $? >status.txt";
   ASSERT_EQ(std::system(script.c_str()), 0);
   EXPECT_EQ(readWholeFile("status.txt"), std::to_string(batchInterrupted) + "\n");
   EXPECT_NE(readWholeFile("err.txt").find("LONG.IN: stopped"), std::string::npos);
