@@ -87,9 +87,7 @@ void BM_InteractiveRunLeo40OneDay(benchmark::State& state) {
       state.SkipWithError("LEO40.IN could not be read");
       return;
     }
-    tavo::RunContext run{context.console,    context.settings,       context.gravity,
-                         context.osculatingElements, context.meanElements, context.abortRequested,
-                         context.plotLog,    context.summaryMemory,  &context.atmosphere};
+    tavo::RunContext run = tavo::runContextOf(context);
     tavo::RunOptions options;
     options.stepAccepted = [&steps](double) { ++steps; };
     const tavo::RunResult result = tavo::runPropagation(run, options);
@@ -127,9 +125,7 @@ void BM_BatchPathLeo40OneDayTolerance1e12(benchmark::State& state) {
       state.SkipWithError("LEO40.IN could not be read");
       return;
     }
-    tavo::RunContext run{context.console,    context.settings,       context.gravity,
-                         context.osculatingElements, context.meanElements, context.abortRequested,
-                         context.plotLog,    context.summaryMemory,  &context.atmosphere};
+    tavo::RunContext run = tavo::runContextOf(context);
     tavo::RunOptions options;
     options.showSummaries = false;
     points.clear();

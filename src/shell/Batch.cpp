@@ -112,9 +112,7 @@ void runMission(BatchMission& mission) {
     }
   };
   options.stopRequested = [] { return batchSignalled != 0; };
-  RunContext run{context.console,    context.settings,       context.gravity,
-                 context.osculatingElements, context.meanElements, context.abortRequested,
-                 context.plotLog,    context.summaryMemory,  &context.atmosphere};
+  RunContext run = runContextOf(context);
   mission.result = runPropagation(run, options);
   mission.done.store(1.0, std::memory_order_relaxed);
 }

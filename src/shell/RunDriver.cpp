@@ -423,9 +423,7 @@ RunResult runPropagation(RunContext& context, const RunOptions& options) {
 }
 
 void runPropagation(ProgramContext& context) {
-  RunContext run{context.console,    context.settings,       context.gravity,
-                 context.osculatingElements, context.meanElements, context.abortRequested,
-                 context.plotLog,    context.summaryMemory,  &context.atmosphere};
+  RunContext run = runContextOf(context);
   const RunResult result = runPropagation(run);
   if (result.end == RunEnd::failed) showRunFailure(context.console, result.message);
 }

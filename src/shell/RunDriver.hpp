@@ -44,6 +44,13 @@ struct RunContext {
   const AtmosphereTable* atmosphere = nullptr;
 };
 
+// The run's view of the program context: its records, the start-up atmosphere table.
+inline RunContext runContextOf(ProgramContext& context) {
+  return RunContext{context.console,    context.settings,       context.gravity,
+                    context.osculatingElements, context.meanElements, context.abortRequested,
+                    context.plotLog,    context.summaryMemory,  &context.atmosphere};
+}
+
 struct RunOptions {
   // The summary pages (initial, at output points, at the last print time).
   // Batch runs leave them out: they show and pause, and change no file.

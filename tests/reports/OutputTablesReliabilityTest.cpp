@@ -18,35 +18,19 @@
 #include "astro/AngleHelpers.hpp"
 #include "astro/Calendar.hpp"
 #include "reports/OutputTables.hpp"
+#include "reports/TableSettings.hpp"
 
 namespace tavo {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::tableSettings;
 
 std::string readBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
-}
-
-RunSettings sixFileSettings() {
-  RunSettings s;
-  s.inputFileName = "TEST.IN";
-  s.epochMonth = 1;
-  s.epochDay = 5;
-  s.epochYear = 1994;
-  s.epochTime = 45000.0;
-  s.julianDate0 = julianDate(1, 5, 1994, 0.0);
-  s.mu = 398600.4415;
-  s.earthRadius = 6378.1363;
-  s.flattening = 1.0 / 298.257;
-  for (int k = 0; k < outputFileCount; ++k) {
-    s.outputFiles[static_cast<std::size_t>(k)] = {true, "OUT" + std::to_string(k + 1) + ".OUT"};
-  }
-  s.anyOutputFile = true;
-  return s;
 }
 
 OrbitalElements leoElements() {
@@ -106,7 +90,7 @@ class FullDisk : public ::testing::Test {
 // file, the half row is taken back, and every file holds its header and the
 // two whole rows written before.
 TEST_F(FullDisk, ARowCutByAFullDiskIsTakenBackAndEveryFileKeepsWholeRows) {
-  const RunSettings settings = sixFileSettings();
+  const RunSettings settings = tableSettings();
   const OrbitalElements e = leoElements();
   const AuxiliaryGeometry geometry{};
   const auto fileSize = [&](int k, int rows) {
@@ -141,7 +125,7 @@ TEST_F(FullDisk, ARowCutByAFullDiskIsTakenBackAndEveryFileKeepsWholeRows) {
 // run before any row of that output point is written, table 1 included: the
 // tables keep the rows before it, all of numbers.
 TEST_F(FullDisk, ARowWithoutFiniteValuesEndsTheRunBeforeAnyRowOfItsPoint) {
-  const RunSettings settings = sixFileSettings();
+  const RunSettings settings = tableSettings();
   const OrbitalElements e = leoElements();
   OrbitalElements broken = e;
   broken.geodeticAltitude() = std::numeric_limits<double>::quiet_NaN();

@@ -11,11 +11,13 @@
 
 #include "astro/AngleHelpers.hpp"
 #include "astro/Calendar.hpp"
+#include "reports/TableSettings.hpp"
 
 namespace tavo {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::tableSettings;
 
 const fs::path goldenDir = fs::path(TAVO_TEST_DATA_DIR) / "golden" / "reports";
 
@@ -46,26 +48,6 @@ class TableFolder : public ::testing::Test {
   fs::path folder;
   fs::path previous;
 };
-
-// A run of 5 January 1994 from 12:30:00 UT with the six files named OUT1.OUT
-// .. OUT6.OUT, read from TEST.IN.
-RunSettings tableSettings() {
-  RunSettings s;
-  s.inputFileName = "TEST.IN";
-  s.epochMonth = 1;
-  s.epochDay = 5;
-  s.epochYear = 1994;
-  s.epochTime = 45000.0;
-  s.julianDate0 = julianDate(1, 5, 1994, 0.0);
-  s.mu = 398600.4415;
-  s.earthRadius = 6378.1363;
-  s.flattening = 1.0 / 298.257;
-  for (int k = 0; k < outputFileCount; ++k) {
-    s.outputFiles[static_cast<std::size_t>(k)] = {true, "OUT" + std::to_string(k + 1) + ".OUT"};
-  }
-  s.anyOutputFile = true;
-  return s;
-}
 
 // Element and geometry values chosen to show every picture: the examples of
 // the table layout, negative values, and one value too wide for its field.

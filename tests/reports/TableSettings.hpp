@@ -1,0 +1,31 @@
+#pragma once
+// The run settings the table tests write with: 5 January 1994 from 12:30:00
+// UT, the six files named OUT1.OUT .. OUT6.OUT, read from TEST.IN.
+
+#include <string>
+
+#include "astro/Calendar.hpp"
+#include "input/RunSettings.hpp"
+#include "reports/OutputTables.hpp"
+
+namespace tavo::testing {
+
+inline RunSettings tableSettings() {
+  RunSettings s;
+  s.inputFileName = "TEST.IN";
+  s.epochMonth = 1;
+  s.epochDay = 5;
+  s.epochYear = 1994;
+  s.epochTime = 45000.0;
+  s.julianDate0 = julianDate(1, 5, 1994, 0.0);
+  s.mu = 398600.4415;
+  s.earthRadius = 6378.1363;
+  s.flattening = 1.0 / 298.257;
+  for (int k = 0; k < outputFileCount; ++k) {
+    s.outputFiles[static_cast<std::size_t>(k)] = {true, "OUT" + std::to_string(k + 1) + ".OUT"};
+  }
+  s.anyOutputFile = true;
+  return s;
+}
+
+}  // namespace tavo::testing
