@@ -144,9 +144,11 @@ std::string progressLine(const std::vector<std::unique_ptr<BatchMission>>& missi
   }
   const double fraction = missions.empty() ? 1.0 : sum / static_cast<double>(missions.size());
   constexpr int barWidth = 30;
-  const int filled = static_cast<int>(fraction * barWidth);
-  std::string bar = "[" + std::string(static_cast<std::size_t>(filled), '#') +
-                    std::string(static_cast<std::size_t>(barWidth - filled), '-') + "]";
+  const int filled = std::clamp(static_cast<int>(fraction * barWidth), 0, barWidth);
+  std::string bar = "[";
+  bar.append(static_cast<std::size_t>(filled), '#');
+  bar.append(static_cast<std::size_t>(barWidth - filled), '-');
+  bar += ']';
   char text[160];
   if (missions.size() == 1) {
     const double days = missions[0]->durationDays;
@@ -210,11 +212,30 @@ int runBatch(const BatchRequest& request, std::ostream& out, std::ostream& err) 
     missions.push_back(std::make_unique<BatchMission>(name));
   }
 
-  // Every mission is read before any runs.
+  unsigned jobs = request.jobs > 0 ? static_cast<unsigned>(request.jobs) : std::thread::hardware_concurrency();
+  jobs = std::clamp<unsigned>(jobs, 1, static_cast<unsigned>(missions.size()));
+
+  // Every mission is read before any runs. The readings are independent
+  // (each mission has its own records) and are shared among the jobs as the
+  // runs are, so that a batch of short runs does not wait for its files one
+  // after the other; what they found is said in the order of the batch.
+  std::vector<char> readOk(missions.size(), 0);
+  {
+    std::atomic<std::size_t> nextToRead{0};
+    auto reader = [&] {
+      for (std::size_t k; (k = nextToRead.fetch_add(1)) < missions.size();) {
+        readOk[k] = readMission(*missions[k]) ? 1 : 0;
+      }
+    };
+    std::vector<std::thread> readers;
+    for (unsigned j = 1; j < jobs; ++j) readers.emplace_back(reader);
+    reader();
+    for (auto& t : readers) t.join();
+  }
   bool allRead = true;
-  for (auto& m : missions) {
-    if (!readMission(*m)) {
-      err << m->readError << '\n';
+  for (std::size_t k = 0; k < missions.size(); ++k) {
+    if (!readOk[k]) {
+      err << missions[k]->readError << '\n';
       allRead = false;
     }
   }
@@ -254,9 +275,6 @@ int runBatch(const BatchRequest& request, std::ostream& out, std::ostream& err) 
     }
   }
   if (collision) return batchUsageError;
-
-  unsigned jobs = request.jobs > 0 ? static_cast<unsigned>(request.jobs) : std::thread::hardware_concurrency();
-  jobs = std::clamp<unsigned>(jobs, 1, static_cast<unsigned>(missions.size()));
 
   std::mutex mutex;
   std::condition_variable progressWake;

@@ -143,10 +143,12 @@ TEST_F(BatchTest, AMissionThatCannotBeReadStopsTheBatchNamingFileAndLine) {
   auto broken = outputs("BAD");
   broken.emplace_back(missionLine::durationDays, "one day");
   writeMission("BAD.IN", broken);
-  EXPECT_EQ(run({"GOOD.IN", "BAD.IN", "MISSING.IN"}), batchRunFailed);
+  // Read side by side by three jobs, said in the order of the batch.
+  EXPECT_EQ(run({"GOOD.IN", "BAD.IN", "MISSING.IN"}, 3), batchRunFailed);
   const std::string err = err_.str();
   EXPECT_NE(err.find("BAD.IN line 17"), std::string::npos) << err;
   EXPECT_NE(err.find("MISSING.IN"), std::string::npos) << err;
+  EXPECT_LT(err.find("BAD.IN line 17"), err.find("MISSING.IN")) << err;
   EXPECT_NE(err.find("nothing was run"), std::string::npos) << err;
   // One line per fault, and nothing written.
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 3);
