@@ -26,6 +26,7 @@ namespace {
 
 constexpr int escapeDelayMs = 25;
 constexpr auto refreshInterval = std::chrono::milliseconds(33);  // ~30 frames a second
+constexpr auto keyPollInterval = std::chrono::milliseconds(2);
 
 // The terminal as it was before the program took it, for the signal handler
 // and std::terminate: a signal handler can only use what is prepared here.
@@ -342,11 +343,16 @@ std::optional<KeyEvent> TerminalScreen::translate(int status, unsigned int ch) {
 }
 
 std::optional<KeyEvent> TerminalScreen::pollKey() {
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastEmptyPoll_ < keyPollInterval) return std::nullopt;
   nodelay(stdscr, TRUE);
   for (;;) {
     wint_t ch = 0;
     const int status = get_wch(&ch);
-    if (status == ERR) return std::nullopt;
+    if (status == ERR) {
+      lastEmptyPoll_ = now;
+      return std::nullopt;
+    }
     if (auto e = translate(status, static_cast<unsigned int>(ch))) {
       last_ = *e;
       return e;

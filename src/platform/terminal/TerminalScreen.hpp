@@ -14,6 +14,9 @@
 //
 // Refreshes are throttled to about 30 a second for present(force = false);
 // present(force = true), used before every wait for a key, always draws.
+// pollKey asks the terminal at most every 2 ms after it found nothing (a run
+// polls for Esc at every integration step, a system call each otherwise);
+// a key pressed meanwhile is not lost, only read at the next look.
 //
 // One object per process: creating it takes the terminal over; destroying it
 // (and any exit through SIGINT, SIGTERM, SIGHUP, SIGQUIT or std::terminate)
@@ -53,6 +56,7 @@ class TerminalScreen : public Presenter, public KeySource {
   const Framebuffer* lastFramebuffer_ = nullptr;
   bool drawnOnce_ = false;
   std::chrono::steady_clock::time_point lastRefresh_{};
+  std::chrono::steady_clock::time_point lastEmptyPoll_{};
   KeyEvent last_;
   bool sixteenColours_ = false;
   bool colours_ = false;
