@@ -16,6 +16,7 @@ build=${1:-$src/build-release}
 
 cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVO_BENCH=ON >/dev/null
 cmake --build "$build" --target tavo GeopotentialBench RunBench >/dev/null
+build=$(cd "$build" && pwd)  # the runs below start in other folders
 
 echo "== field evaluation (median ns of one call)"
 "$build/bench/GeopotentialBench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
@@ -35,22 +36,27 @@ echo "== tavo run, one mission at tolerance 1e-12"
 (cd "$work" && /usr/bin/time -v "$build/tavo" run LEO40.IN >/dev/null 2>"$work/time.txt")
 grep -E "Elapsed|Maximum resident" "$work/time.txt"
 
-echo "== tavo run -j N over N copies (tables are written to the current folder:"
-echo "   each copy names its own)"
+echo "== tavo run -j N over N copies of a five-day version, and the same N copies"
+echo "   as N separate processes (what the machine gives N processes at once);"
+echo "   tables are written to the current folder: each copy names its own"
+# Line 17 is the length of the run in days.
+sed '17s/.*/5.0\r/' "$work/LEO40.IN" > "$work/LEO5D.IN"
 cores=$(nproc)
-for n in 1 2 4 8 "$cores"; do
+for n in $(printf "%s\n" 1 2 4 8 "$cores" | sort -nu); do
   [ "$n" -le "$cores" ] || continue
   rm -rf "$work/copies" && mkdir "$work/copies"
   cp "$work/EGM96.GRV" "$work/ATMOS76.DAT" "$work/copies/"
   list=""
   for k in $(seq 1 "$n"); do
-    sed "s/^LEO\([1-6]\)\.OUT/C${k}L\1.OUT/" "$work/LEO40.IN" > "$work/copies/M$k.IN"
+    sed "s/^LEO\([1-6]\)\.OUT/C${k}L\1.OUT/" "$work/LEO5D.IN" > "$work/copies/M$k.IN"
     list="$list M$k.IN"
   done
   start=$(date +%s.%N)
   (cd "$work/copies" && "$build/tavo" run -j "$n" $list >/dev/null)
+  middle=$(date +%s.%N)
+  (cd "$work/copies" && for m in $list; do "$build/tavo" run "$m" >/dev/null & done; wait)
   end=$(date +%s.%N)
-  echo "-j $n: $(awk "BEGIN { print $end - $start }") s"
+  echo "-j $n: $(awk "BEGIN { print $middle - $start }") s; $n processes: $(awk "BEGIN { print $end - $middle }") s"
 done
 
 if command -v tmux >/dev/null; then
