@@ -60,6 +60,6 @@ for n in $(printf "%s\n" 1 2 4 8 "$cores" | sort -nu); do
 done
 
 if command -v tmux >/dev/null; then
-  echo "== batch against interactive under tmux, 10 days"
-  "$src/bench/run_tmux_timing.sh" "$build/tavo" 10
+  echo "== batch against interactive under tmux, the one-day mission at 1e-12"
+  "$src/bench/run_tmux_timing.sh" "$build/tavo" 1 1e-12 9
 fi
