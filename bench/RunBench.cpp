@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "dynamics/EquationsOfMotion.hpp"
+#include "dynamics/Integrator.hpp"
 #include "shell/Batch.hpp"
 #include "shell/MainMenu.hpp"
 #include "shell/MissionReading.hpp"
@@ -108,9 +109,12 @@ BENCHMARK(BM_InteractiveRunLeo40OneDay)->Unit(benchmark::kMillisecond)->UseRealT
 
 // The run of batch mode (no summary pages, headless console) at tolerance
 // 1e-12. Counters: derivatives per run; nsPerDerivative, one evaluation of
-// the mission's own force model at the states of its output points, timed
-// apart; outsideDerivatives, the share of the run's time not explained by
-// derivatives x nsPerDerivative.
+// the mission's own force model, timed apart, at the states of its output
+// points and at the times of the stages of consecutive 60 s steps (the force
+// model reuses the Sun and Moon of a time it has seen, and the stages of a
+// step come back to earlier times, so fixed times would be too cheap and
+// unrelated ones too dear); outsideDerivatives, the share of the run's time
+// not explained by derivatives x nsPerDerivative.
 void BM_BatchPathLeo40OneDayTolerance1e12(benchmark::State& state) {
   ScratchFolder scratch("LEO40.IN", "1e-12");
   long long evaluations = 0;
@@ -150,14 +154,20 @@ void BM_BatchPathLeo40OneDayTolerance1e12(benchmark::State& state) {
   tavo::readMissionForRun(context, "LEO40.IN");
   tavo::ForceModel model =
       tavo::makeForceModel(context.settings, context.gravity, &context.atmosphere);
-  constexpr int samples = 20000;
+  constexpr int steps = 1500;
+  constexpr double stepSize = 60.0;  // s
+  const auto& alpha = tavo::fehlberg78.alpha;
   tavo::StateVector sink{};
   const auto start = std::chrono::steady_clock::now();
-  for (int k = 0; k < samples; ++k) {
-    const auto& [t, x] = points[static_cast<std::size_t>(k) % points.size()];
-    const tavo::StateVector xDot = tavo::derivatives(model, t, x);
-    for (int i = 0; i < 6; ++i) sink[i] += xDot[i];
+  for (int k = 0; k < steps; ++k) {
+    const tavo::StateVector& x = points[static_cast<std::size_t>(k) % points.size()].second;
+    const double t0 = points.front().first + stepSize * k;
+    for (double a : alpha) {
+      const tavo::StateVector xDot = tavo::derivatives(model, t0 + a * stepSize, x);
+      for (int i = 0; i < 6; ++i) sink[i] += xDot[i];
+    }
   }
+  constexpr int samples = steps * tavo::fehlbergStages;
   const double perEvaluation =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / samples;
   benchmark::DoNotOptimize(sink);

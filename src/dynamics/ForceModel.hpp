@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "astro/Vector3.hpp"
+#include "dynamics/EphemerisMemo.hpp"
 #include "dynamics/PairedCoefficients.hpp"
 #include "input/GravityTables.hpp"
 #include "input/RunSettings.hpp"
@@ -35,6 +36,9 @@ struct ForceModel {
   Vector3 moonAccel{};          // km/s^2
   Vector3 sunAccel{};           // km/s^2
   double atmosphericDensity = 0.0;  // kg/km^3, of the last drag evaluation
+  // The Sun and Moon of the latest times, for the radiation pressure and the
+  // third-body terms.
+  EphemerisMemo ephemerides;
 };
 
 // A force model reading these settings and tables, accumulators zero.

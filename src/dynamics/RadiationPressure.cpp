@@ -22,7 +22,7 @@ constexpr double pressureUnitFactor = 1e-6;
 
 void srpAcceleration(ForceModel& model, double t, const StateVector& x) {
   const RunSettings& s = *model.settings;
-  const SunEphemeris sun = sunPosition(t, s.julianDate0);
+  const SunEphemeris sun = model.ephemerides.sun(t, s.julianDate0);
   const Vector3 r = positionOf(x);
   const double rr = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
   const Vector3 u = {r[0] / rr, r[1] / rr, r[2] / rr};

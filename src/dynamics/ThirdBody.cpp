@@ -23,11 +23,11 @@ void thirdBodyAcceleration(ForceModel& model, double t, const StateVector& x) {
   const RunSettings& s = *model.settings;
   const Vector3 r = positionOf(x);
   if (s.moonGravityEnabled) {
-    const MoonEphemeris moon = moonPosition(t, s.julianDate0, s.earthRadius);
+    const MoonEphemeris moon = model.ephemerides.moon(t, s.julianDate0, s.earthRadius);
     model.moonAccel = thirdBodyTerm(r, moon.position, moon.distance, moonGravitationalParameter);
   }
   if (s.sunGravityEnabled) {
-    const SunEphemeris sun = sunPosition(t, s.julianDate0);
+    const SunEphemeris sun = model.ephemerides.sun(t, s.julianDate0);
     model.sunAccel = thirdBodyTerm(r, sun.position, sun.distance, sunGravitationalParameter);
   }
 }
