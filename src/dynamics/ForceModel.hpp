@@ -12,7 +12,7 @@
 
 #include "astro/Vector3.hpp"
 #include "dynamics/EphemerisMemo.hpp"
-#include "dynamics/PairedCoefficients.hpp"
+#include "dynamics/CoefficientGroups.hpp"
 #include "input/GravityTables.hpp"
 #include "input/RunSettings.hpp"
 
@@ -28,7 +28,7 @@ struct ForceModel {
   const AtmosphereTable* atmosphere = nullptr;  // for atmosphereModel = 1
   // The coefficients of gravity rearranged for the field evaluation; none:
   // it reads the tables as they are.
-  std::shared_ptr<const PairedCoefficients> pairedGravity;
+  std::shared_ptr<const CoefficientGroups> groupedGravity;
 
   Vector3 geopotentialAccel{};  // km/s^2, Earth gravity including the central term
   Vector3 dragAccel{};          // km/s^2
@@ -48,7 +48,7 @@ inline ForceModel makeForceModel(const RunSettings& settings, const GravityTable
   model.settings = &settings;
   model.gravity = &gravity;
   model.atmosphere = atmosphere;
-  model.pairedGravity = pairCoefficients(gravity);
+  model.groupedGravity = groupCoefficients(gravity);
   return model;
 }
 

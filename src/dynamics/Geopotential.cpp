@@ -67,81 +67,123 @@ FieldPoint fieldPoint(double x, double y, double z) {
   return p;
 }
 
-// Two doubles handled as one. Element-wise arithmetic on them rounds exactly
-// as the scalar operations do.
-using DoublePair = double __attribute__((vector_size(16)));
+// The four-lane vectors below live only inside the AVX2 copy of the
+// evaluation (every helper is inlined into it), so no call passes one
+// across the default calling convention that the compiler warns about.
+#pragma GCC diagnostic ignored "-Wpsabi"
 
-inline DoublePair loadPair(const double* p) {
-  DoublePair v;
+// L doubles handled as one (L = 2 or 4). Element-wise arithmetic on them
+// rounds exactly as the scalar operations do (neither instruction set the
+// evaluation is built for has a fused multiply-add).
+template <int L>
+struct Lanes {
+  typedef double type __attribute__((vector_size(8 * L)));
+  typedef long long index __attribute__((vector_size(8 * L)));
+};
+template <int L>
+using Vec = typename Lanes<L>::type;
+
+template <int L>
+[[gnu::always_inline]] inline Vec<L> loadLanes(const double* p) {
+  Vec<L> v;
   __builtin_memcpy(&v, p, sizeof v);
   return v;
 }
 
-inline void storePair(double* p, DoublePair v) { __builtin_memcpy(p, &v, sizeof v); }
+template <int L>
+[[gnu::always_inline]] inline void storeLanes(double* p, const Vec<L>& v) {
+  __builtin_memcpy(p, &v, sizeof v);
+}
 
-inline DoublePair both(double v) { return DoublePair{v, v}; }
+template <int L>
+[[gnu::always_inline]] inline Vec<L> all(double v) {
+  Vec<L> lanes = {};
+  for (int j = 0; j < L; ++j) lanes[j] = v;
+  return lanes;
+}
 
-// One row of P(n,m)(sin phi), kept twice: at[m] = P(n,m) and next[m] =
-// P(n,m+1), so that the recursion from row to row (which shifts the order by
-// one) runs on whole aligned pairs of orders. A row holds its true values,
-// zero past the order n, up to its last order min(n, orderLimit) rounded up
-// to a pair, and a pair of zeros after that: the next rows' recursions then
-// need no test for the ends of the rows, the zeros giving the sectoral
-// P(n,n) and the missing P(n-2,n-1). Orders past orderLimit, where a row
-// stops short of n, are never read.
-constexpr int legendrePairs = gravityTableMaxDegree / 2 + 2;
-struct LegendreRow {
-  alignas(16) double at[2 * legendrePairs];
-  alignas(16) double next[2 * legendrePairs];
+// The last lane of previous and all but the last of current: the lanes one
+// order lower.
+template <int L>
+[[gnu::always_inline]] inline Vec<L> oneOrderLower(const Vec<L>& previous, const Vec<L>& current) {
+#if defined(__clang__)
+  if constexpr (L == 4) {
+    return __builtin_shufflevector(previous, current, 3, 4, 5, 6);
+  } else {
+    return __builtin_shufflevector(previous, current, 1, 2);
+  }
+#else
+  if constexpr (L == 4) {
+    return __builtin_shuffle(previous, current, typename Lanes<4>::index{3, 4, 5, 6});
+  } else {
+    return __builtin_shuffle(previous, current, typename Lanes<2>::index{1, 2});
+  }
+#endif
+}
+
+// Lane 0 of zonal, the others of v.
+template <int L>
+[[gnu::always_inline]] inline Vec<L> withFirstLane(const Vec<L>& v, double zonal) {
+  const Vec<L> z = all<L>(zonal);
+#if defined(__clang__)
+  if constexpr (L == 4) {
+    return __builtin_shufflevector(v, z, 4, 1, 2, 3);
+  } else {
+    return __builtin_shufflevector(v, z, 2, 1);
+  }
+#else
+  if constexpr (L == 4) {
+    return __builtin_shuffle(v, z, typename Lanes<4>::index{4, 1, 2, 3});
+  } else {
+    return __builtin_shuffle(v, z, typename Lanes<2>::index{2, 1});
+  }
+#endif
+}
+
+// The rows of P(n,m)(sin phi), degrees -1..40: row n at rows[n + 1], order m
+// at [m]. A row holds its values up to its last order min(n, orderLimit)
+// rounded up to whole vectors, then a vector of zeros; the zeros stand for
+// P(n, m) = 0 past m = n where the next rows read them. Orders past
+// orderLimit, where a row stops short of n, are never read by the sums.
+constexpr int rowLength = gravityTableMaxDegree + 8;
+struct alignas(32) LegendreRows {
+  double values[gravityTableMaxDegree + 2][rowLength];
+  double* operator[](int i) { return values[i]; }
+  const double* operator[](int i) const { return values[i]; }
 };
 
 // Row n from rows n - 1 and n - 2: P(n,m) = (2n - 1) cos(phi) P(n-1,m-1) +
-// P(n-2,m) for m >= 1, each value rounded as in legendreTable; zonal is P(n,0).
-inline void legendreRow(int n, int rowEnd, double cosPhi, double zonal, const LegendreRow& row1,
-                        const LegendreRow& row2, LegendreRow& row0) {
-  const double g = (2 * n - 1) * cosPhi;
-  const DoublePair gPair = both(g);
-  row0.at[0] = zonal;
-  row0.at[1] = g * row1.at[0] + row2.at[1];
-  storePair(row0.next, gPair * loadPair(row1.at) + loadPair(row2.next));
-  const int lastPair = rowEnd / 2;
-  for (int k = 1; k <= lastPair; ++k) {
-    storePair(row0.at + 2 * k, gPair * loadPair(row1.next + 2 * k - 2) + loadPair(row2.at + 2 * k));
-    storePair(row0.next + 2 * k, gPair * loadPair(row1.at + 2 * k) + loadPair(row2.next + 2 * k));
+// P(n-2,m) for m >= 1 (adding the zero P(n-2, m) for m > n - 2 leaves the
+// product as it is), each value rounded as in legendreTable; P(n,0) is zonal.
+// Row n - 1 is read a vector at a time as it was stored and shifted by one
+// order in registers: a load across two vectors that were just stored would
+// wait for both to reach the cache.
+template <int L>
+[[gnu::always_inline]] inline void legendreRow(int n, int rowEnd, double cosPhi, double zonal, LegendreRows& rows) {
+  const double* const row1 = rows[n];      // degree n - 1
+  const double* const row2 = rows[n - 1];  // degree n - 2
+  double* const row0 = rows[n + 1];
+  const Vec<L> g = all<L>((2 * n - 1) * cosPhi);
+  Vec<L> previous = loadLanes<L>(row1);
+  // The first orders: lane 0 of the recursion (which has no order -1 to
+  // start from) is replaced by the zonal value.
+  const Vec<L> first = g * oneOrderLower<L>(previous, previous) + loadLanes<L>(row2);
+  storeLanes<L>(row0, withFirstLane<L>(first, zonal));
+  int m = L;
+  for (; m <= rowEnd; m += L) {
+    const Vec<L> current = loadLanes<L>(row1 + m);
+    storeLanes<L>(row0 + m, g * oneOrderLower<L>(previous, current) + loadLanes<L>(row2 + m));
+    previous = current;
   }
-  storePair(row0.at + 2 * lastPair + 2, both(0.0));
-  storePair(row0.next + 2 * lastPair + 2, both(0.0));
+  storeLanes<L>(row0 + m, Vec<L>{});
 }
 
-// The sums over the orders 0..orders of degrees n and n + 1, side by side,
-// each in the textbook order: tR of P(n,m) cs, tPhi of (P(n,m+1) - m tan(phi)
-// P(n,m)) cs and tLambda of m (S cos(m lambda) - C sin(m lambda)) P(n,m),
-// cs = C cos(m lambda) + S sin(m lambda). lower and upper are the rows of
-// the two degrees; coefficientsAt(m, c, s) gives the pairs of C and S.
-struct OrderSums {
-  DoublePair tR, tPhi, tLambda;
-};
-
-template <class CoefficientsAt>
-inline OrderSums sumOrders(int orders, const double* lower, const double* upper,
-                           const DoublePair* cosML, const DoublePair* sinML,
-                           const DoublePair* mTanPhi, const DoublePair* orderM,
-                           CoefficientsAt coefficientsAt) {
-  DoublePair tR = both(0.0), tPhi = both(0.0), tLambda = both(0.0);
-  DoublePair p{lower[0], upper[0]};
-  for (int m = 0; m <= orders; ++m) {
-    const DoublePair p1{lower[m + 1], upper[m + 1]};
-    DoublePair cPair, sPair;
-    coefficientsAt(m, cPair, sPair);
-    const DoublePair cosM = cosML[m];
-    const DoublePair sinM = sinML[m];
-    const DoublePair cs = cPair * cosM + sPair * sinM;
-    tR += p * cs;
-    tPhi += (p1 - mTanPhi[m] * p) * cs;
-    tLambda += orderM[m] * (sPair * cosM - cPair * sinM) * p;
-    p = p1;
-  }
-  return {tR, tPhi, tLambda};
+// P(n,m) .. P(n+L-1,m) from the rows.
+template <int L>
+[[gnu::always_inline]] inline Vec<L> legendreLanes(const LegendreRows& rows, int n, int m) {
+  Vec<L> v;
+  for (int j = 0; j < L; ++j) v[j] = rows[n + 1 + j][m];
+  return v;
 }
 
 // The full expansion without the central term, at a point off the polar axis.
@@ -151,16 +193,21 @@ inline OrderSums sumOrders(int orders, const double* lower, const double* upper,
 // degree by degree and order by order): run outputs are written to ten and
 // more digits, and an integration carries a difference in the last bit of a
 // few accelerations into them. What is saved is the rest. No 42 x 42 table is
-// built or cleared: four rows are kept, and zero entries past the end of
-// every row stand for the missing P(n-2, n-1) and P(n, n+1), so that neither
-// the recursion nor the sums test for the end of a row (adding a zero term
-// leaves a sum as it was). The sums of two consecutive degrees run side by
-// side in the two halves of a DoublePair, each still adding its terms in
-// order, which halves the instructions and lets two chains of additions
-// overlap.
-Vector3 expansionAcceleration(const RunSettings& settings, const GravityTables& gravity,
-                              const PairedCoefficients* paired, double t,
-                              const FieldPoint& point) {
+// cleared: each Legendre row is made L orders at a time and ends in zeros
+// that stand for the missing P(n-2, n-1) and P(n, n+1), so that neither the
+// recursion nor the sums test for the end of a row (adding a zero term leaves
+// a sum as it was). The sums of L consecutive degrees run side by side in the
+// lanes of a vector, each still adding its terms in order: a degree lower
+// than the group's last takes zero terms for the orders above its own.
+//
+// Built with four lanes for processors with AVX2 (one instruction a vector)
+// and with two for any x86-64.
+template <int L>
+__attribute__((always_inline)) inline Vector3 expansionBody(const RunSettings& settings,
+                                                            const GravityTables& gravity,
+                                                            const CoefficientGroups* grouped,
+                                                            double t, const FieldPoint& point) {
+  using V = Vec<L>;
   // The reader clamps both to 40; the tables end there.
   const int maxDegree = std::clamp<int>(settings.gravityMaxDegree, 0, gravityTableMaxDegree);
   const int maxOrder = std::clamp<int>(settings.gravityMaxOrder, 0, gravityTableMaxDegree);
@@ -169,11 +216,14 @@ Vector3 expansionAcceleration(const RunSettings& settings, const GravityTables& 
   const double x = point.x, y = point.y, z = point.z;
   const double r2 = point.r2, r = point.r, rho2 = point.rho2, rho = point.rho;
 
+  // Groups of L degrees; the last group's lanes past maxDegree read rows of
+  // zeros and are dropped.
+  const int groups = (maxDegree + L - 1) / L;
+
   const double s = z / r;
   // The zonal column, P(n,0), is a chain of divisions that the rows wait
   // for. It is kept zonalLead degrees ahead of the rows, so that each step of
-  // it has a pair of degrees' work to hide behind instead of holding up
-  // everything after it.
+  // it has rows to hide behind instead of holding up everything after it.
   double zonal[gravityTableMaxDegree + 1];
   zonal[0] = 1.0;
   zonal[1] = s;
@@ -185,7 +235,7 @@ Vector3 expansionAcceleration(const RunSettings& settings, const GravityTables& 
     zonalEnd = std::max(zonalEnd, std::min(degree, maxDegree));
   };
   constexpr int zonalLead = 4;
-  zonalUpTo(1 + zonalLead);
+  zonalUpTo(L + zonalLead);
   const double c = std::sqrt(1.0 - s * s);  // cos(phi)
 
   const double phi = arcsin(s);
@@ -198,94 +248,86 @@ Vector3 expansionAcceleration(const RunSettings& settings, const GravityTables& 
   const int topOrder = std::min(maxOrder, maxDegree);
   const int orderLimit = maxOrder < maxDegree ? maxOrder + 1 : maxOrder;
 
-  // cos(m lambda), sin(m lambda), m tan(phi) and m, each in both halves of a
-  // pair, by the recurrences of longitudeHarmonics.
-  DoublePair cosML[gravityTableMaxDegree + 1], sinML[gravityTableMaxDegree + 1];
-  DoublePair mTanPhi[gravityTableMaxDegree + 1], orderM[gravityTableMaxDegree + 1];
-  cosML[0] = both(1.0);
-  sinML[0] = both(0.0);
-  mTanPhi[0] = both(0.0);
-  orderM[0] = both(0.0);
+  // cos(m lambda), sin(m lambda), m tan(phi) and m by the recurrences of
+  // longitudeHarmonics.
+  double cosML[gravityTableMaxDegree + 1], sinML[gravityTableMaxDegree + 1];
+  double mTanPhi[gravityTableMaxDegree + 1], orderM[gravityTableMaxDegree + 1];
+  cosML[0] = 1.0;
+  sinML[0] = 0.0;
+  mTanPhi[0] = 0.0;
+  orderM[0] = 0.0;
   if (topOrder >= 1) {
     const double cosLambda = std::cos(lambda);
-    const DoublePair twoCosLambda = both(2.0 * cosLambda);
-    const DoublePair tanPhi = both(std::tan(phi));
-    cosML[1] = both(cosLambda);
-    sinML[1] = both(std::sin(lambda));
+    const double tanPhi = std::tan(phi);
+    cosML[1] = cosLambda;
+    sinML[1] = std::sin(lambda);
     mTanPhi[1] = tanPhi;
-    orderM[1] = both(1.0);
+    orderM[1] = 1.0;
     for (int m = 2; m <= topOrder; ++m) {
-      cosML[m] = twoCosLambda * cosML[m - 1] - cosML[m - 2];
-      sinML[m] = twoCosLambda * sinML[m - 1] - sinML[m - 2];
+      cosML[m] = 2.0 * cosLambda * cosML[m - 1] - cosML[m - 2];
+      sinML[m] = 2.0 * cosLambda * sinML[m - 1] - sinML[m - 2];
       mTanPhi[m] = mTanPhi[m - 1] + tanPhi;
-      orderM[m] = orderM[m - 1] + both(1.0);
+      orderM[m] = m;
     }
   }
 
-  // Rows n - 2 and n - 1 (rows -1 and 0 to start), and rows n and n + 1.
-  LegendreRow rows[4];
-  LegendreRow* older = &rows[0];
-  LegendreRow* old = &rows[1];
-  LegendreRow* first = &rows[2];
-  LegendreRow* second = &rows[3];
-  storePair(older->at, both(0.0));
-  storePair(older->at + 2, both(0.0));
-  storePair(older->next, both(0.0));
-  storePair(older->next + 2, both(0.0));
-  storePair(old->at, DoublePair{1.0, 0.0});
-  storePair(old->at + 2, both(0.0));
-  storePair(old->next, both(0.0));
-  storePair(old->next + 2, both(0.0));
+  // Rows -1 and 0 to start: zeros, and P(0,0) = 1.
+  LegendreRows rows;
+  V unit{};
+  unit[0] = 1.0;
+  for (int k = 0; k < 8; k += L) {
+    storeLanes<L>(rows[0] + k, V{});
+    storeLanes<L>(rows[1] + k, k == 0 ? unit : V{});
+  }
 
   double sumR = 0.0, sumPhi = 0.0, sumLambda = 0.0;
   const double q = settings.earthRadius / r;
   double qn = 1.0;
-  for (int n = 1; n <= maxDegree; n += 2) {
-    // Degrees n and n + 1 together; the last degree of an odd maxDegree runs
-    // in both halves and the second is dropped. Degree n's extra order
-    // n + 1, when the order limit reaches it, adds zero terms:
-    // P(n, n+1) = P(n, n+2) = 0.
-    const bool pair = n + 1 <= maxDegree;
-    zonalUpTo(n + 1 + zonalLead);
-    legendreRow(n, std::min(n, orderLimit), c, zonal[n], *old, *older, *first);
-    if (pair) legendreRow(n + 1, std::min(n + 1, orderLimit), c, zonal[n + 1], *first, *old, *second);
-    const LegendreRow& upper = pair ? *second : *first;
+  for (int k = 0; k < groups; ++k) {
+    const int n = L * k + 1;  // the group's lowest degree
+    const int top = n + L - 1;
+    zonalUpTo(top + zonalLead);
+    for (int j = n; j <= std::min(top, maxDegree); ++j) {
+      legendreRow<L>(j, std::min(j, orderLimit), c, zonal[j], rows);
+    }
+    for (int j = maxDegree + 1; j <= top; ++j) {
+      for (int m = 0; m <= orderLimit + 1; m += L) storeLanes<L>(rows[j + 1] + m, V{});
+    }
 
-    const int orders = std::min(pair ? n + 1 : n, maxOrder);
-    OrderSums sums;
-    if (paired != nullptr) {
-      const CoefficientPairs* const row = paired->pairs[(n - 1) / 2];
-      sums = sumOrders(orders, first->at, upper.at, cosML, sinML, mTanPhi, orderM,
-                       [row](int m, DoublePair& cPair, DoublePair& sPair) {
-                         cPair = loadPair(row[m].c);
-                         sPair = loadPair(row[m].s);
-                       });
-    } else {
-      const std::size_t un = static_cast<std::size_t>(n);
-      const std::size_t un1 = pair ? un + 1 : un;
-      const double* const cn = gravity.c[un].data();
-      const double* const sn = gravity.s[un].data();
-      const double* const cn1 = gravity.c[un1].data();
-      const double* const sn1 = gravity.s[un1].data();
-      sums = sumOrders(orders, first->at, upper.at, cosML, sinML, mTanPhi, orderM,
-                       [=](int m, DoublePair& cPair, DoublePair& sPair) {
-                         cPair = DoublePair{cn[m], cn1[m]};
-                         sPair = DoublePair{sn[m], sn1[m]};
-                       });
+    // The coefficients of the group at order m: L lanes of a group of four.
+    const CoefficientQuad* const quads = grouped ? grouped->groups[(n - 1) / 4] : nullptr;
+    const int lane0 = (n - 1) % 4;
+    const int orders = std::min(top, maxOrder);
+    V tR = V{}, tPhi = V{}, tLambda = V{};
+    V p = legendreLanes<L>(rows, n, 0);
+    for (int m = 0; m <= orders; ++m) {
+      const V p1 = legendreLanes<L>(rows, n, m + 1);
+      V cLanes, sLanes;
+      if (quads != nullptr) {
+        cLanes = loadLanes<L>(quads[m].c + lane0);
+        sLanes = loadLanes<L>(quads[m].s + lane0);
+      } else {
+        const auto um = static_cast<std::size_t>(m);
+        for (int j = 0; j < L; ++j) {
+          const auto un = static_cast<std::size_t>(std::min(n + j, gravityTableMaxDegree));
+          cLanes[j] = gravity.c[un][um];
+          sLanes[j] = gravity.s[un][um];
+        }
+      }
+      const V cosM = all<L>(cosML[m]);
+      const V sinM = all<L>(sinML[m]);
+      const V cs = cLanes * cosM + sLanes * sinM;
+      tR += p * cs;
+      tPhi += (p1 - all<L>(mTanPhi[m]) * p) * cs;
+      tLambda += all<L>(orderM[m]) * (sLanes * cosM - cLanes * sinM) * p;
+      p = p1;
     }
-    const DoublePair tR = sums.tR, tPhi = sums.tPhi, tLambda = sums.tLambda;
-    qn = qn * q;
-    sumR += (n + 1) * qn * tR[0];
-    sumPhi += qn * tPhi[0];
-    sumLambda += qn * tLambda[0];
-    if (pair) {
+    for (int j = 0; j < L && n + j <= maxDegree; ++j) {
       qn = qn * q;
-      sumR += (n + 2) * qn * tR[1];
-      sumPhi += qn * tPhi[1];
-      sumLambda += qn * tLambda[1];
+      sumR += (n + j + 1) * qn * tR[j];
+      sumPhi += qn * tPhi[j];
+      sumLambda += qn * tLambda[j];
     }
-    std::swap(older, first);
-    std::swap(old, second);
   }
 
   const double dUdr = -sumR * (mu / r) / r;
@@ -298,9 +340,41 @@ Vector3 expansionAcceleration(const RunSettings& settings, const GravityTables& 
   return {(a1 - a2) * x - a3 * y, (a1 - a2) * y + a3 * x, a1 * z + rho * dUdphi / r2};
 }
 
+__attribute__((target("avx2"))) Vector3 expansionAvx2(const RunSettings& settings,
+                                                       const GravityTables& gravity,
+                                                       const CoefficientGroups* grouped, double t,
+                                                       const FieldPoint& point) {
+  return expansionBody<4>(settings, gravity, grouped, t, point);
+}
+
+Vector3 expansionPortable(const RunSettings& settings, const GravityTables& gravity,
+                          const CoefficientGroups* grouped, double t, const FieldPoint& point) {
+  return expansionBody<2>(settings, gravity, grouped, t, point);
+}
+
+// Which copy of the expansion a call takes.
+enum class ExpansionCopy { fastest, portable };
+
+// The lowest degree from which the four-lane copy is the faster: below it the
+// groups of four wait longer for their last row than the wider vectors save
+// (measured: two lanes 150 ns and four 200 ns at 2 x 2, even at 8 x 8, four
+// lanes ahead from 12 x 12 and 1.4 times as fast at 40 x 40).
+constexpr int fourLanesFromDegree = 11;
+
+Vector3 expansionAcceleration(const RunSettings& settings, const GravityTables& gravity,
+                              const CoefficientGroups* grouped, double t, const FieldPoint& point,
+                              ExpansionCopy copy) {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  const bool fourLanes = avx2 && copy == ExpansionCopy::fastest &&
+                         settings.gravityMaxDegree >= fourLanesFromDegree;
+  return fourLanes ? expansionAvx2(settings, gravity, grouped, t, point)
+                   : expansionPortable(settings, gravity, grouped, t, point);
+}
+
 // The non-central part at a point whose distances are already known.
 Vector3 nonCentralAt(const RunSettings& settings, const GravityTables& gravity,
-                     const PairedCoefficients* paired, double t, const FieldPoint& point) {
+                     const CoefficientGroups* grouped, double t, const FieldPoint& point,
+                     ExpansionCopy copy = ExpansionCopy::fastest) {
   const int maxDegree = settings.gravityMaxDegree;
   const int maxOrder = settings.gravityMaxOrder;
   if (maxDegree == 0 && maxOrder == 0) return {0.0, 0.0, 0.0};
@@ -316,7 +390,7 @@ Vector3 nonCentralAt(const RunSettings& settings, const GravityTables& gravity,
   }
 
   if (point.rho >= polarGuardFraction * r) {
-    return expansionAcceleration(settings, gravity, paired, t, point);
+    return expansionAcceleration(settings, gravity, grouped, t, point, copy);
   }
 
   // The field is smooth across the axis: the means of mirror pairs off the
@@ -324,7 +398,7 @@ Vector3 nonCentralAt(const RunSettings& settings, const GravityTables& gravity,
   // 4 c d^2 + O(d^4); their Richardson combination cancels c.
   const double d = 2.0 * polarGuardFraction * r;
   const auto at = [&](double dx) {
-    return expansionAcceleration(settings, gravity, paired, t, fieldPoint(x + dx, y, z));
+    return expansionAcceleration(settings, gravity, grouped, t, fieldPoint(x + dx, y, z), copy);
   };
   const Vector3 plus1 = at(d);
   const Vector3 minus1 = at(-d);
@@ -349,11 +423,12 @@ Vector3 nonCentralGravity(const RunSettings& settings, const GravityTables& grav
 
 namespace {
 
-// earthGravity with the coefficient pairs when they are given.
+// earthGravity with the coefficient groups when they are given.
 Vector3 earthGravityAt(const RunSettings& settings, const GravityTables& gravity,
-                       const PairedCoefficients* paired, double t, const Vector3& position) {
+                       const CoefficientGroups* grouped, double t, const Vector3& position,
+                       ExpansionCopy copy = ExpansionCopy::fastest) {
   const FieldPoint point = fieldPoint(position[0], position[1], position[2]);
-  Vector3 accel = nonCentralAt(settings, gravity, paired, t, point);
+  Vector3 accel = nonCentralAt(settings, gravity, grouped, t, point, copy);
   const double r3 = point.r2 * point.r;
   for (int i = 0; i < 3; ++i) accel[i] -= position[i] * settings.mu / r3;
   return accel;
@@ -366,12 +441,17 @@ Vector3 earthGravity(const RunSettings& settings, const GravityTables& gravity, 
   return earthGravityAt(settings, gravity, nullptr, t, position);
 }
 
+Vector3 earthGravityPortable(const RunSettings& settings, const GravityTables& gravity, double t,
+                             const Vector3& position, const CoefficientGroups* grouped) {
+  return earthGravityAt(settings, gravity, grouped, t, position, ExpansionCopy::portable);
+}
+
 void geopotentialAcceleration(ForceModel& model, double t, const StateVector& state) {
-  // The pairs only when they were taken from the model's own tables.
-  const PairedCoefficients* paired = model.pairedGravity.get();
-  if (paired != nullptr && paired->source != model.gravity) paired = nullptr;
+  // The groups only when they were taken from the model's own tables.
+  const CoefficientGroups* grouped = model.groupedGravity.get();
+  if (grouped != nullptr && grouped->source != model.gravity) grouped = nullptr;
   model.geopotentialAccel =
-      earthGravityAt(*model.settings, *model.gravity, paired, t, positionOf(state));
+      earthGravityAt(*model.settings, *model.gravity, grouped, t, positionOf(state));
 }
 
 }  // namespace tavo

@@ -41,7 +41,8 @@ void longitudeHarmonics(int maxOrder, double lambda, double phi, OrderTable& cos
 //
 // The expansion is rounded exactly as the textbook evaluation through
 // legendreTable and longitudeHarmonics, term for term, without building their
-// tables.
+// tables. For fields of degree 11 and more, a processor with AVX2 takes a copy
+// of the evaluation that sums four degrees at a time.
 //
 // On and very near the polar axis (distance from the axis below
 // polarGuardFraction r), where the expansion's latitude and longitude
@@ -62,8 +63,15 @@ constexpr double polarGuardFraction = 1e-4;
 Vector3 nonCentralGravity(const RunSettings& settings, const GravityTables& gravity, double t,
                           const Vector3& r);
 
+// earthGravity from the copy of the evaluation built for any x86-64
+// processor, also where earthGravity takes the one for AVX2 (the results are
+// the same bit for bit; the tests hold both to it). With grouped, the
+// coefficients are read from those groups.
+Vector3 earthGravityPortable(const RunSettings& settings, const GravityTables& gravity, double t,
+                             const Vector3& r, const CoefficientGroups* grouped = nullptr);
+
 // Overwrites model.geopotentialAccel with earthGravity at (t, position of state),
-// reading the model's coefficient pairs when they were taken from its tables
+// reading the model's coefficient groups when they were taken from its tables
 // (the same doubles, fewer loads). The velocity is not used.
 void geopotentialAcceleration(ForceModel& model, double t, const StateVector& state);
 

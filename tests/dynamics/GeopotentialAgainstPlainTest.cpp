@@ -98,15 +98,23 @@ TEST(GeopotentialAgainstPlain, EveryDegreeAtTheOrdersThatMatterGivesThePlainAcce
           const Vector3& r = points[k];
           const double t = 1000.0 * static_cast<double>(k);
           const Vector3 plain = reference::plainEarthGravity(settings, field.tables, t, r);
-          // From the tables, and through a force model from its coefficient pairs.
+          // From the tables, and through a force model from its coefficient groups.
           const Vector3 tuned = earthGravity(settings, field.tables, t, r);
           const StateVector state{r[0], r[1], r[2], 0.0, 0.0, 0.0};
           geopotentialAcceleration(model, t, state);
+          // The copy for any x86-64 processor as well, where this one has AVX2.
+          const Vector3 portable = earthGravityPortable(settings, field.tables, t, r);
+          const Vector3 portableGroups =
+              earthGravityPortable(settings, field.tables, t, r, model.groupedGravity.get());
           for (int i = 0; i < 3; ++i) {
             ASSERT_EQ(tuned[i], plain[i])
                 << field.name << " " << degree << "x" << order << " at point " << k;
             ASSERT_EQ(model.geopotentialAccel[i], plain[i])
-                << field.name << " " << degree << "x" << order << " at point " << k << ", pairs";
+                << field.name << " " << degree << "x" << order << " at point " << k << ", groups";
+            ASSERT_EQ(portable[i], plain[i])
+                << field.name << " " << degree << "x" << order << " at point " << k << ", portable";
+            ASSERT_EQ(portableGroups[i], plain[i]) << field.name << " " << degree << "x" << order
+                                                   << " at point " << k << ", portable groups";
           }
         }
       }
