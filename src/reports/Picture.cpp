@@ -122,18 +122,22 @@ struct NumericField {
 struct PictureSegment {
   enum class Kind { literal, numeric, text };
   Kind kind = Kind::literal;
-  std::string literal;
+  std::string_view literal;  // a part of the picture
   NumericField numeric;
   int width = 0;  // text fields
 };
 
+// The picture's literals are views of it: it outlives the formatting.
 std::vector<PictureSegment> parsePicture(std::string_view picture) {
   std::vector<PictureSegment> segments;
-  auto addLiteral = [&segments](char c) {
+  segments.reserve(8);
+  auto addLiteral = [&segments, picture](std::size_t at) {
     if (segments.empty() || segments.back().kind != PictureSegment::Kind::literal) {
       segments.push_back({});
+      segments.back().literal = picture.substr(at, 0);
     }
-    segments.back().literal.push_back(c);
+    std::string_view& literal = segments.back().literal;
+    literal = std::string_view(literal.data(), literal.size() + 1);
   };
   std::size_t i = 0;
   while (i < picture.size()) {
@@ -174,7 +178,7 @@ std::vector<PictureSegment> parsePicture(std::string_view picture) {
         continue;
       }
     }
-    addLiteral(c);
+    addLiteral(i);
     ++i;
   }
   return segments;
