@@ -340,12 +340,14 @@ __attribute__((always_inline)) inline Vector3 expansionBody(const RunSettings& s
   return {(a1 - a2) * x - a3 * y, (a1 - a2) * y + a3 * x, a1 * z + rho * dUdphi / r2};
 }
 
+#if defined(__x86_64__)
 __attribute__((target("avx2"))) Vector3 expansionAvx2(const RunSettings& settings,
                                                        const GravityTables& gravity,
                                                        const CoefficientGroups* grouped, double t,
                                                        const FieldPoint& point) {
   return expansionBody<4>(settings, gravity, grouped, t, point);
 }
+#endif
 
 Vector3 expansionPortable(const RunSettings& settings, const GravityTables& gravity,
                           const CoefficientGroups* grouped, double t, const FieldPoint& point) {
@@ -364,11 +366,13 @@ constexpr int fourLanesFromDegree = 11;
 Vector3 expansionAcceleration(const RunSettings& settings, const GravityTables& gravity,
                               const CoefficientGroups* grouped, double t, const FieldPoint& point,
                               ExpansionCopy copy) {
+#if defined(__x86_64__)
   static const bool avx2 = __builtin_cpu_supports("avx2");
-  const bool fourLanes = avx2 && copy == ExpansionCopy::fastest &&
-                         settings.gravityMaxDegree >= fourLanesFromDegree;
-  return fourLanes ? expansionAvx2(settings, gravity, grouped, t, point)
-                   : expansionPortable(settings, gravity, grouped, t, point);
+  if (avx2 && copy == ExpansionCopy::fastest && settings.gravityMaxDegree >= fourLanesFromDegree) {
+    return expansionAvx2(settings, gravity, grouped, t, point);
+  }
+#endif
+  return expansionPortable(settings, gravity, grouped, t, point);
 }
 
 // The non-central part at a point whose distances are already known.
