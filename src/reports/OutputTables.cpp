@@ -142,13 +142,18 @@ std::optional<OutputFileError> sameNameFailure(const RunSettings& settings) {
 // is cut back to where the text began, so that it ends with a whole row.
 std::optional<OutputFileError> writeToFile(OutputTables& tables, std::size_t k, const std::string& text) {
   std::FILE* file = tables.files[k].get();
-  const long start = std::ftell(file);
+  // Counted rather than asked for (ftell is a system call on an unbuffered
+  // file, one for every row).
+  const long long start = tables.bytesWritten[k];
   errno = 0;
   const bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;
-  if (ok) return std::nullopt;
+  if (ok) {
+    tables.bytesWritten[k] += static_cast<long long>(text.size());
+    return std::nullopt;
+  }
   const int error = errno != 0 ? errno : EIO;
-  // Not possible on a device such as /dev/full, which keeps nothing anyway.
-  if (start >= 0) (void)::ftruncate(::fileno(file), static_cast<off_t>(start));
+  // A device such as /dev/full cannot be cut (and keeps nothing anyway).
+  (void)::ftruncate(::fileno(file), static_cast<off_t>(start));
   return fileError(static_cast<int>(k) + 1, tables.fileNames[k], "could not be written", error);
 }
 
@@ -258,6 +263,7 @@ std::optional<OutputFileError> openOutputFiles(OutputTables& tables, const RunSe
     std::setvbuf(file, nullptr, _IONBF, 0);
     tables.files[k].reset(file);
     tables.fileNames[k] = output.fileName;
+    tables.bytesWritten[k] = 0;
     if (auto failure = writeToFile(tables, k, outputHeaderLines(fileNumber, settings))) {
       return closeAfter(tables, *failure);
     }

@@ -43,6 +43,8 @@ struct FileCloser {
 struct OutputTables {
   std::array<std::unique_ptr<std::FILE, FileCloser>, outputFileCount> files;
   std::array<std::string, outputFileCount> fileNames;
+  // Bytes written to each file so far: where a row that fails is cut back to.
+  std::array<long long, outputFileCount> bytesWritten{};
 };
 
 // The three header lines of file `fileNumber`, each ended by CR LF. Line 1:
