@@ -102,42 +102,35 @@ template <int L>
   return lanes;
 }
 
+// Lanes I... of the lanes of a followed by those of b.
+template <int L, int... I>
+[[gnu::always_inline]] inline Vec<L> lanesOf(const Vec<L>& a, const Vec<L>& b) {
+#if defined(__clang__)
+  return __builtin_shufflevector(a, b, I...);
+#else
+  return __builtin_shuffle(a, b, typename Lanes<L>::index{I...});
+#endif
+}
+
 // The last lane of previous and all but the last of current: the lanes one
 // order lower.
 template <int L>
 [[gnu::always_inline]] inline Vec<L> oneOrderLower(const Vec<L>& previous, const Vec<L>& current) {
-#if defined(__clang__)
   if constexpr (L == 4) {
-    return __builtin_shufflevector(previous, current, 3, 4, 5, 6);
+    return lanesOf<4, 3, 4, 5, 6>(previous, current);
   } else {
-    return __builtin_shufflevector(previous, current, 1, 2);
+    return lanesOf<2, 1, 2>(previous, current);
   }
-#else
-  if constexpr (L == 4) {
-    return __builtin_shuffle(previous, current, typename Lanes<4>::index{3, 4, 5, 6});
-  } else {
-    return __builtin_shuffle(previous, current, typename Lanes<2>::index{1, 2});
-  }
-#endif
 }
 
 // Lane 0 of zonal, the others of v.
 template <int L>
 [[gnu::always_inline]] inline Vec<L> withFirstLane(const Vec<L>& v, double zonal) {
-  const Vec<L> z = all<L>(zonal);
-#if defined(__clang__)
   if constexpr (L == 4) {
-    return __builtin_shufflevector(v, z, 4, 1, 2, 3);
+    return lanesOf<4, 4, 1, 2, 3>(v, all<4>(zonal));
   } else {
-    return __builtin_shufflevector(v, z, 2, 1);
+    return lanesOf<2, 2, 1>(v, all<2>(zonal));
   }
-#else
-  if constexpr (L == 4) {
-    return __builtin_shuffle(v, z, typename Lanes<4>::index{4, 1, 2, 3});
-  } else {
-    return __builtin_shuffle(v, z, typename Lanes<2>::index{2, 1});
-  }
-#endif
 }
 
 // The rows of P(n,m)(sin phi), degrees -1..40: row n at rows[n + 1], order m
