@@ -18,6 +18,7 @@
 #include "astro/AngleHelpers.hpp"
 #include "astro/Calendar.hpp"
 #include "reports/OutputTables.hpp"
+#include "ScratchFolderTest.hpp"
 #include "reports/TableSettings.hpp"
 
 namespace tavo {
@@ -68,22 +69,7 @@ class FileSizeLimit {
   bool ok_ = false;
 };
 
-class FullDisk : public ::testing::Test {
- protected:
-  void SetUp() override {
-    folder = fs::temp_directory_path() / ("tavo-fulldisk-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    previous = fs::current_path();
-    fs::current_path(folder);
-  }
-  void TearDown() override {
-    fs::current_path(previous);
-    fs::remove_all(folder);
-  }
-  fs::path folder;
-  fs::path previous;
-};
+using FullDisk = testing::ScratchFolderTest;
 
 // The disk fills up part-way through the third row of file 1, the first file
 // written at every output point: the run ends with a message naming that

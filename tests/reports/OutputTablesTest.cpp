@@ -11,6 +11,7 @@
 
 #include "astro/AngleHelpers.hpp"
 #include "astro/Calendar.hpp"
+#include "ScratchFolderTest.hpp"
 #include "reports/TableSettings.hpp"
 
 namespace tavo {
@@ -30,24 +31,7 @@ std::string readBytes(const fs::path& path) {
 
 // A fresh folder per test; the tests run in it so that the mission's relative
 // file names land there.
-class TableFolder : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder = fs::temp_directory_path() /
-             ("tavo-tables-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    previous = fs::current_path();
-    fs::current_path(folder);
-  }
-  void TearDown() override {
-    fs::current_path(previous);
-    fs::remove_all(folder);
-  }
-  fs::path folder;
-  fs::path previous;
-};
+using TableFolder = testing::ScratchFolderTest;
 
 // Element and geometry values chosen to show every picture: the examples of
 // the table layout, negative values, and one value too wide for its field.
@@ -223,7 +207,7 @@ TEST_F(TableFolder, ExistingFileInOtherLetterCaseIsReplaced) {
   ASSERT_FALSE(openOutputFiles(tables, settings, 45000.0, tableElements(), tableElements(), {}));
   ASSERT_FALSE(closeOutputFiles(tables));
   EXPECT_EQ(readBytes("out1.out"), outputHeaderLines(1, settings));
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator{}), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder()), fs::directory_iterator{}), 1);
 }
 
 // A file that cannot be created or written ends the run with a message naming
@@ -262,7 +246,7 @@ TEST_F(TableFolder, TwoFilesOfTheSameNameAreRefusedBeforeAnyIsCreated) {
   ASSERT_TRUE(failure);
   EXPECT_EQ(failure->fileNumber, 5);
   EXPECT_EQ(failure->message, "Output file 5 \"out2.OUT\" has the name of output file 2");
-  EXPECT_TRUE(fs::is_empty(folder));
+  EXPECT_TRUE(fs::is_empty(folder()));
   settings.outputFiles[1].enabled = false;  // a disabled file's name does not count
   EXPECT_FALSE(openOutputFiles(tables, settings, 45000.0, tableElements(), tableElements(), {}));
   EXPECT_FALSE(closeOutputFiles(tables));

@@ -20,6 +20,7 @@
 #include "orbit/OrbitalElements.hpp"
 #include "platform/Console.hpp"
 #include "reports/PlotLog.hpp"
+#include "ScratchFolderTest.hpp"
 #include "shell/RunDriver.hpp"
 
 namespace tavo::testing {
@@ -137,29 +138,5 @@ inline std::vector<std::string> fileLines(const std::filesystem::path& path) {
 
 // The days column (third field) of a data row.
 inline double rowDays(const std::string& row) { return std::stod(row.substr(22, 13)); }
-
-// Makes a fresh scratch folder the current directory for one test.
-class ScratchFolderTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = std::filesystem::temp_directory_path() /
-              ("tavo_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
-               std::to_string(::getpid()));
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-    std::filesystem::current_path(folder_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(folder_);
-  }
-  const std::filesystem::path& folder() const { return folder_; }
-
- private:
-  std::filesystem::path previous_;
-  std::filesystem::path folder_;
-};
 
 }  // namespace tavo::testing
