@@ -184,6 +184,16 @@ std::vector<PictureSegment> parsePicture(std::string_view picture) {
   return segments;
 }
 
+// The exponent part of a number text: the letter, its sign and at least two
+// digits ("E+05", "D-123").
+void appendExponent(std::string& out, char letter, int exponent) {
+  out += letter;
+  out += exponent < 0 ? '-' : '+';
+  const int magnitude = std::abs(exponent);
+  if (magnitude < 10) out += '0';
+  out += std::to_string(magnitude);
+}
+
 // Exponent form of a numeric field (also the wide overflow form).
 std::string exponentForm(const DecimalValue& value, const NumericField& field, char letter) {
   int mantissaDigits = std::max(field.before - 1, 0);
@@ -201,11 +211,7 @@ std::string exponentForm(const DecimalValue& value, const NumericField& field, c
   out += digits.substr(0, static_cast<std::size_t>(mantissaDigits));
   if (field.point) out += '.';
   out += digits.substr(static_cast<std::size_t>(mantissaDigits));
-  out += letter;
-  out += exponent < 0 ? '-' : '+';
-  const int magnitude = std::abs(exponent);
-  if (magnitude < 10) out += '0';
-  out += std::to_string(magnitude);
+  appendExponent(out, letter, exponent);
   return out;
 }
 
@@ -307,11 +313,7 @@ std::string defaultText(const DecimalValue& value, int precision, char letter) {
     out += '.';
     out += digits.substr(1);
   }
-  out += letter;
-  out += exponent < 0 ? '-' : '+';
-  const int magnitude = std::abs(exponent);
-  if (magnitude < 10) out += '0';
-  out += std::to_string(magnitude);
+  appendExponent(out, letter, exponent);
   return out;
 }
 
