@@ -76,6 +76,13 @@ void BM_BatchRunLeo40OneDay(benchmark::State& state) {
 }
 BENCHMARK(BM_BatchRunLeo40OneDay)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The program's records with the atmosphere table and LEO40.IN of the
+// current folder read, as the menu's run action leaves them.
+bool readLeo40(tavo::ProgramContext& context) {
+  tavo::loadStartupAtmosphere(context);
+  return tavo::readMissionForRun(context, "LEO40.IN");
+}
+
 void BM_InteractiveRunLeo40OneDay(benchmark::State& state) {
   ScratchFolder scratch("LEO40.IN");
   long steps = 0;
@@ -83,8 +90,7 @@ void BM_InteractiveRunLeo40OneDay(benchmark::State& state) {
   for (auto _ : state) {
     tavo::HeadlessConsole headless("CC");  // the initial summary's two pages
     tavo::ProgramContext context(headless.console);
-    tavo::loadStartupAtmosphere(context);
-    if (!tavo::readMissionForRun(context, "LEO40.IN")) {
+    if (!readLeo40(context)) {
       state.SkipWithError("LEO40.IN could not be read");
       return;
     }
@@ -124,8 +130,7 @@ void BM_BatchPathLeo40OneDayTolerance1e12(benchmark::State& state) {
     state.PauseTiming();
     tavo::HeadlessConsole headless;
     tavo::ProgramContext context(headless.console);
-    tavo::loadStartupAtmosphere(context);
-    if (!tavo::readMissionForRun(context, "LEO40.IN")) {
+    if (!readLeo40(context)) {
       state.SkipWithError("LEO40.IN could not be read");
       return;
     }
@@ -147,11 +152,11 @@ void BM_BatchPathLeo40OneDayTolerance1e12(benchmark::State& state) {
     evaluations += result.derivativeEvaluations;
   }
 
-  // One derivative of the same force model, cycling over the output points.
+  // One derivative of the same force model at the states of the output points
+  // and the stage times of consecutive steps.
   tavo::HeadlessConsole headless;
   tavo::ProgramContext context(headless.console);
-  tavo::loadStartupAtmosphere(context);
-  tavo::readMissionForRun(context, "LEO40.IN");
+  readLeo40(context);
   tavo::ForceModel model =
       tavo::makeForceModel(context.settings, context.gravity, &context.atmosphere);
   constexpr int steps = 1500;
