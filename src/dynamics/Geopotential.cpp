@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 #include "astro/AngleHelpers.hpp"
 
@@ -193,8 +192,8 @@ template <int L>
 // lanes of a vector, each still adding its terms in order: a degree lower
 // than the group's last takes zero terms for the orders above its own.
 //
-// Built with four lanes for processors with AVX2 (one instruction a vector)
-// and with two for any x86-64.
+// Built with four lanes for processors with AVX2 (one instruction a vector),
+// taken from degree fourLanesFromDegree on, and with two for any processor.
 template <int L>
 __attribute__((always_inline)) inline Vector3 expansionBody(const RunSettings& settings,
                                                             const GravityTables& gravity,
