@@ -9,6 +9,7 @@
 
 #include "console/PrinterConfig.hpp"
 #include "dynamics/AtmosphereTable.hpp"
+#include "graphics/GraphicsState.hpp"
 #include "input/GravityTables.hpp"
 #include "input/RunSettings.hpp"
 #include "orbit/OrbitalElements.hpp"
@@ -41,6 +42,7 @@ struct ProgramContext {
   PlotLog plotLog;
   // The periods of the last closed orbit shown by a summary.
   SummaryMemory summaryMemory;
+  GraphicsState graphics;  // the graphics screen and the axes of the plot being drawn
 };
 
 }  // namespace tavo
