@@ -15,7 +15,6 @@ namespace {
 constexpr std::int16_t defaultAxisColour = 15;
 constexpr std::int16_t defaultLabelColumns = 16;
 constexpr int defaultForeground = 15;
-constexpr int lastTextColumn = 80;
 
 // Top, right and bottom pixel of the plot area; its left edge is the label
 // margin, labelColumns cells wide.
@@ -162,7 +161,7 @@ void writeGraphicsText(Console& console, const GraphicsState& state, int row, in
   putText(console.screen, row, col, text, makeAttribute(fg & 0x0F, colourBlack));
   drawGraphicsText(console.framebuffer, row, col, text, fg, colourBlack);
   console.screen.cursorRow = std::clamp(row, 1, console.screen.rows);
-  console.screen.cursorCol = std::min(col + static_cast<int>(text.size()), lastTextColumn + 1);
+  console.screen.cursorCol = std::min(col + static_cast<int>(text.size()), textColumns + 1);
 }
 
 }  // namespace tavo

@@ -15,7 +15,6 @@ namespace {
 constexpr int maxTicks = 1000;  // the loop stops after tick 1001
 constexpr int curveColour = 15;
 constexpr int yTitleRow = 13;
-constexpr int lastTextColumn = 80;
 
 std::uint16_t gridPattern(int style) {
   switch (style) {
@@ -98,7 +97,7 @@ void plotFrame(Console& console, GraphicsState& state, std::string_view title, s
   writeGraphicsText(console, state, 3, margin - length(yMaxText), yMaxText);
   writeGraphicsText(console, state, bottomRow - 2, margin - length(yMinText), yMinText);
   writeGraphicsText(console, state, bottomRow - 1, roundedColumn(margin + 1 - length(xMinText) / 2.0), xMinText);
-  writeGraphicsText(console, state, bottomRow - 1, lastTextColumn - length(xMaxText), xMaxText);
+  writeGraphicsText(console, state, bottomRow - 1, textColumns - length(xMaxText), xMaxText);
   writeGraphicsText(console, state, bottomRow, centredOverPlot(xTitle), xTitle);
   writeGraphicsText(console, state, yTitleRow, std::max(1, margin - length(yTitle) - 1),
                     yTitle.substr(0, static_cast<std::size_t>(std::max(margin, 0))));

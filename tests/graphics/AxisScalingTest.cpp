@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "PlotLogFixture.hpp"
+
 namespace tavo {
 namespace {
 
@@ -133,14 +135,6 @@ TEST(RoundSignificant, RoundsToAtMostSixDigits) {
   };
   for (const auto& c : cases) EXPECT_EQ(roundSignificant(c.value, c.digits), c.want) << c.value;
   EXPECT_TRUE(std::isinf(roundSignificant(std::numeric_limits<float>::infinity(), 6)));
-}
-
-PlotLog logOf(std::initializer_list<std::array<float, 2>> points) {
-  PlotLog log;
-  int i = 1;
-  for (const auto& p : points) log.points[static_cast<std::size_t>(i++)] = p;
-  log.plotPointCount = static_cast<std::int16_t>(points.size());
-  return log;
 }
 
 TEST(DataRange, RangesOfTheFlaggedColumns) {

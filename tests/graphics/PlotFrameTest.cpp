@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 #include <string>
 
 #include "graphics/AxisScaling.hpp"
 #include "graphics/GraphicsScreen.hpp"
 #include "platform/PcFont.hpp"
+
+#include "PlotLogFixture.hpp"
 
 namespace tavo {
 namespace {
@@ -27,14 +30,6 @@ struct Screen {
     g.yMin = 0.0f, g.yMax = yMax, g.yStep = 2.0f, g.yDivisions = 2;
   }
 };
-
-PlotLog logOf(std::initializer_list<std::array<float, 2>> points) {
-  PlotLog log;
-  int i = 1;
-  for (const auto& p : points) log.points[static_cast<std::size_t>(i++)] = p;
-  log.plotPointCount = static_cast<std::int16_t>(points.size());
-  return log;
-}
 
 // Plot areas of the mode table with the default 16 label columns.
 struct ModeCase {
@@ -261,9 +256,10 @@ TEST(DrawCurve, LinesAreCutAtThePlotArea) {
   plotFrame(s.console(), s.g, "", "", "", "", 0);
   const std::vector<std::uint8_t> frame = s.fb().pixels;
   // Across the whole width and beyond at y = 5; then straight up out of the
-  // top at x = 6; then to a point far outside.
-  drawCurve(s.console(), s.g, logOf({{-6.0f, 5.0f}, {18.0f, 5.0f}, {6.0f, 5.0f}, {6.0f, 1.0e30f}, {1.0e30f, -1.0e30f}}),
-            5);
+  // top at x = 6; then to a point far outside and to one that is no number.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  drawCurve(s.console(), s.g,
+            logOf({{-6.0f, 5.0f}, {18.0f, 5.0f}, {6.0f, 5.0f}, {6.0f, 1.0e30f}, {1.0e30f, -1.0e30f}, {nan, nan}}), 6);
   const int row = 398 - 33 * 5, column = left + pixelsPerX * 6;
   for (int x = left; x <= right; ++x) EXPECT_TRUE(s.on(x, row)) << x;
   for (int y = 35; y <= row; ++y) EXPECT_TRUE(s.on(column, y)) << y;
