@@ -123,11 +123,18 @@ TEST(TerminalKeyDecoder, SequencesOfCursorKeypadFunctionAndAltKeys) {
     EXPECT_EQ(d.kind, expectedKind) << shown(k.sequence);
     EXPECT_EQ(d.length, in.size()) << shown(k.sequence);
     EXPECT_EQ(d.event, k.expected) << shown(k.sequence) << " gave " << d.event.code;
-    // Arriving one character at a time, every prefix asks for the rest.
-    for (std::size_t n = 1; n < in.size() && in[0] == 0x1B; ++n)
-      EXPECT_EQ(TerminalKeyDecoder().decode(std::u32string_view(in).substr(0, n), false).kind,
-                DecodedInput::Kind::needMore)
+    // Arriving one character at a time, every prefix asks for the rest; cut
+    // there by the escape delay, it is decided and takes something (the
+    // reader would otherwise wait or loop for ever).
+    for (std::size_t n = 1; n < in.size() && in[0] == 0x1B; ++n) {
+      const std::u32string_view prefix = std::u32string_view(in).substr(0, n);
+      EXPECT_EQ(TerminalKeyDecoder().decode(prefix, false).kind, DecodedInput::Kind::needMore)
           << shown(k.sequence) << " cut to " << n;
+      const DecodedInput cut = TerminalKeyDecoder().decode(prefix, true);
+      EXPECT_NE(cut.kind, DecodedInput::Kind::needMore) << shown(k.sequence) << " cut to " << n;
+      EXPECT_GE(cut.length, 1u) << shown(k.sequence) << " cut to " << n;
+      EXPECT_LE(cut.length, n) << shown(k.sequence) << " cut to " << n;
+    }
   }
 }
 
