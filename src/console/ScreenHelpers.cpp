@@ -110,4 +110,6 @@ void showStatusLine(Console& console, std::string_view text) {
   ++s.revision;
 }
 
+void showScreenNow(Console& console) { console.presenter.present(console.screen, console.framebuffer, true); }
+
 }  // namespace tavo

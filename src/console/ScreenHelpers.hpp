@@ -58,4 +58,9 @@ void clearLine(Console& console, int row);
 // become those of the cell left of the cursor (the cell under it in column 1).
 void showStatusLine(Console& console, std::string_view text);
 
+// Brings the display up to date now, whatever its throttle: before a slow
+// step (reading files) that the screen on display announces. Key reads do
+// this by themselves.
+void showScreenNow(Console& console);
+
 }  // namespace tavo

@@ -338,6 +338,7 @@ MissionReadResult readMissionFile(const std::string& fileName, RunSettings& sett
   OrbitalElements el = osculating;
   try {
     readValues(in, s);
+    result.summaryPauseSeconds = s.summaryPauseSeconds;
 
     // Derived values, in the order that their uses require.
     s.epochTime = 3600.0 * s.epochHours + 60.0 * s.epochMinutes + s.epochSecondsOfMinute;

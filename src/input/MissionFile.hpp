@@ -30,6 +30,9 @@ struct MissionReadResult {
   // date does not exist!!" before the run. Also set with an error found after
   // the date was converted (in the gravity file or the initial orbit).
   bool dateDoesNotExist = false;
+  // The summary pause of the file (line 154), s, once its values are read,
+  // also when it is refused later: the date warning waits this long.
+  double summaryPauseSeconds = 0.0;
   // The gravity coefficient file that was read; empty when none was found
   // (then the tables and j2 kept their values, without a message).
   std::optional<std::filesystem::path> gravityFile;

@@ -104,6 +104,7 @@ void chooseAndRunMission(ProgramContext& ctx, const MenuActions& actions) {
   if (chosen <= 0) return;
   drawFramedScreen(console);
   centreLine(console, "Please wait, reading TAVO input files .....", 8);
+  showScreenNow(console);
   if (!actions.readMissionFile) {
     notAvailable(console, "Reading a mission file");
     return;
@@ -241,7 +242,7 @@ void runMainMenu(ProgramContext& ctx, const MenuActions& actions) {
         break;
       case 6:
         clearTextArea(console.screen);
-        console.presenter.present(console.screen, console.framebuffer, true);
+        showScreenNow(console);
         return;
       default: reloadPrinter = false; break;
     }

@@ -1,6 +1,5 @@
 #include "shell/MissionReading.hpp"
 
-#include <limits>
 #include <vector>
 
 #include "console/KeyInput.hpp"
@@ -60,13 +59,12 @@ MissionReadOptions programMissionReadOptions() {
   return options;
 }
 
-void showDateDoesNotExist(Console& console) {
+void showDateDoesNotExist(Console& console, double pauseSeconds) {
   TextScreen& s = console.screen;
   clearTextArea(s);
   locate(s, 5, 26);
   printText(s, "This date does not exist!!");
-  // An endless pause: only C goes on.
-  continueOrPrint(console, std::numeric_limits<double>::infinity());
+  continueOrPrint(console, pauseSeconds);
 }
 
 bool readMissionForRun(ProgramContext& context, const std::string& fileName) {
@@ -78,7 +76,7 @@ bool readMissionForRun(ProgramContext& context, const std::string& fileName) {
                                                    context.osculatingElements, options);
   // The date is checked before the gravity file is read, so its warning
   // comes first even when the gravity file then turns out broken.
-  if (result.dateDoesNotExist) showDateDoesNotExist(context.console);
+  if (result.dateDoesNotExist) showDateDoesNotExist(context.console, result.summaryPauseSeconds);
   if (result.error) {
     showInputError(context.console, *result.error);
     return false;

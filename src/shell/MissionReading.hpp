@@ -18,8 +18,8 @@ MissionReadOptions programMissionReadOptions();
 // Reads fileName into context.settings, context.gravity and fields 1..6 of
 // context.osculatingElements (gravity files: the current directory first,
 // then the installed data folder). An epoch in the Gregorian gap shows "This
-// date does not exist!!" and waits at the continue-or-print prompt, then goes
-// on. A refused file shows its error screen, waits for a key and returns
+// date does not exist!!" and waits at the continue-or-print prompt for the
+// mission's summary pause (or C), then goes on. A refused file shows its error screen, waits for a key and returns
 // false: nothing of it is used and the menu comes back. When
 // context.settings.inputFileName holds the file selection's list entry for
 // fileName (padded with blanks), it is kept so for the output headers.
@@ -31,7 +31,8 @@ bool readMissionForRun(ProgramContext& context, const std::string& fileName);
 void showInputError(Console& console, const InputError& error);
 
 // Clears the text area, writes "This date does not exist!!" at row 5, column
-// 26 and waits at the continue-or-print prompt until C is pressed.
-void showDateDoesNotExist(Console& console);
+// 26 and waits at the continue-or-print prompt: until C is pressed or the
+// mission's summary pause (pauseSeconds) has passed.
+void showDateDoesNotExist(Console& console, double pauseSeconds);
 
 }  // namespace tavo

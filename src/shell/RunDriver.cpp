@@ -25,8 +25,6 @@ constexpr double initialSummaryPause = 1000000.0;
 constexpr double finalSummaryPause = 1e10;
 constexpr double secondsPerDay = 86400.0;
 
-bool isEscape(const KeyEvent& key) { return key.code == keyEsc || key.code == -keyEsc; }
-
 // Everything one run works with, so that the steps below read like the
 // description of the run.
 struct Run {
@@ -46,8 +44,9 @@ struct Run {
         monthNames(standardMonthNames()),
         constants(c.settings.orbitConstants()) {
     hooks.abortPolled = [this] {
-      // One key per attempted step leaves the keyboard buffer; only Esc counts.
-      if (auto key = pollKey(context.console); key && isEscape(*key)) {
+      // One key per attempted step leaves the keyboard buffer; only Esc
+      // counts (code -27 is Alt+], not Esc).
+      if (auto key = pollKey(context.console); key && key->code == keyEsc) {
         context.abortRequested = true;
         return true;
       }

@@ -74,10 +74,26 @@ start_run() {
   wait_for_rows
 }
 
-# Esc: back at the menu, the tables closed with whole rows.
+# Keys other than Esc are dropped while the run goes on: Alt+X (ESC x),
+# Alt+] and the keypad's 2 in application mode (ESC O r). Then Esc: back at
+# the menu, no letter typed into its prompt, the tables closed with whole rows.
 keys "clear; '$tavo'; echo TAVO_EXIT_\$?" Enter
 start_run
+keys M-x
+keys M-]
+keys -H 1b 4f 72
+before=$(rows "$work/run/L1.OUT")
+for _ in $(seq 200); do
+  [ "$(rows "$work/run/L1.OUT")" -gt $((before + 5)) ] && break
+  sleep 0.1
+done
+[ "$(rows "$work/run/L1.OUT")" -gt $((before + 5)) ] || fail "the run stopped after keys other than Esc"
+screen | grep -qF "press [Esc] to return to the TAVO main menu" || fail "the run left its screen after keys other than Esc"
 keys Escape
+wait_for "TAVO Main Menu"
+prompt=$(screen | sed -n 21p)
+prompt=${prompt:42:36}
+[ -z "${prompt// /}" ] || fail "a key of the run landed in the menu prompt"
 wait_for "TAVO Main Menu"
 expect_whole_rows
 keys 6 Enter

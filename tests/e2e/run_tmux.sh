@@ -76,6 +76,40 @@ keys Escape
 wait_for "TAVO Main Menu"
 expect_at 21 8 "Selection ( 1, 2, 3, 4, 5 or 6 ) ? "
 
+# The prompt row holds the prompt and nothing after it.
+expect_prompt_only() {
+  expect_at 21 8 "Selection ( 1, 2, 3, 4, 5 or 6 ) ? $(printf '%*s' 36 '')"
+}
+
+# Keys as terminals send them, written to the pane byte for byte: in the
+# grid, application-mode Down (ESC O B) moves; a sequence that names no key
+# (ESC [ 1 ; 5 Y) is dropped; the keypad's 2 in application mode (ESC O r)
+# is the character 2, which reads the folder again. None of them is Esc.
+keys 4 Enter
+wait_for "Filename : ALPHA.IN"
+keys -H 1b 4f 42
+wait_for "Filename : beta.in"
+keys -H 1b 5b 31 3b 35 59
+keys -H 1b 4f 42
+wait_for "Filename : GAMMA.IN"
+keys -H 1b 4f 72
+wait_for "Filename : ALPHA.IN"
+expect_at 7 7 "3 file(s) found"
+keys Escape
+wait_for "TAVO Main Menu"
+expect_prompt_only
+
+# Behind the "needs 80 x 25" notice keys are dropped: 6 Enter typed there
+# does not quit, and the menu comes back as it was once the pane is large.
+tmux -L "$socket" resize-window -t e2e -x 60 -y 20
+wait_for "TAVO needs a terminal of at least 80 x 25 characters."
+keys 6 Enter
+sleep 0.5
+tmux -L "$socket" resize-window -t e2e -x 90 -y 30
+wait_for "TAVO Main Menu"
+expect_prompt_only
+screen | grep -q TAVO_EXIT && fail "keys typed behind the notice drove the menu"
+
 # 6 quits; the terminal works as before.
 keys 6 Enter
 wait_for "TAVO_EXIT_0"
@@ -90,6 +124,14 @@ keys x
 wait_for "TAVO Main Menu"
 keys C-c
 wait_for "TAVO_INTERRUPTED_130"
+# Ctrl+C also ends the program while the notice is shown.
+keys "clear; (trap '' INT; '$tavo'; echo TAVO_INTERRUPTED_SMALL_\$?)" Enter
+wait_for "Program TAVO"
+tmux -L "$socket" resize-window -t e2e -x 60 -y 20
+wait_for "TAVO needs a terminal of at least 80 x 25 characters."
+keys C-c
+wait_for "TAVO_INTERRUPTED_SMALL_130"
+tmux -L "$socket" resize-window -t e2e -x 90 -y 30
 printf '#!/bin/sh\necho $$ > "%s/tavo.pid"\nexec "%s"\n' "$work" "$tavo" >"$work/start-tavo"
 chmod +x "$work/start-tavo"
 keys "clear; '$work/start-tavo'; echo TAVO_TERMINATED_\$?" Enter
@@ -98,4 +140,17 @@ kill -TERM "$(cat "$work/tavo.pid")"
 wait_for "TAVO_TERMINATED_143"
 keys "clear; stty -g > ../stty.after && cmp -s ../stty.before ../stty.after && echo STTY_STILL_\$((6*7))" Enter
 wait_for "STTY_STILL_42"
+
+# Terminals that cannot place the cursor are refused in TAVO's words,
+# naming the terminal type and what to set instead.
+keys "clear; TERM=dumb '$tavo'; echo TAVO_DUMB_\$?" Enter
+wait_for "TAVO_DUMB_1"
+screen | grep -qF 'tavo: the terminal type "dumb" (TERM) cannot place the cursor' || fail "TERM=dumb not refused"
+screen | grep -qF 'set TERM to the type of your terminal' || fail "TERM=dumb: no remedy named"
+keys "clear; env -u TERM '$tavo'; echo TAVO_NO_TERM_\$?" Enter
+wait_for "TAVO_NO_TERM_1"
+screen | grep -qF 'tavo: TERM is not set' || fail "an unset TERM not refused"
+keys "clear; TERM=no-such-terminal '$tavo'; echo TAVO_UNKNOWN_TERM_\$?" Enter
+wait_for "TAVO_UNKNOWN_TERM_1"
+screen | grep -qF 'tavo: the terminal type "no-such-terminal" (TERM) is not in' || fail "an unknown TERM not refused"
 echo "e2e passed"

@@ -30,6 +30,15 @@ class RecordingKeys : public ScriptedKeySource {
   std::size_t handedOut_ = 0;
 };
 
+// A display that keeps what it was made to show at once (a real terminal
+// may skip a present that is not forced).
+struct ShowingPresenter : HeadlessPresenter {
+  TextScreen shown;
+  void present(const TextScreen& screen, const Framebuffer&, bool force) override {
+    if (force) shown = screen;
+  }
+};
+
 std::string printerFile(int kind, int port) {
   std::string out;
   for (int i = 1; i <= 17; ++i) {
@@ -47,7 +56,7 @@ struct MainMenuTest : ::testing::Test {
   testing::TempFolder folder;
   RecordingKeys keys;
   ManualClock clock;
-  HeadlessPresenter presenter;
+  ShowingPresenter presenter;
   Console console{keys, clock, presenter};
   ProgramContext ctx{console};
   MenuActions actions;
@@ -231,6 +240,17 @@ TEST_F(MainMenuTest, ActionFourReadsAndRunsTheChosenFileThenClearsAbort) {
   const TextScreen& grid = keys.seen.at(2);
   EXPECT_EQ(textAt(grid, 10, 8, 12), "MISSION.IN  ");
   EXPECT_EQ(textAt(grid, 7, 7, 15), "1 file(s) found");
+}
+
+TEST_F(MainMenuTest, ThePleaseWaitScreenIsShownBeforeTheSlowReading) {
+  folder.write("MISSION.IN");
+  std::string shownWhileReading;
+  actions.readMissionFile = [&](ProgramContext&, const std::string&) {
+    shownWhileReading = textAt(presenter.shown, 8, 19, 43);
+    return false;
+  };
+  runMenu("4\r\r6\r");
+  EXPECT_EQ(shownWhileReading, "Please wait, reading TAVO input files .....");
 }
 
 TEST_F(MainMenuTest, FailedReadingRunsNothing) {

@@ -60,13 +60,51 @@ TEST_F(MissionReadingTest, AGoodFileKeepsTheListEntryForTheOutputHeaders) {
 }
 
 TEST_F(MissionReadingTest, AnEpochInTheGregorianGapIsShownAndTheReadingGoesOnAfterC) {
-  const std::string file = write(test::MissionFixture().set(L::epochDate, "10, 10, 1582"));
+  const std::string file = write(
+      test::MissionFixture().set(L::epochDate, "10, 10, 1582").set(L::summaryPauseSeconds, "1e6"));
   headless.keys.addText("xC");  // other keys are dropped; C continues
   EXPECT_TRUE(readMissionForRun(context, file));
   EXPECT_EQ(textAt(screen, 5, 26, 26), "This date does not exist!!");
   EXPECT_EQ(textAt(screen, 25, 25, 30), "C)ontinue        P)rint screen");
   EXPECT_EQ(headless.keys.remaining(), 0u);
   EXPECT_EQ(context.settings.julianDate0, 2299165.5);
+}
+
+// The warning waits at the continue-or-print prompt as every summary page
+// does: for the mission's pause when no C comes, also for a file refused
+// after its date was read.
+// Keys that only a wait for a key gets: the prompt polls and sees none.
+struct KeysForWaitsOnly : ScriptedKeySource {
+  std::optional<KeyEvent> pollKey() override { return std::nullopt; }
+  bool moreKeysPossible() const override { return false; }
+};
+
+TEST_F(MissionReadingTest, TheGregorianGapWarningWaitsForTheMissionsPause) {
+  const struct {
+    const char* pause;
+    bool brokenGravityFile;
+    double waited;  // s on the manual clock
+  } cases[] = {
+      {"5", false, 5.0},
+      {"0", false, 0.0},
+      {"2.5", true, 2.5},
+  };
+  for (const auto& k : cases) {
+    KeysForWaitsOnly keys;
+    ManualClock clock;
+    HeadlessPresenter presenter;
+    Console console{keys, clock, presenter};
+    ProgramContext ctx{console};
+    test::MissionFixture mission;
+    mission.set(L::epochDate, "10, 10, 1582").set(L::summaryPauseSeconds, k.pause);
+    if (k.brokenGravityFile) {
+      mission.set(L::gravityFileName, folder.write("BROKEN.GRV", "2, 0, x, 0\r\n").string());
+      keys.addText("x");  // for the error screen that follows
+    }
+    EXPECT_EQ(readMissionForRun(ctx, write(mission)), !k.brokenGravityFile) << k.pause;
+    EXPECT_EQ(clock.now(), k.waited) << k.pause;
+    EXPECT_EQ(keys.remaining(), 0u) << k.pause;
+  }
 }
 
 }  // namespace

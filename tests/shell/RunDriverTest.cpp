@@ -111,6 +111,18 @@ TEST_F(RunDriverTest, EscMidRunLeavesEveryFileClosedWithCompleteRows) {
   EXPECT_LT(lastDays - previousDays, 600.0 / 86400.0 + 1e-9);
 }
 
+TEST_F(RunDriverTest, KeysOtherThanEscAreDroppedAndTheRunGoesOn) {
+  // Alt+] (-27, the negated Esc character code), Alt+X, Alt+Esc, F1, a
+  // letter and the keypad's 2: each polled once and dropped.
+  RunHarness h(twoBodySettings(1.0, 10.0), initialElements(7000.0, 0.01, 51.6, 30, 45, 10));
+  const std::int16_t keys[] = {-27, -45, -1, keyF1, 'x', '2'};
+  for (std::int16_t code : keys) h.headless.keys.add(code);
+  const RunResult result = h.run();
+  EXPECT_EQ(result.end, RunEnd::finalTime);
+  EXPECT_FALSE(h.abortRequested);
+  EXPECT_EQ(h.headless.keys.remaining(), 0u);
+}
+
 TEST_F(RunDriverTest, AscendingNodesOfATwoBodyOrbitAtTheAnalyticTimes) {
   auto settings = twoBodySettings(0.5, 1.0);
   makeEventMission(settings, 8, 0.0, 120.0);

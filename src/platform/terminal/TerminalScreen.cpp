@@ -8,6 +8,7 @@
 
 #include <clocale>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <string>
@@ -25,6 +26,7 @@ namespace tavo {
 namespace {
 
 constexpr int escapeDelayMs = 25;
+constexpr int sequenceDelayMs = 100;
 constexpr auto refreshInterval = std::chrono::milliseconds(33);  // ~30 frames a second
 constexpr auto keyPollInterval = std::chrono::milliseconds(2);
 
@@ -70,115 +72,79 @@ void appendCapability(const char* name) {
   savedTerminal.resetLength += len;
 }
 
-// The ncurses key code bound to an extended xterm key name such as "kRIT5".
-int extendedKeyCode(const std::string& name) {
-  char* s = tigetstr(const_cast<char*>(name.c_str()));
-  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return 0;
-  const int code = key_defined(s);
-  return code > 0 ? code : 0;
+// The sequence a terminal description gives for a key capability, or
+// nothing.
+const char* capabilityString(const char* name) {
+  char* s = tigetstr(const_cast<char*>(name));
+  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return nullptr;
+  return s;
 }
 
 struct NamedKey {
   const char* terminfoBase;  // extended names: base + modifier digit
-  int cursesCode;            // the unmodified key
+  const char* plain;         // the unmodified key's capability
+  const char* shifted;       // the Shift key's standard capability, if any
   TerminalKey key;
 };
 
 constexpr NamedKey namedKeys[] = {
-    {"kUP", KEY_UP, TerminalKey::up},          {"kDN", KEY_DOWN, TerminalKey::down},
-    {"kLFT", KEY_LEFT, TerminalKey::left},     {"kRIT", KEY_RIGHT, TerminalKey::right},
-    {"kHOM", KEY_HOME, TerminalKey::home},     {"kEND", KEY_END, TerminalKey::end},
-    {"kPRV", KEY_PPAGE, TerminalKey::pageUp},  {"kNXT", KEY_NPAGE, TerminalKey::pageDown},
-    {"kIC", KEY_IC, TerminalKey::insert},      {"kDC", KEY_DC, TerminalKey::del},
+    {"kUP", "kcuu1", "kri", TerminalKey::up},          {"kDN", "kcud1", "kind", TerminalKey::down},
+    {"kLFT", "kcub1", "kLFT", TerminalKey::left},      {"kRIT", "kcuf1", "kRIT", TerminalKey::right},
+    {"kHOM", "khome", "kHOM", TerminalKey::home},      {"kEND", "kend", "kEND", TerminalKey::end},
+    {"kPRV", "kpp", "kPRV", TerminalKey::pageUp},      {"kNXT", "knp", "kNXT", TerminalKey::pageDown},
+    {"kIC", "kich1", "kIC", TerminalKey::insert},      {"kDC", "kdch1", "kDC", TerminalKey::del},
 };
 
-// Map from ncurses codes of modified keys to (key, modifier), built once at
-// start from the terminal's description.
-struct ModifiedKey {
-  int cursesCode;
-  TerminalKey key;
-  int modifier;
-};
-std::vector<ModifiedKey> modifiedKeys;
-
-// xterm's own sequences for a key with modifier m: CSI 1;m X for the
-// cursor keys, Home and End, CSI n;m ~ for the editing keys.
-std::string xtermSequence(TerminalKey key, int m) {
-  const std::string mod = std::to_string(m);
-  switch (key) {
-    case TerminalKey::up: return "\033[1;" + mod + "A";
-    case TerminalKey::down: return "\033[1;" + mod + "B";
-    case TerminalKey::right: return "\033[1;" + mod + "C";
-    case TerminalKey::left: return "\033[1;" + mod + "D";
-    case TerminalKey::home: return "\033[1;" + mod + "H";
-    case TerminalKey::end: return "\033[1;" + mod + "F";
-    case TerminalKey::insert: return "\033[2;" + mod + "~";
-    case TerminalKey::del: return "\033[3;" + mod + "~";
-    case TerminalKey::pageUp: return "\033[5;" + mod + "~";
-    case TerminalKey::pageDown: return "\033[6;" + mod + "~";
-    default: return {};
-  }
-}
-
-void learnModifiedKeys() {
-  modifiedKeys.clear();
-  // Codes for sequences this program defines itself, above every curses key.
-  int nextOwnCode = KEY_MAX + 1;
-  auto own = [&](const std::string& seq, TerminalKey key, int mod) {
-    if (seq.empty()) return;
-    int code = key_defined(seq.c_str());
-    if (code <= 0) {
-      while (keyname(nextOwnCode) != nullptr && nextOwnCode < KEY_MAX + 2000) ++nextOwnCode;
-      code = nextOwnCode++;
-      if (define_key(seq.c_str(), code) != OK) return;
-    }
-    modifiedKeys.push_back({code, key, mod});
+// The key sequences of this terminal's description, for the ones it sends
+// that the decoder's own rules do not know (or knows otherwise).
+void learnTerminalKeys(TerminalKeyDecoder& decoder) {
+  auto define = [&](const char* capability, KeyEvent e) {
+    if (const char* s = capabilityString(capability)) decoder.define(s, e);
   };
   for (const NamedKey& k : namedKeys) {
-    for (int mod = 2; mod <= 8; ++mod) {
-      if (int code = extendedKeyCode(std::string(k.terminfoBase) + std::to_string(mod))) {
-        modifiedKeys.push_back({code, k.key, mod});
-      } else {
-        // Terminal descriptions such as "screen" lack these keys although
-        // the terminal (tmux, xterm) sends them.
-        own(xtermSequence(k.key, mod), k.key, mod);
-      }
-    }
+    define(k.plain, pcKeyFor(k.key, {}));
+    define(k.shifted, pcKeyFor(k.key, modifiersFromXterm(2)));
+    for (int mod = 2; mod <= 8; ++mod)
+      define((std::string(k.terminfoBase) + std::to_string(mod)).c_str(), pcKeyFor(k.key, modifiersFromXterm(mod)));
   }
-  // Home and End as some terminals send them whatever their description says.
-  for (const char* seq : {"\033[H", "\033OH", "\033[1~", "\033[7~"})
-    if (key_defined(seq) <= 0) own(seq, TerminalKey::home, 1);
-  for (const char* seq : {"\033[F", "\033OF", "\033[4~", "\033[8~"})
-    if (key_defined(seq) <= 0) own(seq, TerminalKey::end, 1);
+  define("kcbt", pcKeyFor(TerminalKey::backTab, {}));
+  // The keypad corners (ka1, ka3, kb2, kc1, kc3) are left out: descriptions
+  // give them the application-mode digit sequences (ESC O w is 7), which the
+  // decoder reads as the digits a PC keypad with Num Lock on types.
+  define("kent", KeyEvent{keyEnter});
+  // xterm numbers Shift+F1 as F13, Ctrl+F1 as F25, Ctrl+Shift+F1 as F37.
+  const int groupModifiers[] = {1, 2, 5, 6};
+  for (int n = 0; n < 48; ++n) {
+    const std::string name = "kf" + std::to_string(n + 1);
+    const auto key = static_cast<TerminalKey>(static_cast<int>(TerminalKey::f1) + n % 12);
+    define(name.c_str(), pcKeyFor(key, modifiersFromXterm(groupModifiers[n / 12])));
+  }
 }
 
-std::optional<KeyEvent> namedKeyEvent(int code) {
-  for (const NamedKey& k : namedKeys)
-    if (k.cursesCode == code) return pcKeyFor(k.key, {});
-  if (code == KEY_BTAB) return pcKeyFor(TerminalKey::backTab, {});
-  if (code == KEY_A1) return pcKeyFor(TerminalKey::home, {});
-  if (code == KEY_C1) return pcKeyFor(TerminalKey::end, {});
-  if (code == KEY_A3) return pcKeyFor(TerminalKey::pageUp, {});
-  if (code == KEY_C3) return pcKeyFor(TerminalKey::pageDown, {});
-  if (code == KEY_SLEFT) return pcKeyFor(TerminalKey::left, modifiersFromXterm(2));
-  if (code == KEY_SRIGHT) return pcKeyFor(TerminalKey::right, modifiersFromXterm(2));
-  if (code == KEY_SR) return pcKeyFor(TerminalKey::up, modifiersFromXterm(2));
-  if (code == KEY_SF) return pcKeyFor(TerminalKey::down, modifiersFromXterm(2));
-  if (code == KEY_SHOME) return pcKeyFor(TerminalKey::home, modifiersFromXterm(2));
-  if (code == KEY_SEND) return pcKeyFor(TerminalKey::end, modifiersFromXterm(2));
-  if (code == KEY_SDC) return pcKeyFor(TerminalKey::del, modifiersFromXterm(2));
-  if (code == KEY_SIC) return pcKeyFor(TerminalKey::insert, modifiersFromXterm(2));
-  if (code == KEY_SPREVIOUS) return pcKeyFor(TerminalKey::pageUp, modifiersFromXterm(2));
-  if (code == KEY_SNEXT) return pcKeyFor(TerminalKey::pageDown, modifiersFromXterm(2));
-  if (code >= KEY_F(1) && code <= KEY_F(48)) {
-    // xterm numbers Shift+F1 as F13, Ctrl+F1 as F25, Ctrl+Shift+F1 as F37.
-    const int n = code - KEY_F(1);
-    const int group = n / 12, f = n % 12;
-    const int mods[] = {1, 2, 5, 6};
-    return pcKeyFor(static_cast<TerminalKey>(static_cast<int>(TerminalKey::f1) + f), modifiersFromXterm(mods[group]));
+// Why this terminal cannot show the screens, or nothing when it can. Curses
+// itself would end the program with its own words on a type it does not know
+// and draw garbage on one that cannot place the cursor.
+std::optional<std::string> unusableTerminal() {
+  const char* term = std::getenv("TERM");
+  const std::string remedy =
+      "set TERM to the type of your terminal (for example TERM=xterm-256color) or use the batch mode "
+      "(tavo run FILE.IN)";
+  if (term == nullptr || *term == '\0')
+    return "TERM is not set, so the type of this terminal is unknown and the interactive program cannot "
+           "place the cursor on it; " + remedy;
+  int status = 0;
+  if (setupterm(term, STDOUT_FILENO, &status) != OK) {
+    if (status == 1)
+      return "the terminal type \"" + std::string(term) + "\" (TERM) is a printing terminal, which cannot place "
+             "the cursor that the interactive program needs; " + remedy;
+    return "the terminal type \"" + std::string(term) + "\" (TERM) is not in this system's terminal database "
+           "(or is too generic to place the cursor); " + remedy;
   }
-  for (const ModifiedKey& m : modifiedKeys)
-    if (m.cursesCode == code) return pcKeyFor(m.key, modifiersFromXterm(m.modifier));
+  const bool placesCursor = capabilityString("cup") != nullptr && tigetflag(const_cast<char*>("hc")) <= 0;
+  del_curterm(cur_term);
+  if (!placesCursor)
+    return "the terminal type \"" + std::string(term) + "\" (TERM) cannot place the cursor, which the "
+           "interactive program needs; " + remedy;
   return std::nullopt;
 }
 
@@ -199,9 +165,9 @@ void takeOverLocale() {
 bool attachedToTerminal() { return ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO); }
 
 TerminalScreen::TerminalScreen() {
+  if (auto problem = unusableTerminal()) throw std::runtime_error(*problem);
   takeOverLocale();
   ::tcgetattr(STDIN_FILENO, &savedTerminal.modes);
-  set_escdelay(escapeDelayMs);
   if (initscr() == nullptr) throw std::runtime_error("cannot use this terminal");
   savedTerminal.resetLength = 0;
   appendCapability("sgr0");
@@ -215,7 +181,9 @@ TerminalScreen::TerminalScreen() {
   cbreak();  // Ctrl+C still raises SIGINT, which gives the terminal back
   noecho();
   nonl();
-  keypad(stdscr, TRUE);
+  // The keys' sequences are decoded here, not by curses: curses passes a
+  // sequence it does not know on as Esc and loose characters.
+  keypad(stdscr, FALSE);
   meta(stdscr, TRUE);
   intrflush(stdscr, FALSE);
   // Let Ctrl+S and Ctrl+Q reach the program instead of stopping the output.
@@ -239,7 +207,7 @@ TerminalScreen::TerminalScreen() {
         init_pair(static_cast<short>(pair), f, cursesColour[bg]);
       }
   }
-  learnModifiedKeys();
+  learnTerminalKeys(decoder_);
 }
 
 TerminalScreen::~TerminalScreen() {
@@ -323,55 +291,67 @@ void TerminalScreen::resume() {
   if (lastScreen_) draw(*lastScreen_, lastFramebuffer_);
 }
 
-std::optional<KeyEvent> TerminalScreen::translate(int status, unsigned int ch) {
-  if (status == ERR) return std::nullopt;
+bool TerminalScreen::tooSmall() const { return COLS < textColumns || LINES < textModeRows; }
+
+bool TerminalScreen::readInput(int timeoutMs) {
+  wtimeout(stdscr, timeoutMs);
+  wint_t ch = 0;
+  const int status = wget_wch(stdscr, &ch);
+  if (status == ERR) return false;
   if (status == KEY_CODE_YES) {
-    if (ch == KEY_RESIZE) {
-      if (lastScreen_) draw(*lastScreen_, lastFramebuffer_);
-      return std::nullopt;
-    }
-    if (ch == KEY_ENTER) return KeyEvent{keyEnter};
-    if (ch == KEY_BACKSPACE) return KeyEvent{keyBackspace};
-    return namedKeyEvent(static_cast<int>(ch));
+    if (ch == KEY_RESIZE && lastScreen_) draw(*lastScreen_, lastFramebuffer_);
+    return true;
   }
-  if (ch == 127) return KeyEvent{keyBackspace};
-  if (ch == '\n') return KeyEvent{keyEnter};
-  if (ch == 0) return std::nullopt;
-  if (ch < 128) return KeyEvent{static_cast<std::int16_t>(ch)};
-  if (auto code = unicodeToCp437(static_cast<char32_t>(ch))) return KeyEvent{static_cast<std::int16_t>(*code)};
-  return std::nullopt;
+  pending_.push_back(static_cast<char32_t>(ch));
+  return true;
+}
+
+std::optional<KeyEvent> TerminalScreen::nextKey(bool wait) {
+  const int firstTimeout = wait ? -1 : 0;
+  for (;;) {
+    if (tooSmall()) {
+      // The notice hides the screen: keys typed now were typed blind and
+      // are dropped; the program waits until the terminal is large enough.
+      // (Ctrl+C is a signal, not a key, and still ends the program.)
+      pending_.clear();
+      if (!readInput(firstTimeout) && !wait) return std::nullopt;
+      continue;
+    }
+    if (pending_.empty()) {
+      if (!readInput(firstTimeout) && !wait) return std::nullopt;
+      continue;
+    }
+    DecodedInput d = decoder_.decode(pending_, false);
+    while (d.kind == DecodedInput::Kind::needMore) {
+      // After a lone ESC the escape delay decides between Esc and a
+      // sequence; inside a sequence the rest is allowed a little longer.
+      const int timeout = pending_.size() == 1 ? escapeDelayMs : sequenceDelayMs;
+      d = readInput(timeout) ? decoder_.decode(pending_, false) : decoder_.decode(pending_, true);
+    }
+    pending_.erase(0, d.length);
+    if (d.kind == DecodedInput::Kind::key) {
+      last_ = d.event;
+      return d.event;
+    }
+  }
 }
 
 std::optional<KeyEvent> TerminalScreen::pollKey() {
   const auto now = std::chrono::steady_clock::now();
-  if (now - lastEmptyPoll_ < keyPollInterval) return std::nullopt;
-  nodelay(stdscr, TRUE);
-  for (;;) {
-    wint_t ch = 0;
-    const int status = get_wch(&ch);
-    if (status == ERR) {
-      lastEmptyPoll_ = now;
-      return std::nullopt;
-    }
-    if (auto e = translate(status, static_cast<unsigned int>(ch))) {
-      last_ = *e;
-      return e;
-    }
-  }
+  if (pending_.empty() && now - lastEmptyPoll_ < keyPollInterval) return std::nullopt;
+  auto key = nextKey(false);
+  if (!key) lastEmptyPoll_ = now;
+  return key;
 }
 
 KeyEvent TerminalScreen::waitKey() {
-  nodelay(stdscr, FALSE);
-  for (;;) {
-    wint_t ch = 0;
-    const int status = get_wch(&ch);
-    if (auto e = translate(status, static_cast<unsigned int>(ch))) {
-      last_ = *e;
-      return *e;
-    }
-  }
+  for (;;)
+    if (auto key = nextKey(true)) return *key;
 }
 
-void TerminalScreen::discardWaiting() { flushinp(); }
+void TerminalScreen::discardWaiting() {
+  flushinp();
+  pending_.clear();
+}
 
 }  // namespace tavo

@@ -8,9 +8,17 @@
 // Shows the text-screen model in the top-left corner of the terminal: CP437
 // as Unicode, the 16 PC colours and blink (bright foregrounds as bold on an
 // 8-colour terminal), the cursor where the model has it. A terminal smaller
-// than 80 x 25 shows a notice until it is enlarged. Keys come back as PC key
-// codes: F-keys, cursor keys and their xterm Shift/Ctrl/Alt sequences map to
-// scan codes; Esc acts at once (a 25 ms escape delay instead of a second).
+// than 80 x 25 shows a notice until it is enlarged; keys typed while it is
+// shown are dropped (they were typed without seeing the screen) and the
+// program waits, while Ctrl+C still ends it. Keys come back as PC key codes,
+// decoded by TerminalKeyDecoder (platform/TerminalKeys.hpp) with the
+// sequences of the terminal's description added: an unknown sequence is one
+// dropped key, never Esc. Esc acts at once (a 25 ms escape delay instead of
+// curses' second).
+//
+// A terminal that cannot place the cursor (TERM=dumb, a type the terminal
+// database does not know, TERM unset) is refused before curses starts, with
+// a message naming the type and what to set instead.
 //
 // Refreshes are throttled to about 30 a second for present(force = false);
 // present(force = true), used before every wait for a key, always draws.
@@ -24,9 +32,11 @@
 
 #include <chrono>
 #include <optional>
+#include <string>
 
 #include "platform/Keyboard.hpp"
 #include "platform/Presenter.hpp"
+#include "platform/TerminalKeys.hpp"
 #include "platform/TextScreen.hpp"
 
 namespace tavo {
@@ -50,7 +60,15 @@ class TerminalScreen : public Presenter, public KeySource {
 
  private:
   void draw(const TextScreen& screen, const Framebuffer* framebuffer);
-  std::optional<KeyEvent> translate(int status, unsigned int ch);
+  bool tooSmall() const;
+  // One character (or a resize) into pending_: false when none came within
+  // timeoutMs (-1: waits).
+  bool readInput(int timeoutMs);
+  // The next key; nothing when wait is false and no key is there.
+  std::optional<KeyEvent> nextKey(bool wait);
+
+  TerminalKeyDecoder decoder_;
+  std::u32string pending_;  // characters read but not yet decoded
 
   const TextScreen* lastScreen_ = nullptr;
   const Framebuffer* lastFramebuffer_ = nullptr;
