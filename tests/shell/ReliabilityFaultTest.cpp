@@ -130,7 +130,8 @@ TEST_F(ReliabilityFaultTest, OutputFilesThatCannotBeWrittenEndTheRunNamingTheFil
   };
   const Case cases[] = {
       {"a name that is a folder", "F3.OUT", "Output file 3 \"F3.OUT\" could not be created: Is a directory"},
-      {"a full disk", "/dev/full", "Output file 3 \"/dev/full\" could not be written: No space left on device"},
+      {"a device", "/dev/full",
+       "Output file 3 \"/dev/full\" is a device, not a regular file; tables are written into regular files (or /dev/null)"},
   };
   for (const Case& c : cases) {
     fs::create_directory("F3.OUT");
