@@ -33,6 +33,8 @@ struct MissionReadResult {
   // The gravity coefficient file that was read; empty when none was found
   // (then the tables and j2 kept their values, without a message).
   std::optional<std::filesystem::path> gravityFile;
+  // The mission file that was read, as found on disk.
+  std::optional<std::filesystem::path> missionFile;
 
   bool ok() const { return !error.has_value(); }
 };
