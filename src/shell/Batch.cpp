@@ -43,15 +43,16 @@ namespace {
 namespace fs = std::filesystem;
 
 // Set by SIGINT, SIGTERM and SIGHUP while a batch runs; the runs stop as on
-// Esc. The handler then gives the signals back their default action, so
-// that a second one ends the program at once, whatever it is doing.
+// Esc. The handler then gives SIGINT and SIGTERM back their default action,
+// so that a second one ends the program at once, whatever it is doing. Not
+// SIGHUP: a closed terminal sends it twice (the system and the shell).
 volatile std::sig_atomic_t batchSignalled = 0;
 constexpr int stopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 volatile std::sig_atomic_t stopSignalHandled[3] = {0, 0, 0};  // by onBatchSignal, in stopSignals' order
 extern "C" void onBatchSignal(int) {
   batchSignalled = 1;
   for (int k = 0; k < 3; ++k) {
-    if (stopSignalHandled[k]) std::signal(stopSignals[k], SIG_DFL);
+    if (stopSignalHandled[k] && stopSignals[k] != SIGHUP) std::signal(stopSignals[k], SIG_DFL);
   }
 }
 

@@ -221,19 +221,22 @@ TEST_F(ReliabilityFaultTest, ADiskThatFillsUpEndsTheRunWithWholeRows) {
   EXPECT_LT(rows[0], 1441) << report;
 }
 
-// SIGINT or SIGTERM while a batch runs: the run stops as on Esc, the batch
-// says so and ends with status 130, and every table holds whole rows. The
-// batch runs in a child process, as the program does when a user presses
-// Ctrl+C or the system stops it.
+// SIGINT, SIGTERM or SIGHUP (the terminal closed) while a batch runs: the
+// run stops as on Esc, the batch says so and ends with status 130, and every
+// table holds whole rows. The batch runs in a child process, as the program
+// does when a user presses Ctrl+C or the system stops it.
 TEST_F(ReliabilityFaultTest, SignalsStopABatchRunWithWholeRows) {
-  for (int sig : {SIGINT, SIGTERM}) {
-    const std::string prefix = sig == SIGINT ? "I" : "T";
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    const std::string prefix = sig == SIGINT ? "I" : sig == SIGTERM ? "T" : "H";
     // Sixty days at one minute: far longer than the test waits.
     writeMission("LONG.IN", prefix, {{missionLine::durationDays, "60.0"}, {missionLine::printStepMinutes, "1.0"}});
     const pid_t child = ::fork();
     if (child == 0) {
       std::freopen("batch.out", "w", stdout);
       std::freopen("batch.err", "w", stderr);
+      // The batch keeps a signal ignored that was ignored when it started
+      // (nohup); a test suite run in the background must not pass that on.
+      std::signal(sig, SIG_DFL);
       const int status = runBatchCommand({"LONG.IN"});
       std::fflush(stdout);
       std::fflush(stderr);
