@@ -3,15 +3,13 @@
 // run that ends for a reason the user cannot see.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "ChildProcess.hpp"
 #include "input/MissionFile.hpp"
 #include "input/MissionFixture.hpp"
 
@@ -82,11 +80,7 @@ TEST(MissionFileReliability, AHugeLineIsRefusedWithoutReadingItIntoMemory) {
   constexpr std::uintmax_t lineBytes = std::uintmax_t{256} << 20;
   std::ofstream(folder.path() / "HUGE.IN", std::ios::binary) << "1, 5, 1994\r\n";
   std::filesystem::resize_file(folder.path() / "HUGE.IN", lineBytes);
-  int channel[2];
-  ASSERT_EQ(::pipe(channel), 0);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(channel[0]);
+  const std::string report = testing::runInChild([&folder] {
     std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
     const long before = statusKilobytes("VmHWM");
     RunSettings settings;
@@ -94,18 +88,9 @@ TEST(MissionFileReliability, AHugeLineIsRefusedWithoutReadingItIntoMemory) {
     OrbitalElements osculating;
     const MissionReadResult result =
         readMissionFile("HUGE.IN", settings, gravity, osculating, {folder.path(), {}});
-    const std::string report = std::to_string(statusKilobytes("VmHWM") - before) + "\n" +
-                               (result.error ? result.error->message() : "read");
-    (void)!::write(channel[1], report.data(), report.size());
-    ::_exit(0);
-  }
-  ::close(channel[1]);
-  std::string report;
-  char buffer[4096];
-  for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<std::size_t>(n));
-  ::close(channel[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
+    return std::pair(0, std::to_string(statusKilobytes("VmHWM") - before) + "\n" +
+                            (result.error ? result.error->message() : "read"));
+  }).report;
   ASSERT_EQ(report.find('\n') == std::string::npos, false) << report;
   const long grownKilobytes = std::stol(report.substr(0, report.find('\n')));
   EXPECT_EQ(report.substr(report.find('\n') + 1),
