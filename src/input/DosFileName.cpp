@@ -30,7 +30,7 @@ std::optional<fs::path> matchInFolder(const fs::path& folder, const fs::path& pa
 
 }  // namespace
 
-std::optional<fs::path> findDosFile(const std::string& name, const fs::path& baseFolder) {
+std::optional<fs::path> findDosEntry(const std::string& name, const fs::path& baseFolder) {
   std::string slashed = name;
   std::replace(slashed.begin(), slashed.end(), '\\', '/');
   const fs::path wanted(slashed);
@@ -48,8 +48,27 @@ std::optional<fs::path> findDosFile(const std::string& name, const fs::path& bas
     current = *found;
   }
   std::error_code ec;
-  if (!fs::is_regular_file(current, ec)) return std::nullopt;
+  if (!fs::exists(current, ec)) return std::nullopt;
   return current;
+}
+
+std::optional<fs::path> findDosFile(const std::string& name, const fs::path& baseFolder) {
+  auto entry = findDosEntry(name, baseFolder);
+  std::error_code ec;
+  if (!entry || !fs::is_regular_file(*entry, ec)) return std::nullopt;
+  return entry;
+}
+
+std::string entryKindWords(const fs::path& entry) {
+  std::error_code ec;
+  switch (fs::status(entry, ec).type()) {
+    case fs::file_type::directory: return "a folder";
+    case fs::file_type::fifo: return "a pipe (FIFO)";
+    case fs::file_type::socket: return "a socket";
+    case fs::file_type::block:
+    case fs::file_type::character: return "a device";
+    default: return "not a regular file";
+  }
 }
 
 }  // namespace tavo

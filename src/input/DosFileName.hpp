@@ -20,4 +20,13 @@ namespace tavo {
 std::optional<std::filesystem::path> findDosFile(const std::string& name,
                                                  const std::filesystem::path& baseFolder = {});
 
+// The same search for an entry of any kind (a folder, a pipe, a device: what
+// findDosFile passes over), links followed; nothing when there is none.
+std::optional<std::filesystem::path> findDosEntry(const std::string& name,
+                                                  const std::filesystem::path& baseFolder = {});
+
+// What an entry that is not a regular file is, for messages: "a folder", "a
+// pipe (FIFO)", "a socket", "a device"; "not a regular file" for any other.
+std::string entryKindWords(const std::filesystem::path& entry);
+
 }  // namespace tavo

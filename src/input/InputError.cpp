@@ -2,18 +2,33 @@
 
 namespace tavo {
 
+namespace {
+
+// Control characters would upset the screen cells and break a message line;
+// they show as '?'. Longer texts are cut with "..." appended.
+std::string shownText(const std::string& text, std::size_t maxLength) {
+  std::string shown = text.substr(0, maxLength);
+  for (char& ch : shown) {
+    if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) ch = '?';
+  }
+  if (text.size() > maxLength) shown += "...";
+  return shown;
+}
+
+}  // namespace
+
 std::string InputError::message() const {
-  if (lineNumber > 0) return fileName + " line " + std::to_string(lineNumber) + ": " + problem;
-  return fileName + ": " + problem;
+  const std::string name = shownFileName(fileName);
+  if (lineNumber > 0) return name + " line " + std::to_string(lineNumber) + ": " + problem;
+  return name + ": " + problem;
 }
 
 std::string quotedForMessage(const std::string& text, std::size_t maxLength) {
-  std::string shown;
-  shown.reserve(text.size());
-  // Control characters would upset the screen cells; show them as '?'.
-  for (char ch : text) shown += (static_cast<unsigned char>(ch) < 0x20) ? '?' : ch;
-  if (shown.size() > maxLength) shown = shown.substr(0, maxLength) + "...";
-  return "\"" + shown + "\"";
+  return "\"" + shownText(text, maxLength) + "\"";
+}
+
+std::string shownFileName(const std::string& name, std::size_t maxLength) {
+  return shownText(name, maxLength);
 }
 
 }  // namespace tavo

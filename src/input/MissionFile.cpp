@@ -40,11 +40,11 @@ std::string countedNoun(std::size_t count, const char* singular, const char* plu
 // The lines of one mission file (at most the template's 218) and the reading
 // of values from them.
 struct MissionLines {
-  std::string fileName;
+  std::string missionName;
   std::vector<std::string> lines;  // line k at index k - 1, without its line end
 
   [[noreturn]] void refuse(int lineNumber, std::string problem) const {
-    throw Refusal{InputError{fileName, lineNumber, std::move(problem)}};
+    throw Refusal{InputError{missionName, lineNumber, std::move(problem)}};
   }
 
   std::string_view line(int lineNumber, const std::string& what) const {
@@ -126,28 +126,64 @@ struct MissionLines {
     return std::string(value);
   }
 
+  // A file name: a text without control characters, which no file name on
+  // DOS holds (a NUL would cut the name short for the system).
+  std::string fileName(int lineNumber, const std::string& what) const {
+    std::string name = text(lineNumber, what);
+    for (char ch : name) {
+      if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f)
+        refuse(lineNumber, "expected a file name (" + what + ") without control characters, found " +
+                               foundText(name));
+    }
+    return name;
+  }
+
   // A keyword switch: the text upper-cased and compared exactly.
   bool keyword(int lineNumber, const char* keyword, const std::string& what) const {
     return upperCase(text(lineNumber, what)) == keyword;
   }
 };
 
+// Characters of one line at most: far above any line of the template (file
+// names included), so that reading never holds more than this of a line
+// however the file was made.
+constexpr std::size_t maxLineLength = std::size_t{1} << 16;
+
 // Reads the lines up to the template's last one; a 0x1A (the DOS end-of-file
-// mark) ends the file.
-std::vector<std::string> readTemplateLines(std::istream& in) {
-  std::vector<std::string> lines;
+// mark) ends the file. A line longer than maxLineLength, or one that holds a
+// carriage return before its end (a file whose lines end in CR alone reads
+// as one such line), is refused.
+std::optional<InputError> readTemplateLines(std::istream& in, const std::string& fileName,
+                                            std::vector<std::string>& lines) {
   std::string line;
-  while (static_cast<int>(lines.size()) < missionLine::lastLine && std::getline(in, line)) {
+  while (static_cast<int>(lines.size()) < missionLine::lastLine) {
+    const int lineNumber = static_cast<int>(lines.size()) + 1;
+    line.clear();
+    bool any = false;
+    for (int c; (c = in.get()) != std::char_traits<char>::eof();) {
+      any = true;
+      if (c == '\n') break;
+      if (line.size() >= maxLineLength)
+        return InputError{fileName, lineNumber,
+                          "the line is longer than " + std::to_string(maxLineLength) +
+                              " characters; no line of a mission is"};
+      line += static_cast<char>(c);
+    }
+    if (!any) break;
     const std::size_t mark = line.find(dosEndOfFile);
     if (mark != std::string::npos) line.resize(mark);
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.find('\r') != std::string::npos)
+      return InputError{fileName, lineNumber,
+                        "a carriage return stands inside the line: the lines of the file end in CR "
+                        "alone; save it with CR LF (or LF) line ends"};
     if (mark != std::string::npos) {
       if (!line.empty()) lines.push_back(line);
       break;
     }
     lines.push_back(line);
   }
-  return lines;
+  return std::nullopt;
 }
 
 // The threshold of the event search in internal units, from the value read.
@@ -171,6 +207,12 @@ double convertedThreshold(std::int16_t eventCode, double value) {
 std::optional<std::filesystem::path> findGravityFile(const std::string& name,
                                                      const MissionReadOptions& options) {
   if (auto found = findDosFile(name, options.currentFolder)) return found;
+  // Something else of that name (a folder, a pipe) is no missing file that
+  // the installed one may stand in for: it is refused. Reading a pipe would
+  // wait for a writer.
+  if (auto entry = findDosEntry(name, options.currentFolder))
+    throw Refusal{InputError{name, 0, "the file is " + entryKindWords(*entry) +
+                                          ", not a regular file; a gravity file must be one"}};
   if (std::filesystem::path(name).is_absolute()) return std::nullopt;
   for (const std::filesystem::path& folder : options.dataFolders)
     if (auto found = findDosFile(name, folder)) return found;
@@ -231,7 +273,7 @@ void readValues(const MissionLines& in, RunSettings& s) {
   s.initialElements[4] = in.number(L::raan, "right ascension of the ascending node, degrees");
   s.initialElements[5] = in.number(L::trueAnomaly, "true anomaly, degrees");
 
-  s.gravityFileName = in.text(L::gravityFileName, "gravity coefficient file name");
+  s.gravityFileName = in.fileName(L::gravityFileName, "gravity coefficient file name");
   // Larger degrees and orders are cut to the tables' 40 without a message.
   const std::int16_t degree = in.wholeNumber(L::gravityMaxDegree, "largest degree");
   if (degree < 0)
@@ -300,7 +342,7 @@ void readValues(const MissionLines& in, RunSettings& s) {
     OutputFile& file = s.outputFiles[static_cast<std::size_t>(k - 1)];
     const std::string number = std::to_string(k);
     file.enabled = in.keyword(L::outputFileSwitch(k), "YES", "output file " + number + ", YES or NO");
-    file.fileName = in.text(L::outputFileName(k), "output file " + number + " name");
+    file.fileName = in.fileName(L::outputFileName(k), "output file " + number + " name");
     if (file.enabled && file.fileName.empty())
       in.refuse(L::outputFileName(k), "expected the name of output file " + number +
                                           ", which is on, found an empty line");
@@ -315,7 +357,14 @@ MissionReadResult readMissionFile(const std::string& fileName, RunSettings& sett
   MissionReadResult result;
   const std::optional<std::filesystem::path> path = findDosFile(fileName, options.currentFolder);
   if (!path) {
-    result.error = InputError{fileName, 0, "the file cannot be found"};
+    // A folder, a pipe or a device of that name is said as what it is (a
+    // pipe, as a shell's <(...) gives, would also wait for its writer).
+    if (auto entry = findDosEntry(fileName, options.currentFolder)) {
+      result.error = InputError{fileName, 0, "the file is " + entryKindWords(*entry) +
+                                                 ", not a regular file; a mission must be one"};
+    } else {
+      result.error = InputError{fileName, 0, "the file cannot be found"};
+    }
     return result;
   }
   std::ifstream file(*path, std::ios::binary);
@@ -323,12 +372,17 @@ MissionReadResult readMissionFile(const std::string& fileName, RunSettings& sett
     result.error = InputError{fileName, 0, "the file cannot be opened for reading"};
     return result;
   }
-  MissionLines in{fileName, readTemplateLines(file)};
+  MissionLines in{fileName, {}};
+  if (auto error = readTemplateLines(file, fileName, in.lines)) {
+    result.error = *error;
+    return result;
+  }
   if (file.bad()) {
     result.error = InputError{fileName, 0, "the file cannot be read"};
     return result;
   }
   file.close();
+  result.missionFile = *path;
 
   // Everything goes into copies first: a refused file changes nothing.
   RunSettings s;

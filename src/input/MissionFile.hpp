@@ -36,6 +36,8 @@ struct MissionReadResult {
   // The gravity coefficient file that was read; empty when none was found
   // (then the tables and j2 kept their values, without a message).
   std::optional<std::filesystem::path> gravityFile;
+  // The mission file that was read, as found on disk.
+  std::optional<std::filesystem::path> missionFile;
 
   bool ok() const { return !error.has_value(); }
 };
@@ -58,6 +60,10 @@ struct MissionReadResult {
 // a search step <= 0 in event mode, mu <= 0, an inverse flattening of 0, a
 // mass <= 0 with drag on, a plot quantity outside 1..28 with plots on, a
 // negative largest degree or order, an output file that is on without a name.
+// A mission or gravity file that is not a regular file (a folder, a pipe, a
+// device) is refused as such, and so are a line longer than 65536 characters
+// (reading stops there), a carriage return inside a line (a file whose lines
+// end in CR alone) and control characters in a file name.
 // On any refusal settings, gravity and osculating are left untouched.
 MissionReadResult readMissionFile(const std::string& fileName, RunSettings& settings,
                                   GravityTables& gravity, OrbitalElements& osculating,

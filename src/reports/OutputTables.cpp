@@ -4,13 +4,17 @@
 #include <cstdio>
 #include <cmath>
 #include <system_error>
+#include <utility>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "astro/AngleHelpers.hpp"
 #include "astro/Calendar.hpp"
 #include "orbit/ElementConversions.hpp"
+#include "input/InputError.hpp"
 #include "platform/DosFiles.hpp"
+#include "platform/TableFileOpening.hpp"
 #include "reports/Picture.hpp"
 
 namespace tavo {
@@ -100,22 +104,18 @@ std::string rowPrefix(const RunSettings& settings, double t) {
 
 std::string systemErrorText(int error) { return std::error_code(error, std::generic_category()).message(); }
 
-OutputFileError fileError(int fileNumber, const std::string& fileName, const char* what, int error) {
-  return {fileNumber, fileName,
-          "Output file " + std::to_string(fileNumber) + " \"" + fileName + "\" " + what + ": " +
-              systemErrorText(error)};
+// "Output file 3 "NAME"": how every message names a table.
+std::string tableNamed(int fileNumber, const std::string& fileName) {
+  return "Output file " + std::to_string(fileNumber) + " \"" + shownFileName(fileName) + "\"";
 }
 
-// The path to create for a file name of the mission file: an existing file
-// of that name in any letter case is replaced, as on DOS; a new one is created
-// with the name as written ('\' separators become '/').
-std::string creationPath(const std::string& fileName) {
-  if (auto existing = resolveDosPath(fileName)) return existing->string();
-  std::string path = fileName;
-  for (char& c : path) {
-    if (c == '\\') c = '/';
-  }
-  return path;
+OutputFileError fileError(int fileNumber, const std::string& fileName, const char* what, int error) {
+  return {fileNumber, fileName, tableNamed(fileNumber, fileName) + " " + what + ": " + systemErrorText(error)};
+}
+
+OutputFileError refusal(std::size_t k, const std::string& fileName, const std::string& why) {
+  const int fileNumber = static_cast<int>(k) + 1;
+  return {fileNumber, fileName, tableNamed(fileNumber, fileName) + " " + why};
 }
 
 // Two enabled files of one mission with the same name (DOS names ignore the
@@ -124,14 +124,67 @@ std::string creationPath(const std::string& fileName) {
 std::optional<OutputFileError> sameNameFailure(const RunSettings& settings) {
   for (std::size_t k = 0; k < settings.outputFiles.size(); ++k) {
     if (!settings.outputFiles[k].enabled) continue;
-    const std::string name = toUpperAscii(creationPath(settings.outputFiles[k].fileName));
+    const std::string name = toUpperAscii(dosCreationPath(settings.outputFiles[k].fileName));
     for (std::size_t j = 0; j < k; ++j) {
-      if (settings.outputFiles[j].enabled && toUpperAscii(creationPath(settings.outputFiles[j].fileName)) == name) {
-        const std::string& fileName = settings.outputFiles[k].fileName;
-        return OutputFileError{static_cast<int>(k) + 1, fileName,
-                               "Output file " + std::to_string(k + 1) + " \"" + fileName +
-                                   "\" has the name of output file " + std::to_string(j + 1)};
+      if (settings.outputFiles[j].enabled && toUpperAscii(dosCreationPath(settings.outputFiles[j].fileName)) == name) {
+        return refusal(k, settings.outputFiles[k].fileName, "has the name of output file " + std::to_string(j + 1));
       }
+    }
+  }
+  return std::nullopt;
+}
+
+// The enabled files opened, checked and locked, none of them cut yet.
+struct OpenedTables {
+  std::array<TableFileOpening, outputFileCount> files;
+  std::array<std::string, outputFileCount> paths;
+
+  // A refusal: every file is closed as it was, and those that had to be
+  // created for the check are removed again.
+  void giveBack() {
+    for (std::size_t k = 0; k < files.size(); ++k) {
+      if (files[k].fd < 0) continue;
+      if (files[k].created) ::unlink(paths[k].c_str());
+      ::close(files[k].fd);
+      files[k].fd = -1;
+    }
+  }
+};
+
+// Opens every enabled file without changing it and refuses what must not be
+// written into.
+std::optional<OutputFileError> openWithoutChange(OpenedTables& opened, const RunSettings& settings,
+                                                 const std::vector<FileRead>& filesRead) {
+  std::vector<std::pair<FileKey, std::string>> read;
+  for (const FileRead& f : filesRead) {
+    if (auto key = existingFileKey(f.path)) read.emplace_back(*key, f.role);
+  }
+  for (std::size_t k = 0; k < opened.files.size(); ++k) {
+    const OutputFile& output = settings.outputFiles[k];
+    if (!output.enabled) continue;
+    opened.paths[k] = dosCreationPath(output.fileName);
+    errno = 0;
+    TableFileOpening& file = opened.files[k] = openTableFile(opened.paths[k]);
+    if (file.kind == FileKind::pipe || file.kind == FileKind::socket || file.kind == FileKind::device) {
+      return refusal(k, output.fileName,
+                     std::string("is ") + fileKindWords(file.kind) +
+                         ", not a regular file; tables are written into regular files (or /dev/null)");
+    }
+    if (file.fd < 0) return fileError(static_cast<int>(k) + 1, output.fileName, "could not be created", file.error);
+    if (file.kind == FileKind::nullDevice) continue;  // every table may go there
+    for (const auto& [key, role] : read) {
+      if (key == file.key) {
+        return refusal(k, output.fileName, "is " + role + "; the table would overwrite it");
+      }
+    }
+    for (std::size_t j = 0; j < k; ++j) {
+      if (opened.files[j].fd >= 0 && opened.files[j].key == file.key) {
+        return refusal(k, output.fileName,
+                       "is the same file as " + tableNamed(static_cast<int>(j) + 1, settings.outputFiles[j].fileName));
+      }
+    }
+    if (!lockTableFile(file.fd, file.kind)) {
+      return refusal(k, output.fileName, "is in use by another run; it was left as it is");
     }
   }
   return std::nullopt;
@@ -154,7 +207,9 @@ std::optional<OutputFileError> writeToFile(OutputTables& tables, std::size_t k, 
   const int error = errno != 0 ? errno : EIO;
   // A device such as /dev/full cannot be cut (and keeps nothing anyway).
   (void)::ftruncate(::fileno(file), static_cast<off_t>(start));
-  return fileError(static_cast<int>(k) + 1, tables.fileNames[k], "could not be written", error);
+  OutputFileError failure = fileError(static_cast<int>(k) + 1, tables.fileNames[k], "could not be written", error);
+  failure.writeFailed = true;
+  return failure;
 }
 
 // After a failure: close everything, keeping the failure that ended the run.
@@ -244,18 +299,34 @@ std::string outputDataRow(int fileNumber, const RunSettings& settings, double t,
 std::optional<OutputFileError> openOutputFiles(OutputTables& tables, const RunSettings& settings, double t,
                                                const OrbitalElements& osculating,
                                                const OrbitalElements& mean,
-                                               const AuxiliaryGeometry& geometry) {
+                                               const AuxiliaryGeometry& geometry,
+                                               const std::vector<FileRead>& filesRead) {
   closeOutputFiles(tables);
   if (auto failure = sameNameFailure(settings)) return failure;
+  OpenedTables opened;
+  if (auto failure = openWithoutChange(opened, settings, filesRead)) {
+    opened.giveBack();
+    return failure;
+  }
+  // Every file may be written: now each is cut and gets its header.
   for (std::size_t k = 0; k < tables.files.size(); ++k) {
     const OutputFile& output = settings.outputFiles[k];
     if (!output.enabled) continue;
     const int fileNumber = static_cast<int>(k) + 1;
-    errno = 0;
-    std::FILE* file = std::fopen(creationPath(output.fileName).c_str(), "wb");
+    const int fd = std::exchange(opened.files[k].fd, -1);
+    // The null device cannot be cut and holds nothing anyway.
+    if (opened.files[k].kind == FileKind::regular && ::ftruncate(fd, 0) != 0) {
+      const int error = errno;
+      ::close(fd);
+      opened.giveBack();
+      return closeAfter(tables, fileError(fileNumber, output.fileName, "could not be created", error));
+    }
+    std::FILE* file = ::fdopen(fd, "wb");
     if (file == nullptr) {
-      return closeAfter(tables, fileError(fileNumber, output.fileName, "could not be created",
-                                          errno != 0 ? errno : EIO));
+      const int error = errno != 0 ? errno : EIO;
+      ::close(fd);
+      opened.giveBack();
+      return closeAfter(tables, fileError(fileNumber, output.fileName, "could not be created", error));
     }
     // Unbuffered: every row goes to the system whole as it is written (one
     // write per row), and nothing is left in a buffer after a failed write
@@ -265,6 +336,7 @@ std::optional<OutputFileError> openOutputFiles(OutputTables& tables, const RunSe
     tables.fileNames[k] = output.fileName;
     tables.bytesWritten[k] = 0;
     if (auto failure = writeToFile(tables, k, outputHeaderLines(fileNumber, settings))) {
+      opened.giveBack();
       return closeAfter(tables, *failure);
     }
   }
@@ -291,9 +363,9 @@ std::optional<OutputFileError> writeDataRows(OutputTables& tables, const RunSett
       char days[32];
       std::snprintf(days, sizeof days, "%.7f", (t - settings.epochTime) / 86400.0);
       return closeAfter(tables, OutputFileError{fileNumber, tables.fileNames[k],
-                                                "Output file " + std::to_string(fileNumber) + " \"" +
-                                                    tables.fileNames[k] + "\" has no finite values at " +
-                                                    days + " days after the epoch; the run ends there."});
+                                                tableNamed(fileNumber, tables.fileNames[k]) +
+                                                    " has no finite values at " + days +
+                                                    " days after the epoch; the run ends there."});
     }
   }
   for (std::size_t k = 0; k < tables.files.size(); ++k) {
@@ -312,6 +384,7 @@ std::optional<OutputFileError> closeOutputFiles(OutputTables& tables) {
     if (std::fclose(file) != 0 && !first) {
       first = fileError(static_cast<int>(k) + 1, tables.fileNames[k], "could not be closed",
                         errno != 0 ? errno : EIO);
+      first->writeFailed = true;
     }
   }
   return first;

@@ -14,9 +14,11 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "input/RunSettings.hpp"
 #include "orbit/OrbitalElements.hpp"
@@ -31,6 +33,16 @@ struct OutputFileError {
   int fileNumber = 0;     // 1..6
   std::string fileName;   // as the mission file gives it
   std::string message;    // whole sentence for the user, naming the file and the system's error
+  // The file itself failed (a write or the closing): it does not hold the
+  // rows of the run up to its end, unlike the other tables.
+  bool writeFailed = false;
+};
+
+// A file that the run reads (or that its batch reads): no table may be
+// written into it. role names it in messages: "the mission file TEST.IN".
+struct FileRead {
+  std::string role;
+  std::filesystem::path path;
 };
 
 struct FileCloser {
@@ -69,12 +81,20 @@ std::string outputDataRow(int fileNumber, const RunSettings& settings, double t,
 // then, unless settings.eventMode, the first row at t with the output
 // elements (mean when settings.outputElementsKind is mean, else osculating).
 // On the first failure every file is closed, keeping what was written, and
-// the failure is returned; tables is then empty. Two enabled files with the
-// same name (letter case ignored) are refused before any file is created.
+// the failure is returned; tables is then empty.
+//
+// Before any file changes, every enabled one is opened and checked, and any
+// refusal leaves every file as it was (one that had to be created is removed
+// again): two enabled files with the same name (letter case ignored) or that
+// are one file on disk (links, other paths); a file that is one of
+// filesRead; a pipe, socket or device other than the null device; a file
+// that another run is writing (each table holds an advisory lock while it
+// is open).
 std::optional<OutputFileError> openOutputFiles(OutputTables& tables, const RunSettings& settings, double t,
                                                const OrbitalElements& osculating,
                                                const OrbitalElements& mean,
-                                               const AuxiliaryGeometry& geometry);
+                                               const AuxiliaryGeometry& geometry,
+                                               const std::vector<FileRead>& filesRead = {});
 
 // Appends one row at t to every open file, in the order 1..6, each pushed to
 // the file at once so that the rows written are complete whatever happens to

@@ -17,6 +17,8 @@
 #include <thread>
 
 #include "input/MissionFile.hpp"
+#include "platform/DosFiles.hpp"
+#include "platform/TableFileOpening.hpp"
 #include "shell/MissionReading.hpp"
 #include "shell/MainMenu.hpp"
 #include "shell/ProgramContext.hpp"
@@ -31,24 +33,41 @@ const char* const batchUsageText =
     "      program. -j N runs N missions at the same time (default: the number\n"
     "      of processor cores). A progress bar goes to stderr when it is a\n"
     "      terminal. Exit status 0 when every mission ran, 1 when a mission\n"
-    "      could not be read or its run failed, 2 for bad arguments or two\n"
-    "      missions writing the same output file, 130 when interrupted.\n";
+    "      could not be read or its run failed, 2 for bad arguments, two\n"
+    "      missions writing the same output file or a table that would overwrite\n"
+    "      a file the batch reads, 3 when every mission ran but the standard\n"
+    "      output could not be written, 130 after SIGINT, SIGTERM or SIGHUP.\n";
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Set by SIGINT and SIGTERM while a batch runs; the runs stop as on Esc.
+// Set by SIGINT, SIGTERM and SIGHUP while a batch runs; the runs stop as on
+// Esc. The handler then gives SIGINT and SIGTERM back their default action,
+// so that a second one ends the program at once, whatever it is doing. Not
+// SIGHUP: a closed terminal sends it twice (the system and the shell).
 volatile std::sig_atomic_t batchSignalled = 0;
-extern "C" void onBatchSignal(int) { batchSignalled = 1; }
-
-bool parseJobCount(const std::string& text, int& jobs) {
-  if (text.empty() || text.size() > 4) return false;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
+constexpr int stopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+volatile std::sig_atomic_t stopSignalHandled[3] = {0, 0, 0};  // by onBatchSignal, in stopSignals' order
+extern "C" void onBatchSignal(int) {
+  batchSignalled = 1;
+  for (int k = 0; k < 3; ++k) {
+    if (stopSignalHandled[k] && stopSignals[k] != SIGHUP) std::signal(stopSignals[k], SIG_DFL);
   }
+}
+
+constexpr int maxJobs = 9999;
+
+// The job count of -j: "" when it is one, else why not.
+std::string parseJobCount(const std::string& text, int& jobs) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) {
+    return "is not a number of jobs";
+  }
+  const std::size_t digits = text.find_first_not_of('0');
+  if (digits == std::string::npos) return "needs a number of jobs of at least 1";
+  if (text.size() - digits > 4) return "is above the largest number of jobs, " + std::to_string(maxJobs);
   jobs = std::stoi(text);
-  return jobs >= 1;
+  return {};
 }
 
 // One mission of the batch with its own program records.
@@ -62,17 +81,20 @@ struct BatchMission {
   double durationDays = 0.0;
   RunResult result;
   std::string readError;  // set: the mission could not be read
+  std::vector<FileRead> filesRead;  // of this mission
+  // Of the whole batch: what no table of this mission may overwrite.
+  std::vector<FileRead> filesReadByBatch;
   bool finished = false;
 };
 
-// The name under which a file is created: upper case (DOS names are the
-// same in any case) of the absolute, normalised path.
-std::string fileIdentity(const std::string& name) {
+// The file a table of the batch would be written into (see tableFileKey);
+// for a folder that does not exist, its name: the table cannot be created
+// anyway, and two such names are still told apart as DOS would.
+FileKey tableKey(const std::string& name) {
+  if (auto key = tableFileKey(name)) return *key;
   std::string slashes = name;
   std::replace(slashes.begin(), slashes.end(), '\\', '/');
-  std::string text = fs::absolute(fs::path(slashes)).lexically_normal().string();
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
+  return FileKey{0, 0, toUpperAscii(fs::absolute(fs::path(slashes)).lexically_normal().string())};
 }
 
 bool readMission(BatchMission& mission) {
@@ -87,9 +109,13 @@ bool readMission(BatchMission& mission) {
   const MissionReadResult read = readMissionFile(mission.name, context.settings, context.gravity,
                                                  context.osculatingElements, options);
   if (read.error) {
+    // A fault of a file the mission needs (its gravity file) names the
+    // mission too: the batch may hold many.
     mission.readError = read.error->message();
+    if (read.error->fileName != mission.name) mission.readError = shownFileName(mission.name) + ": " + mission.readError;
     return false;
   }
+  mission.filesRead = filesReadByMission(mission.name, context.settings, read);
   // The interactive program names the mission in the table headers as its
   // file selection lists it: the file's own name, in the current folder.
   context.settings.inputFileName = fs::path(mission.name).filename().string();
@@ -113,12 +139,15 @@ void runMission(BatchMission& mission) {
   };
   options.stopRequested = [] { return batchSignalled != 0; };
   RunContext run = runContextOf(context);
+  run.filesRead = &mission.filesReadByBatch;
   mission.result = runPropagation(run, options);
   mission.done.store(1.0, std::memory_order_relaxed);
 }
 
-// What a finished mission tells the user.
-void reportMission(const BatchMission& mission, std::ostream& out, std::ostream& err) {
+// What a finished mission tells the user. False when out could not be
+// written (a closed pipe): the lines meant for it are lost.
+bool reportMission(const BatchMission& mission, std::ostream& out, std::ostream& err) {
+  const std::string name = shownFileName(mission.name);
   for (const std::string& file : mission.result.filesWritten) {
     out << mission.name << ": wrote " << file << '\n';
   }
@@ -126,11 +155,75 @@ void reportMission(const BatchMission& mission, std::ostream& out, std::ostream&
   if (r.end == RunEnd::reachedGround) {
     out << mission.name << ": the orbit reached the ground; the run ended there\n";
   } else if (r.end == RunEnd::aborted) {
-    err << mission.name << ": stopped; the output files hold the rows written so far\n";
+    err << name << ": stopped; the output files hold the rows written so far\n";
+  } else if (r.end == RunEnd::notStarted) {
+    err << name << ": stopped before its run started; its output files were left as they were\n";
   } else if (r.end == RunEnd::failed) {
-    err << mission.name << ": " << r.message << '\n';
+    err << name << ": " << r.message << '\n';
   }
   out.flush();
+  const bool written = static_cast<bool>(out);
+  out.clear();  // the next mission tries again; its lines are as complete as the system takes them
+  return written;
+}
+
+// Tables that would overwrite each other or a file that the batch reads
+// (a mission, a gravity file, ATMOS76.DAT, PRINTER.DAT), compared as files on
+// disk: each is said on err, and the batch is refused before anything runs.
+// Also gives every mission the files of the whole batch, for the check that
+// its run makes when it opens the tables. False when anything was refused.
+bool refuseCollisions(const std::vector<std::unique_ptr<BatchMission>>& missions, std::ostream& err) {
+  std::vector<FileRead> filesRead;
+  std::map<FileKey, std::string> readRoles;
+  for (const auto& m : missions) {
+    for (const FileRead& f : m->filesRead) {
+      const auto key = existingFileKey(f.path);
+      if (key && readRoles.emplace(*key, f.role).second) filesRead.push_back(f);
+    }
+  }
+  // Who writes each file first: the mission (its place in the batch) and
+  // which of its output files (1..6).
+  struct Writer {
+    std::size_t mission;
+    int outputFile;
+  };
+  std::map<FileKey, Writer> writers;
+  bool refused = false;
+  for (std::size_t i = 0; i < missions.size(); ++i) {
+    BatchMission& m = *missions[i];
+    m.filesReadByBatch = filesRead;
+    const std::string name = shownFileName(m.name);
+    bool givenTwice = false;
+    for (int k = 1; k <= outputFileCount; ++k) {
+      const OutputFile& f = m.context->settings.outputFiles[static_cast<std::size_t>(k - 1)];
+      if (!f.enabled) continue;
+      const FileKey key = tableKey(f.fileName);
+      const std::string table = shownFileName(f.fileName);
+      if (auto role = readRoles.find(key); role != readRoles.end()) {
+        refused = true;
+        err << "tavo run: " << name << ": Output file " << k << " \"" << table << "\" is " << role->second
+            << "; the table would overwrite it; nothing was run\n";
+        continue;
+      }
+      const auto [it, inserted] = writers.emplace(key, Writer{i, k});
+      if (inserted) continue;
+      refused = true;
+      const BatchMission& first = *missions[it->second.mission];
+      if (it->second.mission == i) {
+        err << "tavo run: " << name << " writes output files " << it->second.outputFile << " and " << k
+            << " both to " << table << "; nothing was run\n";
+      } else if (!first.filesRead.empty() && !m.filesRead.empty() &&
+                 existingFileKey(first.filesRead.front().path) == existingFileKey(m.filesRead.front().path)) {
+        // The same mission twice in one batch: said once, not for every file.
+        if (!givenTwice) err << "tavo run: " << name << " is given twice; nothing was run\n";
+        givenTwice = true;
+      } else {
+        err << "tavo run: " << shownFileName(first.name) << " and " << name << " would both write " << table
+            << "; nothing was run\n";
+      }
+    }
+  }
+  return !refused;
 }
 
 std::string progressLine(const std::vector<std::unique_ptr<BatchMission>>& missions,
@@ -182,14 +275,18 @@ bool parseBatchArguments(const std::vector<std::string>& arguments, BatchRequest
     if (!optionsEnded && a == "--") {
       optionsEnded = true;
     } else if (!optionsEnded && (a == "-j" || a == "--jobs")) {
-      if (k + 1 >= arguments.size() || !parseJobCount(arguments[k + 1], request.jobs)) {
+      if (k + 1 >= arguments.size()) {
         error = "tavo run: " + a + " needs a number of jobs of at least 1";
+        return false;
+      }
+      if (const std::string why = parseJobCount(arguments[k + 1], request.jobs); !why.empty()) {
+        error = "tavo run: " + a + " " + arguments[k + 1] + " " + why;
         return false;
       }
       ++k;
     } else if (!optionsEnded && a.rfind("-j", 0) == 0) {
-      if (!parseJobCount(a.substr(2), request.jobs)) {
-        error = "tavo run: " + a + " is not a number of jobs of at least 1";
+      if (const std::string why = parseJobCount(a.substr(2), request.jobs); !why.empty()) {
+        error = "tavo run: " + a + " " + why;
         return false;
       }
     } else if (!optionsEnded && a.size() > 1 && a[0] == '-') {
@@ -243,43 +340,14 @@ int runBatch(const BatchRequest& request, std::ostream& out, std::ostream& err) 
     err << "tavo run: nothing was run\n";
     return batchRunFailed;
   }
-  // Who writes each file first: the mission (its place in the batch) and
-  // which of its output files (1..6).
-  struct Writer {
-    std::size_t mission;
-    int outputFile;
-  };
-  std::map<std::string, Writer> writers;  // by file identity
-  bool collision = false;
-  for (std::size_t i = 0; i < missions.size(); ++i) {
-    const BatchMission& m = *missions[i];
-    bool givenTwice = false;
-    for (int k = 1; k <= outputFileCount; ++k) {
-      const OutputFile& f = m.context->settings.outputFiles[static_cast<std::size_t>(k - 1)];
-      if (!f.enabled) continue;
-      const auto [it, inserted] = writers.emplace(fileIdentity(f.fileName), Writer{i, k});
-      if (inserted) continue;
-      collision = true;
-      const BatchMission& first = *missions[it->second.mission];
-      if (it->second.mission == i) {
-        err << "tavo run: " << m.name << " writes output files " << it->second.outputFile << " and "
-            << k << " both to " << f.fileName << "; nothing was run\n";
-      } else if (first.name == m.name) {
-        // The same mission twice in one batch: said once, not for every file.
-        if (!givenTwice) err << "tavo run: " << m.name << " is given twice; nothing was run\n";
-        givenTwice = true;
-      } else {
-        err << "tavo run: " << first.name << " and " << m.name << " would both write "
-            << f.fileName << "; nothing was run\n";
-      }
-    }
-  }
-  if (collision) return batchUsageError;
+  if (!refuseCollisions(missions, err)) return batchUsageError;
+
 
   std::mutex mutex;
   std::condition_variable progressWake;
   std::size_t nextToRun = 0, nextToReport = 0, running = jobs;
   bool progressShown = false;
+  bool reportLost = false;  // out could not be written: lines of the report are lost
   const auto startTime = std::chrono::steady_clock::now();
 
   auto clearProgress = [&] {
@@ -301,7 +369,10 @@ int runBatch(const BatchRequest& request, std::ostream& out, std::ostream& err) 
       missions[k]->finished = true;
       while (nextToReport < missions.size() && missions[nextToReport]->finished) {
         clearProgress();
-        reportMission(*missions[nextToReport], out, err);
+        if (!reportMission(*missions[nextToReport], out, err) && !reportLost) {
+          reportLost = true;
+          err << "tavo run: the standard output cannot be written; the runs go on without their lines\n";
+        }
         ++nextToReport;
       }
     }
@@ -330,7 +401,7 @@ int runBatch(const BatchRequest& request, std::ostream& out, std::ostream& err) 
   for (const auto& m : missions) {
     if (m->result.end == RunEnd::failed || m->result.end == RunEnd::aborted) return batchRunFailed;
   }
-  return batchSucceeded;
+  return reportLost ? batchReportLost : batchSucceeded;
 }
 
 int runBatchCommand(const std::vector<std::string>& arguments) {
@@ -342,11 +413,22 @@ int runBatchCommand(const std::vector<std::string>& arguments) {
   }
   request.progress = ::isatty(STDERR_FILENO) != 0;
   batchSignalled = 0;
-  auto previousInt = std::signal(SIGINT, onBatchSignal);
-  auto previousTerm = std::signal(SIGTERM, onBatchSignal);
+  // A signal that was ignored when the program started (nohup, a shell's
+  // background job) stays ignored.
+  std::vector<std::pair<int, void (*)(int)>> previous;
+  for (int k = 0; k < 3; ++k) {
+    const int sig = stopSignals[k];
+    auto handler = std::signal(sig, SIG_IGN);
+    stopSignalHandled[k] = handler != SIG_IGN;
+    if (stopSignalHandled[k]) std::signal(sig, onBatchSignal);
+    previous.emplace_back(sig, handler);
+  }
+  // A reader of stdout that has gone (| head) makes writes fail instead of
+  // ending the program: the runs go on, and the batch says so.
+  auto previousPipe = std::signal(SIGPIPE, SIG_IGN);
   const int status = runBatch(request, std::cout, std::cerr);
-  std::signal(SIGINT, previousInt);
-  std::signal(SIGTERM, previousTerm);
+  std::signal(SIGPIPE, previousPipe);
+  for (const auto& [sig, handler] : previous) std::signal(sig, handler);
   return status;
 }
 

@@ -9,8 +9,9 @@
 // found there is looked up in the installed data folder. Every mission is
 // read before any runs: a mission that cannot be read (or a faulty
 // ATMOS76.DAT, which the interactive program only notes on its title
-// screen), or two missions that would write the same output file, stop the
-// batch before anything is written.
+// screen), two missions that would write the same output file, or a table
+// that would overwrite a file of the batch, stop the batch before anything
+// is written.
 
 #include <iosfwd>
 #include <string>
@@ -34,8 +35,10 @@ bool parseBatchArguments(const std::vector<std::string>& arguments, BatchRequest
 // Exit statuses of a batch.
 constexpr int batchSucceeded = 0;
 constexpr int batchRunFailed = 1;     // a mission could not be read or its run failed
-constexpr int batchUsageError = 2;    // bad arguments, or missions that collide
-constexpr int batchInterrupted = 130; // SIGINT or SIGTERM: runs stopped, files closed
+constexpr int batchUsageError = 2;    // bad arguments, missions that collide, or a table
+                                      // that would overwrite a file the batch reads
+constexpr int batchReportLost = 3;    // every mission ran, but stdout could not be written
+constexpr int batchInterrupted = 130; // SIGINT, SIGTERM or SIGHUP: runs stopped, files closed
 
 // Runs the batch: one line "MISSION: wrote FILE" on out for every output file
 // written (in the order of the missions, files 1..6), one line "MISSION:
@@ -44,8 +47,10 @@ constexpr int batchInterrupted = 130; // SIGINT or SIGTERM: runs stopped, files 
 int runBatch(const BatchRequest& request, std::ostream& out, std::ostream& err);
 
 // The whole command: arguments after "run", a progress bar when stderr is a
-// terminal; returns the exit status. SIGINT and SIGTERM stop the runs as Esc
-// does (files closed with complete rows).
+// terminal; returns the exit status. SIGINT, SIGTERM and SIGHUP stop the
+// runs as Esc does (files closed with complete rows; a mission not yet
+// started keeps its old tables); a second one ends the program at once.
+// SIGPIPE is ignored: a closed stdout does not end the runs.
 int runBatchCommand(const std::vector<std::string>& arguments);
 
 // The lines of the help text for the batch command.

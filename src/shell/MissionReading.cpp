@@ -5,7 +5,9 @@
 #include "console/KeyInput.hpp"
 #include "console/ScreenHelpers.hpp"
 #include "console/ScreenPrint.hpp"
+#include "console/PrinterConfig.hpp"
 #include "input/MissionFile.hpp"
+#include "platform/DosFiles.hpp"
 
 namespace tavo {
 
@@ -81,10 +83,26 @@ bool readMissionForRun(ProgramContext& context, const std::string& fileName) {
     showInputError(context.console, *result.error);
     return false;
   }
+  context.filesRead = filesReadByMission(fileName, context.settings, result);
   std::string entryName = listEntry;
   while (!entryName.empty() && entryName.back() == ' ') entryName.pop_back();
   if (entryName == fileName) context.settings.inputFileName = listEntry;
   return true;
+}
+
+std::vector<FileRead> filesReadByMission(const std::string& missionName, const RunSettings& settings,
+                                         const MissionReadResult& read) {
+  std::vector<FileRead> files;
+  if (read.missionFile) files.push_back({"the mission file " + shownFileName(missionName), *read.missionFile});
+  if (read.gravityFile) {
+    files.push_back({"the gravity file " + shownFileName(settings.gravityFileName) + " of " + shownFileName(missionName),
+                     *read.gravityFile});
+  }
+  if (auto atmosphere = findDataFile("ATMOS76.DAT")) files.push_back({"the atmosphere table ATMOS76.DAT", *atmosphere});
+  if (auto printer = findDataFile(printerConfigFileName)) {
+    files.push_back({std::string("the printer settings ") + printerConfigFileName, *printer});
+  }
+  return files;
 }
 
 }  // namespace tavo

@@ -3,6 +3,7 @@
 // tell the user what was wrong with it.
 
 #include <string>
+#include <vector>
 
 #include "input/InputError.hpp"
 #include "input/MissionFile.hpp"
@@ -24,6 +25,12 @@ MissionReadOptions programMissionReadOptions();
 // context.settings.inputFileName holds the file selection's list entry for
 // fileName (padded with blanks), it is kept so for the output headers.
 bool readMissionForRun(ProgramContext& context, const std::string& fileName);
+
+// The files that a mission just read depends on, which its tables must not
+// overwrite: the mission file, its gravity file, ATMOS76.DAT and PRINTER.DAT
+// (those that exist), each with its role for messages.
+std::vector<FileRead> filesReadByMission(const std::string& missionName, const RunSettings& settings,
+                                         const MissionReadResult& read);
 
 // The screen of a refused input file: framed, the message (file, line and
 // what was expected) centred from row 10, wrapped at blanks to fit the frame;

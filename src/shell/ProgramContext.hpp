@@ -6,6 +6,7 @@
 // here.
 
 #include <string>
+#include <vector>
 
 #include "console/PrinterConfig.hpp"
 #include "dynamics/AtmosphereTable.hpp"
@@ -14,6 +15,7 @@
 #include "input/RunSettings.hpp"
 #include "orbit/OrbitalElements.hpp"
 #include "platform/Console.hpp"
+#include "reports/OutputTables.hpp"
 #include "reports/PlotLog.hpp"
 #include "reports/SummaryScreen.hpp"
 
@@ -38,6 +40,9 @@ struct ProgramContext {
   // Set by Esc inside the integrator, read by the run driver, cleared by the
   // menu loop before every menu display that follows a run.
   bool abortRequested = false;
+  // The files the mission read for its run, which its tables must not
+  // overwrite (set when the mission is read).
+  std::vector<FileRead> filesRead;
   // The plot points of the last run (the interactive plotter refills it).
   PlotLog plotLog;
   // The periods of the last closed orbit shown by a summary.

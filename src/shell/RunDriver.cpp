@@ -147,6 +147,7 @@ struct Run {
     if (settings.anyOutputFile) {
       if (auto error = writeDataRows(state.tables, settings, t, outputElements(), state.geometry)) {
         state.failure = error->message;
+        if (error->writeFailed) state.failedFile = error->fileNumber;
         return false;
       }
     }
@@ -383,16 +384,23 @@ RunResult runPropagation(RunContext& context, const RunOptions& options) {
   state.printTime = t;
   runBanner(context.console);
 
+  // The last moment at which a stop leaves every table as it was.
+  if (options.stopRequested && options.stopRequested()) {
+    context.abortRequested = true;
+    result.end = RunEnd::notStarted;
+    return result;
+  }
+  std::vector<int> opened;  // the numbers of the tables of this run
   if (set.anyOutputFile) {
-    if (auto error = openOutputFiles(state.tables, set, t, state.osculating, state.mean, state.geometry)) {
+    static const std::vector<FileRead> nothingRead;
+    const std::vector<FileRead>& filesRead = context.filesRead ? *context.filesRead : nothingRead;
+    if (auto error = openOutputFiles(state.tables, set, t, state.osculating, state.mean, state.geometry, filesRead)) {
       result.end = RunEnd::failed;
       result.message = error->message;
       return result;
     }
-    for (int k = 0; k < outputFileCount; ++k) {
-      if (state.tables.files[static_cast<std::size_t>(k)]) {
-        result.filesWritten.push_back(state.tables.fileNames[static_cast<std::size_t>(k)]);
-      }
+    for (int k = 1; k <= outputFileCount; ++k) {
+      if (state.tables.files[static_cast<std::size_t>(k - 1)]) opened.push_back(k);
     }
   }
   run.auxiliaryUpdate(t, state.initialState);
@@ -410,6 +418,10 @@ RunResult runPropagation(RunContext& context, const RunOptions& options) {
   }
   if (auto error = closeOutputFiles(state.tables); error && !run.failed()) {
     state.failure = error->message;
+    state.failedFile = error->fileNumber;
+  }
+  for (int k : opened) {
+    if (k != state.failedFile) result.filesWritten.push_back(set.outputFiles[static_cast<std::size_t>(k - 1)].fileName);
   }
   if (run.failed()) {
     result.end = RunEnd::failed;

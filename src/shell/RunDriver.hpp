@@ -42,13 +42,16 @@ struct RunContext {
   PlotLog& plotLog;      // refilled from point 1 by every run with plots
   SummaryMemory& summaryMemory;  // the periods of the last closed orbit summarised
   const AtmosphereTable* atmosphere = nullptr;
+  // The files the run (or its batch) reads: no table is written into them.
+  const std::vector<FileRead>* filesRead = nullptr;
 };
 
 // The run's view of the program context: its records, the start-up atmosphere table.
 inline RunContext runContextOf(ProgramContext& context) {
   return RunContext{context.console,    context.settings,       context.gravity,
                     context.osculatingElements, context.meanElements, context.abortRequested,
-                    context.plotLog,    context.summaryMemory,  &context.atmosphere};
+                    context.plotLog,    context.summaryMemory,  &context.atmosphere,
+                    &context.filesRead};
 }
 
 struct RunOptions {
@@ -58,7 +61,8 @@ struct RunOptions {
   // Told after every accepted integration step, with the time reached (s).
   std::function<void(double t)> stepAccepted;
   // Asked once per attempted step besides the Esc key: true stops the run as
-  // Esc does (a signal in batch mode).
+  // Esc does (a signal in batch mode). Asked also just before the tables are
+  // opened: a stop that comes before then leaves them as they were.
   std::function<bool()> stopRequested;
   // Told at every output point (after its rows are written), with the time
   // (s) and the state there.
@@ -71,6 +75,7 @@ struct RunOptions {
 enum class RunEnd {
   finalTime,      // the run reached finalTime
   aborted,        // Esc (or a stop request); no end-of-run plot
+  notStarted,     // a stop request came before the tables were opened: no file was touched
   reachedGround,  // fixed-step mode: the geodetic altitude fell to 0 or below
   failed,         // an output file, the integrator or the orbit failed; see message
 };
@@ -78,7 +83,9 @@ enum class RunEnd {
 struct RunResult {
   RunEnd end = RunEnd::finalTime;
   std::string message;                    // failed: one sentence naming the cause
-  std::vector<std::string> filesWritten;  // the output files created, in the order 1..6
+  // The output files written, in the order 1..6; a file whose write failed
+  // is not among them (the others hold whole rows up to the failure).
+  std::vector<std::string> filesWritten;
   long reportedEvents = 0;                // event mode: rows written
   long long derivativeEvaluations = 0;    // of every integration of the run, refinements included
 };
@@ -104,6 +111,7 @@ struct RunState {
   OutputTables tables;
   // The first failure of the run (output file, integrator, orbit); empty: none.
   std::string failure;
+  int failedFile = 0;  // 1..6: the table whose write failed; 0: none
 };
 
 // Carries out one run with the current settings and initial orbit and closes

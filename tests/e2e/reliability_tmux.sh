@@ -2,6 +2,7 @@
 # End-to-end test of the interactive program stopped in the middle of a run:
 # Esc brings it back to the menu; Ctrl+C (SIGINT) and SIGTERM end it with the
 # terminal given back as it was and every output table holding whole rows.
+# Then a batch run whose terminal is closed (SIGHUP) stops as on SIGTERM.
 #   usage: reliability_tmux.sh <path to tavo> <folder holding GOLDFIX.IN>
 # Runs the real binary in a private tmux server, like run_tmux.sh.
 set -u
@@ -117,4 +118,24 @@ wait_for "TAVO_TERMINATED_143"
 expect_whole_rows
 keys "clear; stty -g > ../stty.after && cmp -s ../stty.before ../stty.after && echo STTY_STILL_\$((6*7))" Enter
 wait_for "STTY_STILL_42"
+# SIGHUP: the terminal of a batch run is closed. The batch stops its run as
+# on SIGTERM: the "stopped" line, status 130, whole rows. (The subshell traps
+# SIGHUP, so that it lives on to write the status, without passing an
+# ignored SIGHUP on to the batch.)
+rm -f "$work"/run/L?.OUT
+tmux -L "$socket" -f /dev/null new-session -d -s hup -x 90 -y 30 \
+  "env -i PATH=/usr/bin:/bin HOME=$work TERM=$TERM LC_ALL=C.UTF-8 PS1='$ ' \
+     ASAN_OPTIONS='${ASAN_OPTIONS:-}' UBSAN_OPTIONS='${UBSAN_OPTIONS:-}' bash --norc --noprofile" ||
+  fail "tmux could not start a second session"
+tmux -L "$socket" send-keys -t hup "cd '$work/run' && (trap 'echo hup' HUP; '$tavo' run LONG.IN >../hup.out 2>../hup.err; echo \$? >../hup.status)" Enter
+wait_for_rows
+tmux -L "$socket" kill-session -t hup
+for _ in $(seq 200); do
+  [ -s "$work/hup.status" ] && break
+  sleep 0.1
+done
+[ "$(cat "$work/hup.status" 2>/dev/null)" = 130 ] || fail "the batch ended with status '$(cat "$work/hup.status" 2>/dev/null)' after SIGHUP, not 130"
+grep -qF "LONG.IN: stopped; the output files hold the rows written so far" "$work/hup.err" ||
+  fail "the batch did not say it stopped: $(cat "$work/hup.err")"
+expect_whole_rows
 echo "e2e reliability passed"

@@ -3,11 +3,13 @@
 // run that ends for a reason the user cannot see.
 
 #include <gtest/gtest.h>
-
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "ChildProcess.hpp"
 #include "input/MissionFile.hpp"
 #include "input/MissionFixture.hpp"
 
@@ -57,6 +59,44 @@ TEST(MissionFileReliability, ValuesWithoutAModelAreRefusedNamingTheLine) {
     for (const auto& [line, text] : c.values) mission.set(line, text);
     EXPECT_EQ(readingMessage(mission), c.message) << c.values.front().second;
   }
+}
+
+// kB of the process: the resident set ("VmRSS") or its peak ("VmHWM").
+long statusKilobytes(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
+  }
+  return -1;
+}
+
+// A mission of one line of 256 MiB (a sparse file of NUL bytes, so that it
+// takes no disk) is refused after the first 64 KiB of the line, naming the
+// line; the memory it takes does not grow with the line. Read in a child
+// process, whose peak resident set can be reset and measured alone.
+TEST(MissionFileReliability, AHugeLineIsRefusedWithoutReadingItIntoMemory) {
+  if (statusKilobytes("VmHWM") < 0) GTEST_SKIP() << "no /proc/self/status here";
+  test::TemporaryFolder folder;
+  constexpr std::uintmax_t lineBytes = std::uintmax_t{256} << 20;
+  std::ofstream(folder.path() / "HUGE.IN", std::ios::binary) << "1, 5, 1994\r\n";
+  std::filesystem::resize_file(folder.path() / "HUGE.IN", lineBytes);
+  const std::string report = testing::runInChild([&folder] {
+    std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
+    const long before = statusKilobytes("VmHWM");
+    RunSettings settings;
+    GravityTables gravity;
+    OrbitalElements osculating;
+    const MissionReadResult result =
+        readMissionFile("HUGE.IN", settings, gravity, osculating, {folder.path(), {}});
+    return std::pair(0, std::to_string(statusKilobytes("VmHWM") - before) + "\n" +
+                            (result.error ? result.error->message() : "read"));
+  }).report;
+  ASSERT_EQ(report.find('\n') == std::string::npos, false) << report;
+  const long grownKilobytes = std::stol(report.substr(0, report.find('\n')));
+  EXPECT_EQ(report.substr(report.find('\n') + 1),
+            "HUGE.IN line 2: the line is longer than 65536 characters; no line of a mission is");
+  // Far below the line's 262 144 kB (reading it whole took twice that).
+  EXPECT_LT(grownKilobytes, 16 * 1024) << report;
 }
 
 }  // namespace

@@ -4,8 +4,6 @@
 // that ended that way.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -18,6 +16,7 @@
 #include "astro/AngleHelpers.hpp"
 #include "astro/Calendar.hpp"
 #include "reports/OutputTables.hpp"
+#include "FileSizeLimit.hpp"
 #include "ScratchFolderTest.hpp"
 #include "reports/TableSettings.hpp"
 
@@ -45,30 +44,7 @@ OrbitalElements leoElements() {
   return e;
 }
 
-// The largest file size this process may write is cut to `bytes` (writes
-// past it fail with EFBIG instead of raising SIGXFSZ): a disk that fills up
-// at a chosen byte, for any user and without mounting anything.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    previousHandler_ = ::signal(SIGXFSZ, SIG_IGN);
-    ::getrlimit(RLIMIT_FSIZE, &previous_);
-    rlimit limit = previous_;
-    limit.rlim_cur = bytes;
-    ok_ = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &previous_);
-    ::signal(SIGXFSZ, previousHandler_);
-  }
-  bool ok() const { return ok_; }
-
- private:
-  rlimit previous_{};
-  sighandler_t previousHandler_ = SIG_DFL;
-  bool ok_ = false;
-};
-
+using testing::FileSizeLimit;
 using FullDisk = testing::ScratchFolderTest;
 
 // The disk fills up part-way through the third row of file 1, the first file

@@ -7,7 +7,16 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <cstring>
+#include <functional>
+#include <vector>
 
 #include "astro/AngleHelpers.hpp"
 #include "astro/Calendar.hpp"
@@ -210,31 +219,81 @@ TEST_F(TableFolder, ExistingFileInOtherLetterCaseIsReplaced) {
   EXPECT_EQ(std::distance(fs::directory_iterator(folder()), fs::directory_iterator{}), 1);
 }
 
-// A file that cannot be created or written ends the run with a message naming
-// it and the system's reason; the other files are closed with everything
-// written so far.
-TEST_F(TableFolder, FailuresNameTheFileAndKeepTheOtherFiles) {
+// A table that cannot be created, or that must not be written into, ends
+// the run before any file changes: the message names the table and the
+// reason, the old tables keep their rows, and a table created only to be
+// checked is removed again.
+TEST_F(TableFolder, RefusedTablesNameTheReasonAndLeaveEveryFileAsItWas) {
   struct Case {
-    const char* fileName;
-    const char* reason;
+    const char* what;
+    std::string file2;                    // the name of table 2
+    std::function<void()> prepare;        // makes what the name leads to
+    std::vector<FileRead> filesRead;
+    const char* said;                     // after "Output file 2 "NAME" "
   };
+  int heldLock = -1;
   const Case cases[] = {
-      {"NOFOLDER/OUT2.OUT", "No such file or directory"},
-      {"/dev/full", "No space left on device"},
+      {"a folder that does not exist", "NOFOLDER/OUT2.OUT", [] {}, {}, "could not be created: No such file or directory"},
+      {"a device", "/dev/full", [] {}, {}, "is a device, not a regular file; tables are written into regular files (or /dev/null)"},
+      {"a pipe without a reader", "P.OUT", [] { ASSERT_EQ(::mkfifo("P.OUT", 0644), 0); }, {},
+       "is a pipe (FIFO), not a regular file"},
+      {"a socket", "S.OUT",
+       [] {
+         const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         std::strcpy(address.sun_path, "S.OUT");
+         ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+         ::close(s);
+       },
+       {}, "is a socket, not a regular file"},
+      {"the mission file in other letter case", "test.in", [] { std::ofstream("TEST.IN") << "mission\n"; },
+       {{"the mission file TEST.IN", "TEST.IN"}}, "is the mission file TEST.IN; the table would overwrite it"},
+      {"a link to the gravity file", "G.OUT",
+       [] {
+         std::ofstream("EGM96.GRV") << "2, 0, -1e-3, 0\n";
+         fs::create_symlink("EGM96.GRV", "G.OUT");
+       },
+       {{"the gravity file EGM96.GRV", "EGM96.GRV"}}, "is the gravity file EGM96.GRV; the table would overwrite it"},
+      {"a hard link to table 1", "H.OUT", [] { fs::create_hard_link("OUT1.OUT", "H.OUT"); }, {},
+       "is the same file as Output file 1 \"OUT1.OUT\""},
+      {"another path to table 1", "./sub/../OUT1.OUT", [] { fs::create_directory("sub"); }, {},
+       "is the same file as Output file 1 \"OUT1.OUT\""},
+      {"a table another run writes", "L.OUT",
+       [&heldLock] {
+         heldLock = ::open("L.OUT", O_WRONLY | O_CREAT, 0644);
+         ASSERT_EQ(::flock(heldLock, LOCK_EX | LOCK_NB), 0);
+       },
+       {}, "is in use by another run; it was left as it is"},
   };
   for (const Case& c : cases) {
+    for (const auto& entry : fs::directory_iterator(folder())) fs::remove_all(entry.path());
+    std::ofstream("OUT1.OUT") << "the rows of the last run\n";
+    c.prepare();
     RunSettings settings = tableSettings();
-    settings.outputFiles[1].fileName = c.fileName;
+    settings.outputFiles[1].fileName = c.file2;
     OutputTables tables;
-    const auto failure = openOutputFiles(tables, settings, 45000.0, tableElements(), tableElements(), {});
-    ASSERT_TRUE(failure) << c.fileName;
-    EXPECT_EQ(failure->fileNumber, 2);
-    EXPECT_EQ(failure->fileName, c.fileName);
-    EXPECT_NE(failure->message.find(c.fileName), std::string::npos) << failure->message;
-    EXPECT_NE(failure->message.find(c.reason), std::string::npos) << failure->message;
+    const auto failure =
+        openOutputFiles(tables, settings, 45000.0, tableElements(), tableElements(), {}, c.filesRead);
+    ASSERT_TRUE(failure) << c.what;
+    EXPECT_EQ(failure->fileNumber, 2) << c.what;
+    const std::string said = "Output file 2 \"" + c.file2 + "\" " + c.said;
+    EXPECT_EQ(failure->message.substr(0, said.size()), said) << c.what;
     for (const auto& file : tables.files) EXPECT_FALSE(file);
-    EXPECT_EQ(readBytes("OUT1.OUT"), outputHeaderLines(1, settings));
-    EXPECT_FALSE(fs::exists("OUT3.OUT"));
+    EXPECT_EQ(readBytes("OUT1.OUT"), "the rows of the last run\n") << c.what;
+    EXPECT_FALSE(fs::exists("OUT3.OUT")) << c.what;
+    if (heldLock >= 0) ::close(heldLock);
+    heldLock = -1;
+  }
+  // The null device takes any table, and once the run is over its lock is
+  // free for the next run.
+  for (const auto& entry : fs::directory_iterator(folder())) fs::remove_all(entry.path());
+  RunSettings settings = tableSettings();
+  settings.outputFiles[1].fileName = "/dev/null";
+  for (int run = 0; run < 2; ++run) {
+    OutputTables tables;
+    ASSERT_FALSE(openOutputFiles(tables, settings, 45000.0, tableElements(), tableElements(), {}));
+    ASSERT_FALSE(closeOutputFiles(tables));
   }
 }
 

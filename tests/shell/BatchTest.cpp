@@ -3,16 +3,24 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "FileSizeLimit.hpp"
 #include "input/MissionTemplate.hpp"
 #include "shell/Batch.hpp"
 #include "shell/RunFixture.hpp"
@@ -42,6 +50,7 @@ TEST(BatchArguments, OptionsAndMissions) {
       {{"-j"}, false, 0, {}},
       {{"-jx", "A.IN"}, false, 0, {}},
       {{"--fast", "A.IN"}, false, 0, {}},
+      {{"-j", "10000", "A.IN"}, false, 0, {}},
   };
   for (const auto& c : cases) {
     BatchRequest request;
@@ -57,6 +66,14 @@ TEST(BatchArguments, OptionsAndMissions) {
       EXPECT_EQ(error.find('\n'), std::string::npos);
     }
   }
+  // Each refusal says what is wrong with the count.
+  BatchRequest request;
+  std::string error;
+  parseBatchArguments({"-j", "10000", "A.IN"}, request, error);
+  EXPECT_EQ(error, "tavo run: -j 10000 is above the largest number of jobs, 9999");
+  parseBatchArguments({"-j0", "A.IN"}, request, error);
+  EXPECT_EQ(error, "tavo run: -j0 needs a number of jobs of at least 1");
+  EXPECT_TRUE(parseBatchArguments({"-j", "9999", "A.IN"}, request, error));
 }
 
 const fs::path goldenFolder = fs::path(TAVO_TEST_DATA_DIR) / "golden" / "runs";
@@ -85,6 +102,7 @@ class BatchTest : public ScratchFolderTest {
     }
     return lines;
   }
+  static void copyFile(const fs::path& from, const fs::path& to) { fs::copy_file(from, to); }
   int run(std::vector<std::string> missions, int jobs = 0) {
     BatchRequest request;
     request.missions = std::move(missions);
@@ -238,6 +256,230 @@ TEST_F(BatchTest, SigtermStopsTheRunWithEveryTableClosedOnWholeRows) {
     EXPECT_LT(rows.size(), 3u + 60u * 48u + 1u) << name;  // it did not run to the end
     for (std::size_t r = 4; r < rows.size(); ++r) EXPECT_EQ(rows[r].size(), rows[3].size()) << name;
   }
+}
+
+// A table may not be a file that the batch reads, in any letter case: the
+// batch is refused naming both roles of the file, and the file keeps its
+// contents.
+TEST_F(BatchTest, ATableThatWouldOverwriteAFileTheBatchReadsIsRefused) {
+  struct Case {
+    const char* table;  // the name of table 2 of ONE.IN
+    const char* said;   // after "tavo run: ONE.IN: Output file 2 "NAME" is "
+  };
+  const Case cases[] = {
+      {"one.in", "the mission file ONE.IN"},
+      {"egm96.grv", "the gravity file EGM96.GRV of ONE.IN"},
+      {"Atmos76.dat", "the atmosphere table ATMOS76.DAT"},
+      {"TWO.IN", "the mission file TWO.IN"},
+  };
+  const fs::path data = fs::path(TAVO_SOURCE_DIR) / "data";
+  for (const Case& c : cases) {
+    for (const auto& entry : fs::directory_iterator(folder())) fs::remove_all(entry.path());
+    copyFile(data / "EGM96.GRV", "EGM96.GRV");
+    copyFile(data / "ATMOS76.DAT", "ATMOS76.DAT");
+    auto lines = outputs("ONE");
+    lines[1].second = c.table;
+    writeMission("ONE.IN", lines);
+    writeMission("TWO.IN", outputs("TWO"));
+    std::map<std::string, std::string> before;
+    for (const char* f : {"ONE.IN", "TWO.IN", "EGM96.GRV", "ATMOS76.DAT"}) before[f] = readWholeFile(f);
+    EXPECT_EQ(run({"ONE.IN", "TWO.IN"}), batchUsageError) << c.table;
+    EXPECT_EQ(err_.str(), std::string("tavo run: ONE.IN: Output file 2 \"") + c.table + "\" is " + c.said +
+                              "; the table would overwrite it; nothing was run\n");
+    for (const auto& [f, text] : before) EXPECT_EQ(readWholeFile(f), text) << c.table << ": " << f;
+    EXPECT_FALSE(fs::exists("ONE1.OUT")) << c.table;
+    EXPECT_FALSE(fs::exists("TWO1.OUT")) << c.table;
+  }
+}
+
+// Two names of one file are found out whatever leads to it: a symbolic link,
+// a hard link, another path, a linked folder for a file not yet there.
+TEST_F(BatchTest, TwoNamesOfOneFileAreRefusedBeforeAnythingRuns) {
+  struct Case {
+    const char* what;
+    std::string table;  // the name of table 4 of TWO.IN, meaning ONE's file
+    std::string one;    // ONE.IN's table 4
+    std::function<void()> prepare;
+  };
+  const Case cases[] = {
+      {"a symbolic link", "LINK.OUT", "ONE4.OUT", [] { fs::create_symlink("ONE4.OUT", "LINK.OUT"); }},
+      {"a hard link", "HARD.OUT", "ONE4.OUT", [] { fs::create_hard_link("ONE4.OUT", "HARD.OUT"); }},
+      {"another path", "sub/../one4.out", "ONE4.OUT", [] { fs::create_directory("sub"); }},
+      {"a linked folder", "LINKED/NEW.OUT", "REAL/new.out",
+       [] {
+         fs::create_directory("REAL");
+         fs::create_directory_symlink("REAL", "LINKED");
+       }},
+  };
+  for (const Case& c : cases) {
+    for (const auto& entry : fs::directory_iterator(folder())) fs::remove_all(entry.path());
+    std::ofstream("ONE4.OUT") << "the rows of the last run\n";
+    c.prepare();
+    auto one = outputs("ONE");
+    one[3].second = c.one;
+    writeMission("ONE.IN", one);
+    auto two = outputs("TWO");
+    two[3].second = c.table;
+    writeMission("TWO.IN", two);
+    EXPECT_EQ(run({"ONE.IN", "TWO.IN"}), batchUsageError) << c.what;
+    EXPECT_EQ(err_.str(), "tavo run: ONE.IN and TWO.IN would both write " + c.table + "; nothing was run\n")
+        << c.what;
+    EXPECT_EQ(readWholeFile("ONE4.OUT"), "the rows of the last run\n") << c.what;
+    EXPECT_FALSE(fs::exists("ONE1.OUT")) << c.what;
+  }
+}
+
+// A table that another run is writing (it holds the table's lock, as every
+// run does while its tables are open) makes this mission refuse to run; the
+// table keeps its rows and the other missions run.
+TEST_F(BatchTest, ATableInUseByAnotherRunIsRefusedAndLeftAsItIs) {
+  writeMission("ONE.IN", outputs("ONE"));
+  writeMission("TWO.IN", outputs("TWO"));
+  std::ofstream("ONE3.OUT") << "rows of the other run\n";
+  const int other = ::open("ONE3.OUT", O_WRONLY);
+  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  EXPECT_EQ(run({"ONE.IN", "TWO.IN"}, 1), batchRunFailed);
+  ::close(other);
+  EXPECT_EQ(err_.str(), "ONE.IN: Output file 3 \"ONE3.OUT\" is in use by another run; it was left as it is\n");
+  EXPECT_EQ(readWholeFile("ONE3.OUT"), "rows of the other run\n");
+  EXPECT_FALSE(fs::exists("ONE1.OUT"));
+  EXPECT_EQ(fileLines("TWO3.OUT").size(), 16u);
+  // Once that run is over, the table is free again.
+  EXPECT_EQ(run({"ONE.IN"}), batchSucceeded) << err_.str();
+}
+
+// One line per fault, saying what it is: the mission and file it concerns,
+// cut to a sensible length, and only for the files that were written.
+TEST_F(BatchTest, FaultsAreSaidInOneAccurateLineEach) {
+  struct Case {
+    const char* what;
+    std::function<void()> prepare;  // writes M.IN and what it needs
+    std::string said;               // the first line on stderr starts so
+  };
+  const std::string longName(60000, 'N');
+  const Case cases[] = {
+      {"a mission that is a pipe", [] { ASSERT_EQ(::mkfifo("M.IN", 0644), 0); },
+       "M.IN: the file is a pipe (FIFO), not a regular file; a mission must be one"},
+      {"a mission that is a folder", [] { fs::create_directory("M.IN"); },
+       "M.IN: the file is a folder, not a regular file; a mission must be one"},
+      {"lines that end in CR alone",
+       [this] {
+         writeMission("CRLF.IN", outputs("M"));
+         std::string text = readWholeFile("CRLF.IN");
+         std::string cr;
+         for (char ch : text)
+           if (ch != '\n') cr += ch;
+         std::ofstream("M.IN", std::ios::binary) << cr;
+       },
+       "M.IN line 1: a carriage return stands inside the line: the lines of the file end in CR alone; "
+       "save it with CR LF (or LF) line ends"},
+      {"a broken gravity file names the mission",
+       [this] {
+         writeMission("M.IN", outputs("M"));
+         std::ofstream("EGM96.GRV") << "2, 0, x, 0\n";
+       },
+       "M.IN: EGM96.GRV line 1: expected a number (C of degree 2, order 0), found \"x\""},
+      {"a gravity file that is a pipe",
+       [this] {
+         writeMission("M.IN", outputs("M"));
+         ASSERT_EQ(::mkfifo("EGM96.GRV", 0644), 0);
+       },
+       "M.IN: EGM96.GRV: the file is a pipe (FIFO), not a regular file; a gravity file must be one"},
+      {"a NUL in a table's name",
+       [this] {
+         auto lines = outputs("M");
+         lines[0].second = std::string("A\0B.OUT", 7);
+         writeMission("M.IN", lines);
+       },
+       "M.IN line 188: expected a file name (output file 1 name) without control characters, found \"A?B.OUT\""},
+      {"a name of 60000 characters",
+       [this, &longName] {
+         auto lines = outputs("M");
+         lines[0].second = longName;
+         writeMission("M.IN", lines);
+       },
+       "M.IN: Output file 1 \"" + longName.substr(0, 100) + "...\" could not be created: File name too long"},
+  };
+  for (const Case& c : cases) {
+    for (const auto& entry : fs::directory_iterator(folder())) fs::remove_all(entry.path());
+    c.prepare();
+    EXPECT_NE(run({"M.IN"}), batchSucceeded) << c.what;
+    const std::string err = err_.str();
+    EXPECT_EQ(err.substr(0, c.said.size()), c.said) << c.what << ":\n" << err;
+    EXPECT_EQ(err.find('\n'), c.said.size()) << c.what << ":\n" << err;
+  }
+}
+
+// A table whose write fails is not said to be written; the others are, and
+// hold whole rows up to the failure.
+TEST_F(BatchTest, ATableWhoseWriteFailedIsNotSaidToBeWritten) {
+  writeMission("M.IN", outputs("M"));
+  int status = 0;
+  {
+    FileSizeLimit disk(1500);
+    ASSERT_TRUE(disk.ok());
+    status = run({"M.IN"});
+  }
+  EXPECT_EQ(status, batchRunFailed);
+  const std::string err = err_.str();
+  const std::size_t quote = err.find('"');
+  ASSERT_NE(quote, std::string::npos) << err;
+  const std::string failed = err.substr(quote + 1, err.find('"', quote + 1) - quote - 1);
+  EXPECT_NE(err.find("could not be written: File too large"), std::string::npos) << err;
+  const std::string out = out_.str();
+  EXPECT_EQ(out.find("wrote " + failed), std::string::npos) << out;
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 5) << out;
+}
+
+// A reader of stdout that goes away (tavo run ... | head -1) does not end
+// the batch: every mission runs, stderr says once that the report is lost,
+// and the status says so.
+TEST_F(BatchTest, AClosedStandardOutputDoesNotEndTheBatch) {
+  const fs::path tavo = fs::path(TAVO_BINARY_DIR) / "tavo";
+  if (!fs::exists(tavo)) GTEST_SKIP() << "the tavo program is not built";
+  for (const char* m : {"A", "B", "C"}) writeMission(std::string(m) + ".IN", outputs(m));
+  int pipeEnds[2];
+  ASSERT_EQ(::pipe(pipeEnds), 0);
+  ::close(pipeEnds[0]);  // the reader has gone before the first line
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(pipeEnds[1], STDOUT_FILENO);
+    const int err = ::open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(err, STDERR_FILENO);
+    ::signal(SIGPIPE, SIG_DFL);  // as a shell starts a pipeline
+    ::execl(tavo.c_str(), "tavo", "run", "-j", "1", "A.IN", "B.IN", "C.IN", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(pipeEnds[1]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), batchReportLost);
+  EXPECT_EQ(readWholeFile("err.txt"),
+            "tavo run: the standard output cannot be written; the runs go on without their lines\n");
+  for (const char* m : {"A", "B", "C"}) EXPECT_EQ(fileLines(std::string(m) + "6.OUT").size(), 16u) << m;
+}
+
+// A stop that comes while an earlier mission runs leaves the tables of the
+// missions that have not started as they were.
+TEST_F(BatchTest, AStopBeforeAMissionStartsLeavesItsTablesAsTheyWere) {
+  const fs::path tavo = fs::path(TAVO_BINARY_DIR) / "tavo";
+  if (!fs::exists(tavo)) GTEST_SKIP() << "the tavo program is not built";
+  auto lines = outputs("LONG");
+  lines.emplace_back(missionLine::durationDays, "60.0");
+  writeMission("LONG.IN", lines);
+  writeMission("LATER.IN", outputs("LATER"));
+  for (int k = 1; k <= 6; ++k) std::ofstream("LATER" + std::to_string(k) + ".OUT") << "kept\n";
+  const std::string script = tavo.string() +
+                             " run -j 1 LONG.IN LATER.IN >out.txt 2>err.txt & p=$!; "
+                             "for i in $(seq 3000); do [ -s LONG6.OUT ] && break; sleep 0.01; done; "
+                             "kill -TERM $p; wait $p; echo $? >status.txt";
+  ASSERT_EQ(std::system(script.c_str()), 0);
+  EXPECT_EQ(readWholeFile("status.txt"), std::to_string(batchInterrupted) + "\n");
+  EXPECT_EQ(readWholeFile("err.txt"),
+            "LONG.IN: stopped; the output files hold the rows written so far\n"
+            "LATER.IN: stopped before its run started; its output files were left as they were\n");
+  for (int k = 1; k <= 6; ++k) EXPECT_EQ(readWholeFile("LATER" + std::to_string(k) + ".OUT"), "kept\n") << k;
 }
 
 }  // namespace

@@ -2,7 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+
 #include "input/MissionFixture.hpp"
+#include "shell/RunDriver.hpp"
 
 namespace tavo {
 namespace {
@@ -104,6 +114,58 @@ TEST_F(MissionReadingTest, TheGregorianGapWarningWaitsForTheMissionsPause) {
     EXPECT_EQ(readMissionForRun(ctx, write(mission)), !k.brokenGravityFile) << k.pause;
     EXPECT_EQ(clock.now(), k.waited) << k.pause;
     EXPECT_EQ(keys.remaining(), 0u) << k.pause;
+  }
+}
+
+// Menu action 4 refuses a table that must not be written as it refuses
+// other runs: on the "The run has ended:" screen, until a key; the file
+// named keeps its contents.
+TEST_F(MissionReadingTest, AMenuRunRefusesATableThatMustNotBeWrittenOnItsFailureScreen) {
+  struct Case {
+    const char* what;
+    std::string table;              // table 1, in the folder
+    std::function<void()> prepare;  // makes it what it is
+    std::string said;               // on the screen, after "Output file 1 "<folder>/<table>" "
+  };
+  const std::string base = folder.path().string() + "/";
+  int heldLock = -1;
+  const Case cases[] = {
+      {"the mission file", "test.in", [] {}, "is the mission file " + base + "TEST.IN; the table would overwrite it"},
+      {"a pipe", "P.OUT", [&] { ASSERT_EQ(::mkfifo((base + "P.OUT").c_str(), 0644), 0); },
+       "is a pipe (FIFO), not a regular file; tables are written into regular files (or /dev/null)"},
+      {"a table in use", "L.OUT",
+       [&] {
+         std::ofstream(base + "L.OUT") << "rows\n";
+         heldLock = ::open((base + "L.OUT").c_str(), O_WRONLY);
+         ASSERT_EQ(::flock(heldLock, LOCK_EX | LOCK_NB), 0);
+       },
+       "is in use by another run; it was left as it is"},
+  };
+  for (const Case& c : cases) {
+    c.prepare();
+    const std::string file = write(test::MissionFixture()
+                                       .set(L::outputFileSwitch(1), "YES")
+                                       .set(L::outputFileName(1), base + c.table));
+    const auto contents = [&file] {
+      std::ostringstream text;
+      text << std::ifstream(file, std::ios::binary).rdbuf();
+      return text.str();
+    };
+    const std::string mission = contents();
+    ASSERT_TRUE(readMissionForRun(context, file)) << c.what;
+    headless.keys.addText("CC ");  // the two initial summary pages, then the failure screen
+    runPropagation(context);
+    EXPECT_EQ(headless.keys.remaining(), 0u) << c.what;
+    EXPECT_EQ(textAt(screen, 8, 31, 18), "The run has ended:") << c.what;
+    std::string shown;
+    for (int row = 10; row <= 22; ++row) shown += rowText(screen, row).substr(2, 76);
+    std::string words;  // the message as one line: the rows without their margins
+    std::istringstream split(shown);
+    for (std::string w; split >> w;) words += (words.empty() ? "" : " ") + w;
+    EXPECT_EQ(words, "Output file 1 \"" + base + c.table + "\" " + c.said) << c.what;
+    EXPECT_EQ(contents(), mission) << c.what;
+    if (heldLock >= 0) ::close(heldLock);
+    heldLock = -1;
   }
 }
 

@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "ChildProcess.hpp"
 #include "input/MissionTemplate.hpp"
 #include "shell/Batch.hpp"
 #include "shell/RunFixture.hpp"
@@ -94,25 +95,14 @@ BatchOutcome runMissionsInReadOnlyFolder(const std::vector<std::string>& mission
   if (::geteuid() != 0) {
     outcome = runMissions(missions);
   } else {
-    int channel[2];
-    if (::pipe(channel) != 0) return outcome;
-    const pid_t child = ::fork();
-    if (child == 0) {
-      ::close(channel[0]);
+    const ChildOutcome child = runInChild([&missions] {
       constexpr uid_t nobody = 65534;
-      if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0) ::_exit(99);
+      if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0) return std::pair(99, std::string());
       const BatchOutcome inChild = runMissions(missions);
-      const std::string report = inChild.err;
-      (void)!::write(channel[1], report.data(), report.size());
-      ::_exit(inChild.status);
-    }
-    ::close(channel[1]);
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;) outcome.err.append(buffer, static_cast<std::size_t>(n));
-    ::close(channel[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      return std::pair(inChild.status, inChild.err);
+    });
+    outcome.status = child.status;
+    outcome.err = child.report;
   }
   fs::permissions(".", fs::perms::owner_all, fs::perm_options::add);
   return outcome;
@@ -130,7 +120,8 @@ TEST_F(ReliabilityFaultTest, OutputFilesThatCannotBeWrittenEndTheRunNamingTheFil
   };
   const Case cases[] = {
       {"a name that is a folder", "F3.OUT", "Output file 3 \"F3.OUT\" could not be created: Is a directory"},
-      {"a full disk", "/dev/full", "Output file 3 \"/dev/full\" could not be written: No space left on device"},
+      {"a device", "/dev/full",
+       "Output file 3 \"/dev/full\" is a device, not a regular file; tables are written into regular files (or /dev/null)"},
   };
   for (const Case& c : cases) {
     fs::create_directory("F3.OUT");
@@ -174,16 +165,12 @@ long wholeRowCount(const fs::path& table) {
 // skipped (the full device and the file size limit cover the same path).
 TEST_F(ReliabilityFaultTest, ADiskThatFillsUpEndsTheRunWithWholeRows) {
   writeMission("FULL.IN", "D", {{missionLine::durationDays, "1.0"}, {missionLine::printStepMinutes, "1.0"}});
-  int channel[2];
-  ASSERT_EQ(::pipe(channel), 0);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(channel[0]);
-    constexpr int cannotMount = 77;
+  static constexpr int cannotMount = 77;
+  const ChildOutcome child = runInChild([] {
     if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-      ::_exit(cannotMount);
+      return std::pair(cannotMount, std::string());
     fs::create_directory("disk");
-    if (::mount("tavo-test", "disk", "tmpfs", 0, "size=64k") != 0) ::_exit(cannotMount);
+    if (::mount("tavo-test", "disk", "tmpfs", 0, "size=64k") != 0) return std::pair(cannotMount, std::string());
     fs::current_path("disk");
     const BatchOutcome outcome = runMissions({"../FULL.IN"});
     std::string report = outcome.err;
@@ -191,19 +178,12 @@ TEST_F(ReliabilityFaultTest, ADiskThatFillsUpEndsTheRunWithWholeRows) {
       const std::string table = "D" + std::to_string(k) + ".OUT";
       report += table + " " + std::to_string(fs::exists(table) ? wholeRowCount(table) : -2) + "\n";
     }
-    (void)!::write(channel[1], report.data(), report.size());
-    ::_exit(outcome.status);
-  }
-  ::close(channel[1]);
-  std::string report;
-  char buffer[4096];
-  for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<std::size_t>(n));
-  ::close(channel[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no right to mount a memory file system here";
-  EXPECT_EQ(WEXITSTATUS(status), batchRunFailed) << report;
+    return std::pair(outcome.status, report);
+  });
+  const std::string& report = child.report;
+  ASSERT_GE(child.status, 0);
+  if (child.status == cannotMount) GTEST_SKIP() << "no right to mount a memory file system here";
+  EXPECT_EQ(child.status, batchRunFailed) << report;
   EXPECT_NE(report.find("could not be written: No space left on device"), std::string::npos) << report;
   // Every table holds whole rows, and the tables differ by at most the one
   // output point at which the disk filled up.
@@ -220,19 +200,22 @@ TEST_F(ReliabilityFaultTest, ADiskThatFillsUpEndsTheRunWithWholeRows) {
   EXPECT_LT(rows[0], 1441) << report;
 }
 
-// SIGINT or SIGTERM while a batch runs: the run stops as on Esc, the batch
-// says so and ends with status 130, and every table holds whole rows. The
-// batch runs in a child process, as the program does when a user presses
-// Ctrl+C or the system stops it.
+// SIGINT, SIGTERM or SIGHUP (the terminal closed) while a batch runs: the
+// run stops as on Esc, the batch says so and ends with status 130, and every
+// table holds whole rows. The batch runs in a child process, as the program
+// does when a user presses Ctrl+C or the system stops it.
 TEST_F(ReliabilityFaultTest, SignalsStopABatchRunWithWholeRows) {
-  for (int sig : {SIGINT, SIGTERM}) {
-    const std::string prefix = sig == SIGINT ? "I" : "T";
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    const std::string prefix = sig == SIGINT ? "I" : sig == SIGTERM ? "T" : "H";
     // Sixty days at one minute: far longer than the test waits.
     writeMission("LONG.IN", prefix, {{missionLine::durationDays, "60.0"}, {missionLine::printStepMinutes, "1.0"}});
     const pid_t child = ::fork();
     if (child == 0) {
       std::freopen("batch.out", "w", stdout);
       std::freopen("batch.err", "w", stderr);
+      // The batch keeps a signal ignored that was ignored when it started
+      // (nohup); a test suite run in the background must not pass that on.
+      std::signal(sig, SIG_DFL);
       const int status = runBatchCommand({"LONG.IN"});
       std::fflush(stdout);
       std::fflush(stderr);

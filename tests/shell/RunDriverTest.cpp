@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "FileSizeLimit.hpp"
 #include "shell/RunFixture.hpp"
 
 namespace tavo {
@@ -290,18 +291,25 @@ TEST_F(RunDriverTest, OutputFileFailuresEndTheRunNamingTheFile) {
     EXPECT_EQ(result.end, RunEnd::failed);
     EXPECT_NE(result.message.find("NOFOLDER/T2.OUT"), std::string::npos) << result.message;
   }
-  // A file that fills up (the full device): the run ends at the first row
-  // that cannot be written; the other files keep complete rows.
-  if (fs::exists("/dev/full")) {
+  // A disk that fills up (a file size limit a few rows into the run): the
+  // run ends at the first row that cannot be written; the other files keep
+  // complete rows.
+  {
     auto settings = twoBodySettings(1.0, 10.0);
-    settings.outputFiles[2].fileName = "/dev/full";
     RunHarness h(settings, initialElements(7000.0, 0.01, 51.6, 30, 45, 10));
-    const RunResult result = h.run();
+    RunResult result;
+    {
+      FileSizeLimit disk(2000);
+      ASSERT_TRUE(disk.ok());
+      result = h.run();
+    }
     EXPECT_EQ(result.end, RunEnd::failed);
-    EXPECT_NE(result.message.find("/dev/full"), std::string::npos) << result.message;
-    const std::string elements = readWholeFile("T1.OUT");
-    EXPECT_EQ(elements.substr(elements.size() - 2), "\r\n");
-    EXPECT_LT(fileLines("T1.OUT").size(), 3u + 145u);
+    EXPECT_NE(result.message.find("could not be written: File too large"), std::string::npos) << result.message;
+    for (const char* table : {"T1.OUT", "T2.OUT", "T3.OUT"}) {
+      const std::string text = readWholeFile(table);
+      EXPECT_EQ(text.substr(text.size() - 2), "\r\n") << table;
+      EXPECT_LT(fileLines(table).size(), 3u + 145u) << table;
+    }
   }
 }
 
