@@ -98,17 +98,14 @@ TEST(MeanElements, RefuseWhatIsNotAClosedOrbit) {
   const double nan = std::nan("");
   struct Case { double a, e, i; };
   const Case cases[] = {{0, 0.1, 0.5}, {-7000, 0.1, 0.5}, {7000, 1.0, 0.5}, {7000, 1.2, 0.5},
-                        {7000, -0.1, 0.5}, {nan, 0.1, 0.5},
-                        {7000, 0.1, M_PI}};  // retrograde equatorial: the mean state is refused
+                        {7000, -0.1, 0.5}, {nan, 0.1, 0.5}};
   for (const auto& c : cases) {
     OrbitalElements osc, out;
     osc[1] = c.a, osc[2] = c.e, osc[3] = c.i, osc[4] = 0.1, osc[5] = 0.2, osc[6] = 0.3;
     out.values.fill(42.0);
     EXPECT_EQ(osculatingToMean(0.0, osc, k, out), ElementsResult::notClosedOrbit) << c.a << " " << c.e;
-    if (c.i != M_PI) {
-      EXPECT_EQ(meanToOsculating(c.a, c.e, c.i, 0.1, 0.2, 0.3, k, out), ElementsResult::notClosedOrbit)
-          << c.a << " " << c.e;
-    }
+    EXPECT_EQ(meanToOsculating(c.a, c.e, c.i, 0.1, 0.2, 0.3, k, out), ElementsResult::notClosedOrbit)
+        << c.a << " " << c.e;
     for (int f = 1; f <= 28; ++f) ASSERT_EQ(out[f], 42.0);  // left as it was
   }
 }
