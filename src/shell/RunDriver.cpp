@@ -13,6 +13,7 @@
 #include "orbit/ElementConversions.hpp"
 #include "orbit/MeanElements.hpp"
 #include "shell/EventSearch.hpp"
+#include "shell/StepTimes.hpp"
 
 namespace tavo {
 
@@ -255,9 +256,9 @@ class OrbitEventSearch : public EventSearchModel {
 void fixedStepMode(Run& run, RunResult& result) {
   RunState& s = run.state;
   const RunSettings& set = run.settings;
-  while (s.osculating.geodeticAltitude() > 0.0) {
+  for (std::int64_t k = 1; s.osculating.geodeticAltitude() > 0.0; ++k) {
     double t = s.printTime;
-    s.printTime = t + set.printStep;
+    s.printTime = intervalEndTime(set.epochTime, set.printStep, k, set.finalTime);
     if (s.printTime > set.finalTime) s.printTime = set.finalTime;
     run.advance(t, s.printTime, s.workingState);
     if (run.failed()) return;
