@@ -68,8 +68,11 @@ CalendarDate calendarDate(double jd) {
     a = z + 1.0 + alpha - std::trunc(alpha / 4.0);
   }
   const double b = a + 1524.0;
-  const double c = std::trunc((b - 122.1) / 365.25);
-  const double d = std::trunc(365.25 * c);
+  // Whole years and their days counted down from the origin of the formula:
+  // floor, not truncation toward zero, which is the same from JD -1402 on but
+  // before it (years before -4716) gave the year after and a negative month.
+  const double c = std::floor((b - 122.1) / 365.25);
+  const double d = std::floor(365.25 * c);
   const double e = std::trunc((b - d) / 30.6001);
 
   const double day = b - d - std::trunc(30.6001 * e);
@@ -84,6 +87,16 @@ CalendarDate calendarDate(double jd) {
   out.year = static_cast<std::int16_t>(std::nearbyint(year));
   out.secondsOfDay = static_cast<std::int32_t>(std::nearbyint(86400.0 * f));
   return out;
+}
+
+double firstCalendarJulianDate() { return julianDate(1, 1, firstCalendarYear, 0.0); }
+
+// Day 32 of December: the day is used unchanged, so this is 1 January of the
+// year after, which has no 16-bit value of its own.
+double endOfCalendarJulianDate() { return julianDate(12, 32, lastCalendarYear, 0.0); }
+
+bool withinCalendarYears(double jd) {
+  return jd >= firstCalendarJulianDate() && jd < endOfCalendarJulianDate();
 }
 
 }  // namespace tavo
