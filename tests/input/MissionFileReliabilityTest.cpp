@@ -59,5 +59,45 @@ TEST(MissionFileReliability, ValuesWithoutAModelAreRefusedNamingTheLine) {
   }
 }
 
+// Dates the 16-bit calendar cannot give (a year of -32768, an epoch time of
+// day of 1e9 hours, a run that ends a million years on) gave rows dated in a
+// negative month or a wrapped year; a step that makes more intervals than a
+// run can finish (1e-6 s over a day) ran for ever. Both are refused at their
+// line, the second saying the smallest step that this run takes.
+TEST(MissionFileReliability, TimesOutsideTheCalendarOrBeyondAnyRunAreRefused) {
+  struct Case {
+    std::vector<std::pair<int, std::string>> values;
+    std::string message;  // empty: read
+  };
+  const std::string years = "in the years -32767 to 32767, found ";
+  const Case cases[] = {
+      {{{L::epochDate, "1, 5, -32768"}}, "TEST.IN line 10: expected an epoch date " + years + "\"1, 5, -32768\""},
+      {{{L::epochDate, "13, 1, 32767"}}, "TEST.IN line 10: expected an epoch date " + years + "\"13, 1, 32767\""},
+      {{{L::epochTimeOfDay, "1e9, 0, 0"}},
+       "TEST.IN line 14: expected a time of day that keeps the epoch " + years + "\"1e9, 0, 0\""},
+      {{{L::epochDate, "12, 31, 32767"}, {L::epochTimeOfDay, "24, 0, 0"}, {L::durationDays, "-0.5"}},
+       "TEST.IN line 14: expected a time of day that keeps the epoch " + years + "\"24, 0, 0\""},
+      {{{L::durationDays, "1e9"}}, "TEST.IN line 17: expected a run length that ends " + years + "\"1e9\""},
+      {{{L::durationDays, "-2e7"}}, "TEST.IN line 17: expected a run length that ends " + years + "\"-2e7\""},
+      {{{L::epochDate, "1, 1, -32767"}, {L::epochTimeOfDay, "0, 0, 0"}}, ""},
+      {{{L::epochDate, "12, 31, 32767"}, {L::epochTimeOfDay, "0, 0, 0"}, {L::durationDays, "0.9999"}}, ""},
+      // Steps: a one-day run takes at most 1e8 intervals.
+      {{{L::printMode, "EVENT"}, {L::searchStep, "1e-6"}},
+       "TEST.IN line 47: expected a search step of at least 0.000865 seconds for this run (at most "
+       "100000000 search intervals), found \"1e-6\""},
+      {{{L::printMode, "EVENT"}, {L::searchStep, "0.000865"}}, ""},
+      {{{L::printMode, "EVENT"}, {L::searchStep, "1e-6"}, {L::durationDays, "-1"}}, ""},  // one interval
+      {{{L::printStepMinutes, "1e-9"}},
+       "TEST.IN line 23: expected a print step of at least 1.45e-05 minutes for this run (at most "
+       "100000000 rows), found \"1e-9\""},
+      {{{L::printStepMinutes, "1e-9"}, {L::durationDays, "1e-9"}}, ""},
+  };
+  for (const Case& c : cases) {
+    test::MissionFixture mission;
+    for (const auto& [line, text] : c.values) mission.set(line, text);
+    EXPECT_EQ(readingMessage(mission), c.message) << c.values.front().second;
+  }
+}
+
 }  // namespace
 }  // namespace tavo
