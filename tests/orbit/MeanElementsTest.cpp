@@ -110,6 +110,20 @@ TEST(MeanElements, RefuseWhatIsNotAClosedOrbit) {
   }
 }
 
+// An orbit falling through the atmosphere (perigee 700 km from the centre,
+// e = 0.9) is beyond the first-order theory: the solution wanders instead of
+// converging, and what it ends on is no mean set of the orbit. It is refused
+// rather than taken for one.
+TEST(MeanElements, AnOrbitWhoseMeanSetIsNotFoundIsRefused) {
+  const OrbitConstants k = earthConstants();
+  const OrbitalElements osc = classical(7000, 0.9, 0.9 * radiansToDegrees, 0.3 * radiansToDegrees,
+                                        0.2 * radiansToDegrees, 1.0 * radiansToDegrees);
+  OrbitalElements out;
+  out.values.fill(42.0);
+  EXPECT_EQ(osculatingToMean(0.0, osc, k, out), ElementsResult::notClosedOrbit);
+  for (int f = 1; f <= 28; ++f) ASSERT_EQ(out[f], 42.0);  // left as it was
+}
+
 TEST(MeanElements, OsculatingToMeanToOsculatingWithinAMetre) {
   // Perigee 400 km high for every eccentricity; raan fixed (it enters additively).
   const OrbitConstants k = earthConstants();
