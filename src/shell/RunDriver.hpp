@@ -104,6 +104,9 @@ struct RunState {
   OutputTables tables;
   // The first failure of the run (output file, integrator, orbit); empty: none.
   std::string failure;
+  // An accepted step reached a date outside the calendar's years: the
+  // integration stops and the run ends (failure says where).
+  bool pastCalendar = false;
 };
 
 // Carries out one run with the current settings and initial orbit and closes
