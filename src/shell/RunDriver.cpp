@@ -65,7 +65,8 @@ struct Run {
       // before anything shows it.
       if (!withinCalendarYears(julianDateAt(settings.julianDate0, t))) {
         state.pastCalendar = true;
-        if (!failed()) state.failure = pastCalendarMessage(t);
+        endRunAt(t, "The run reached the end of the calendar (the years " +
+                        std::to_string(firstCalendarYear) + " to " + std::to_string(lastCalendarYear) + ")");
         return;
       }
       state.stepSize = h;
@@ -89,25 +90,19 @@ struct Run {
     return result.outcome == IntegrationOutcome::reachedEnd && !state.pastCalendar;
   }
 
-  std::string pastCalendarMessage(double t) const {
-    char text[200];
-    std::snprintf(text, sizeof text,
-                  "The run reached the end of the calendar (the years %d to %d) at %.7f days after "
-                  "the epoch; the run ends there.",
-                  firstCalendarYear, lastCalendarYear, (t - settings.epochTime) / secondsPerDay);
-    return text;
+  // Ends the run at t, unless it has failed already: "<what> at D days after
+  // the epoch<why>; the run ends there."
+  void endRunAt(double t, const std::string& what, const std::string& why = {}) {
+    if (failed()) return;
+    char days[64];
+    std::snprintf(days, sizeof days, " at %.7f days after the epoch", (t - settings.epochTime) / secondsPerDay);
+    state.failure = what + days + why + "; the run ends there.";
   }
 
   // Elements of (t, x); a state that is no longer a closed orbit ends the run.
   bool toElements(double t, const StateVector& x, OrbitalElements& elements) {
     if (stateToElements(t, x, constants, elements) == ElementsResult::closedOrbit) return true;
-    if (!failed()) {
-      char text[160];
-      std::snprintf(text, sizeof text,
-                    "The orbit is no longer closed at %.7f days after the epoch; the run ends there.",
-                    (t - settings.epochTime) / secondsPerDay);
-      state.failure = text;
-    }
+    endRunAt(t, "The orbit is no longer closed");
     return false;
   }
 
@@ -121,14 +116,7 @@ struct Run {
     if (settings.outputElementsKind != ElementsKind::mean) return true;
     if (osculatingToMean(t, state.osculating, constants, state.mean) == ElementsResult::closedOrbit)
       return true;
-    if (!failed()) {
-      char text[200];
-      std::snprintf(text, sizeof text,
-                    "The orbit has no mean elements at %.7f days after the epoch (the conversion "
-                    "finds no closed mean orbit for it); the run ends there.",
-                    (t - settings.epochTime) / secondsPerDay);
-      state.failure = text;
-    }
+    endRunAt(t, "The orbit has no mean elements", " (the conversion finds no closed mean orbit for it)");
     return false;
   }
 

@@ -27,12 +27,23 @@ std::string readingMessage(const test::MissionFixture& mission) {
   return result.error ? result.error->message() : "";
 }
 
+// Lines of the sample mission set to values, and the message of the reading.
+struct ValueCase {
+  std::vector<std::pair<int, std::string>> values;
+  std::string message;  // empty: read
+};
+
+template <std::size_t count>
+void expectReadingMessages(const ValueCase (&cases)[count]) {
+  for (const ValueCase& c : cases) {
+    test::MissionFixture mission;
+    for (const auto& [line, text] : c.values) mission.set(line, text);
+    EXPECT_EQ(readingMessage(mission), c.message) << c.values.front().second;
+  }
+}
+
 TEST(MissionFileReliability, ValuesWithoutAModelAreRefusedNamingTheLine) {
-  struct Case {
-    std::vector<std::pair<int, std::string>> values;
-    std::string message;  // empty: read
-  };
-  const Case cases[] = {
+  const ValueCase cases[] = {
       // A flattening of 1 or more: no polar radius (a site at a pole gave %NAN).
       {{{L::inverseFlattening, "1"}},
        "TEST.IN line 109: expected an inverse flattening above 1 (a polar radius above 0), found \"1\""},
@@ -52,11 +63,7 @@ TEST(MissionFileReliability, ValuesWithoutAModelAreRefusedNamingTheLine) {
        "TEST.IN line 121: expected a mass above 0 kg when solar radiation pressure is on, found \"0\""},
       {{{L::srpEnabled, "NO"}, {L::spacecraftMass, "0"}}, ""},
   };
-  for (const Case& c : cases) {
-    test::MissionFixture mission;
-    for (const auto& [line, text] : c.values) mission.set(line, text);
-    EXPECT_EQ(readingMessage(mission), c.message) << c.values.front().second;
-  }
+  expectReadingMessages(cases);
 }
 
 // Dates the 16-bit calendar cannot give (a year of -32768, an epoch time of
@@ -65,12 +72,8 @@ TEST(MissionFileReliability, ValuesWithoutAModelAreRefusedNamingTheLine) {
 // run can finish (1e-6 s over a day) ran for ever. Both are refused at their
 // line, the second saying the smallest step that this run takes.
 TEST(MissionFileReliability, TimesOutsideTheCalendarOrBeyondAnyRunAreRefused) {
-  struct Case {
-    std::vector<std::pair<int, std::string>> values;
-    std::string message;  // empty: read
-  };
   const std::string years = "in the years -32767 to 32767, found ";
-  const Case cases[] = {
+  const ValueCase cases[] = {
       {{{L::epochDate, "1, 5, -32768"}}, "TEST.IN line 10: expected an epoch date " + years + "\"1, 5, -32768\""},
       {{{L::epochDate, "13, 1, 32767"}}, "TEST.IN line 10: expected an epoch date " + years + "\"13, 1, 32767\""},
       {{{L::epochTimeOfDay, "1e9, 0, 0"}},
@@ -92,11 +95,7 @@ TEST(MissionFileReliability, TimesOutsideTheCalendarOrBeyondAnyRunAreRefused) {
        "100000000 rows), found \"1e-9\""},
       {{{L::printStepMinutes, "1e-9"}, {L::durationDays, "1e-9"}}, ""},
   };
-  for (const Case& c : cases) {
-    test::MissionFixture mission;
-    for (const auto& [line, text] : c.values) mission.set(line, text);
-    EXPECT_EQ(readingMessage(mission), c.message) << c.values.front().second;
-  }
+  expectReadingMessages(cases);
 }
 
 }  // namespace
