@@ -1,5 +1,6 @@
 #include "astro/Calendar.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavo {
@@ -81,10 +82,13 @@ CalendarDate calendarDate(double jd) {
 
   CalendarDate out;
   // All three are whole numbers already; nearbyint is the program's
-  // round-to-nearest-even store into an integer.
+  // round-to-nearest-even store into an integer. A year outside the calendar
+  // (a force evaluated within the step that passes its end) is held at the
+  // nearest end rather than stored out of range.
   out.month = static_cast<std::int16_t>(std::nearbyint(month));
   out.day = static_cast<std::int16_t>(std::nearbyint(day));
-  out.year = static_cast<std::int16_t>(std::nearbyint(year));
+  out.year = static_cast<std::int16_t>(
+      std::nearbyint(std::clamp(year, double(firstCalendarYear), double(lastCalendarYear))));
   out.secondsOfDay = static_cast<std::int32_t>(std::nearbyint(86400.0 * f));
   return out;
 }

@@ -35,7 +35,8 @@ struct CalendarDate {
 // Calendar date and time of day of a Julian date jd (days); Gregorian from
 // JD 2299160.5 (1582 October 15) on, Julian before. jd must lie in the years
 // firstCalendarYear..lastCalendarYear (withinCalendarYears), whose years fit
-// the 16-bit field.
+// the 16-bit field; outside them the year is held at the nearer end. jd must
+// be finite.
 CalendarDate calendarDate(double jd);
 
 // The years a date may have: a 16-bit year, without -32768 (whose negation

@@ -133,6 +133,9 @@ TEST(CalendarDate, TheEndsOfTheCalendar) {
   EXPECT_FALSE(withinCalendarYears(end));
   EXPECT_FALSE(withinCalendarYears(first - 1e-3));
   EXPECT_FALSE(withinCalendarYears(std::nan("")));
+  // Beyond the ends the year stays at the end's, never a wrapped 16-bit value.
+  EXPECT_EQ(calendarDate(end + 400.0).year, 32767);
+  EXPECT_EQ(calendarDate(first - 400.0).year, -32767);
 }
 
 TEST(SiderealTime, ReferenceValues) {
