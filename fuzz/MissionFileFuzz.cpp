@@ -5,13 +5,16 @@
 //
 // Promises checked: a refused mission changes nothing and its message names
 // a file and, for the mission itself, a line of the template; an accepted
-// mission has a step that moves the run on, degree and order within the
-// tables and a closed initial orbit.
+// mission has a step that moves the run on and cuts it into no more
+// intervals than a run may have, dates from the epoch to the final time that
+// the calendar can give, degree and order within the tables and a closed
+// initial orbit.
 
 #include <cmath>
 #include <string>
 
 #include "FuzzScratch.hpp"
+#include "astro/Calendar.hpp"
 #include "input/MissionFile.hpp"
 
 namespace {
@@ -69,6 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::require(settings.searchStep > 0.0, "an event search moves on");
   else
     fuzz::require(settings.printStep > 0.0, "a fixed-step run moves on");
+  fuzz::require(settings.intervalCount() <= tavo::maximumRunIntervals, "the run can finish");
+  fuzz::require(tavo::withinCalendarYears(tavo::julianDateAt(settings.julianDate0, settings.epochTime)) &&
+                    tavo::withinCalendarYears(tavo::julianDateAt(settings.julianDate0, settings.finalTime)),
+                "the run's dates have 16-bit years");
   fuzz::require(settings.gravityMaxDegree >= 0 && settings.gravityMaxDegree <= 40 &&
                     settings.gravityMaxOrder >= 0 && settings.gravityMaxOrder <= 40,
                 "degree and order fit the tables");

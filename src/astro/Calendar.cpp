@@ -1,5 +1,6 @@
 #include "astro/Calendar.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavo {
@@ -68,8 +69,11 @@ CalendarDate calendarDate(double jd) {
     a = z + 1.0 + alpha - std::trunc(alpha / 4.0);
   }
   const double b = a + 1524.0;
-  const double c = std::trunc((b - 122.1) / 365.25);
-  const double d = std::trunc(365.25 * c);
+  // Whole years and their days counted down from the origin of the formula:
+  // floor, not truncation toward zero, which is the same from JD -1402 on but
+  // before it (years before -4716) gave the year after and a negative month.
+  const double c = std::floor((b - 122.1) / 365.25);
+  const double d = std::floor(365.25 * c);
   const double e = std::trunc((b - d) / 30.6001);
 
   const double day = b - d - std::trunc(30.6001 * e);
@@ -78,12 +82,25 @@ CalendarDate calendarDate(double jd) {
 
   CalendarDate out;
   // All three are whole numbers already; nearbyint is the program's
-  // round-to-nearest-even store into an integer.
+  // round-to-nearest-even store into an integer. A year outside the calendar
+  // (a force evaluated within the step that passes its end) is held at the
+  // nearest end rather than stored out of range.
   out.month = static_cast<std::int16_t>(std::nearbyint(month));
   out.day = static_cast<std::int16_t>(std::nearbyint(day));
-  out.year = static_cast<std::int16_t>(std::nearbyint(year));
+  out.year = static_cast<std::int16_t>(
+      std::nearbyint(std::clamp(year, double(firstCalendarYear), double(lastCalendarYear))));
   out.secondsOfDay = static_cast<std::int32_t>(std::nearbyint(86400.0 * f));
   return out;
+}
+
+double firstCalendarJulianDate() { return julianDate(1, 1, firstCalendarYear, 0.0); }
+
+// Day 32 of December: the day is used unchanged, so this is 1 January of the
+// year after, which has no 16-bit value of its own.
+double endOfCalendarJulianDate() { return julianDate(12, 32, lastCalendarYear, 0.0); }
+
+bool withinCalendarYears(double jd) {
+  return jd >= firstCalendarJulianDate() && jd < endOfCalendarJulianDate();
 }
 
 }  // namespace tavo

@@ -33,8 +33,23 @@ struct CalendarDate {
 };
 
 // Calendar date and time of day of a Julian date jd (days); Gregorian from
-// JD 2299160.5 (1582 October 15) on, Julian before.
+// JD 2299160.5 (1582 October 15) on, Julian before. jd must lie in the years
+// firstCalendarYear..lastCalendarYear (withinCalendarYears), whose years fit
+// the 16-bit field; outside them the year is held at the nearer end. jd must
+// be finite.
 CalendarDate calendarDate(double jd);
+
+// The years a date may have: a 16-bit year, without -32768 (whose negation
+// has no 16-bit value).
+constexpr int firstCalendarYear = -32767;
+constexpr int lastCalendarYear = 32767;
+// Julian dates (days) of 0 h UT of the first day of firstCalendarYear and of
+// the day after the last day of lastCalendarYear.
+double firstCalendarJulianDate();
+double endOfCalendarJulianDate();
+// Whether jd (days) lies in the years firstCalendarYear..lastCalendarYear:
+// firstCalendarJulianDate() <= jd < endOfCalendarJulianDate(). False for NaN.
+bool withinCalendarYears(double jd);
 
 // Julian date at simulation time t (s since 0 h UT of the epoch date), given
 // julianDate0, the Julian date of that 0 h: julianDate0 + t / 86400.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <string_view>
 #include <utility>
@@ -349,6 +350,47 @@ void readValues(const MissionLines& in, RunSettings& s) {
   }
 }
 
+// x rounded up to three significant digits, as text: a value the user can
+// enter that is not below x.
+std::string roundedUpText(double x) {
+  const double unit = std::pow(10.0, std::floor(std::log10(x)) - 2.0);
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3g", std::ceil(x * (1.0 + 1e-9) / unit) * unit);
+  return text;
+}
+
+// Checks of the run's times, once they are derived: dates the calendar can
+// give (16-bit years) from the epoch to the final time, and a step that
+// leaves a number of intervals a run can finish.
+void checkRunTimes(const MissionLines& in, const RunSettings& s) {
+  namespace L = missionLine;
+  const std::string years =
+      "the years " + std::to_string(firstCalendarYear) + " to " + std::to_string(lastCalendarYear);
+  if (!withinCalendarYears(s.julianDate0))
+    in.refuse(L::epochDate, "expected an epoch date in " + years + ", found " +
+                                foundText(in.line(L::epochDate, "")));
+  if (!withinCalendarYears(julianDateAt(s.julianDate0, s.epochTime)))
+    in.refuse(L::epochTimeOfDay, "expected a time of day that keeps the epoch in " + years +
+                                     ", found " + foundText(in.line(L::epochTimeOfDay, "")));
+  if (!withinCalendarYears(julianDateAt(s.julianDate0, s.finalTime)))
+    in.refuse(L::durationDays, "expected a run length that ends in " + years + ", found " +
+                                   foundText(in.line(L::durationDays, "")));
+
+  if (s.intervalCount() > maximumRunIntervals) {
+    const double smallest = (s.finalTime - s.epochTime) / maximumRunIntervals;
+    char most[32];
+    std::snprintf(most, sizeof most, "%.0f", maximumRunIntervals);
+    if (s.eventMode) {
+      in.refuse(L::searchStep, "expected a search step of at least " + roundedUpText(smallest) +
+                                   " seconds for this run (at most " + most +
+                                   " search intervals), found " + foundText(in.line(L::searchStep, "")));
+    }
+    in.refuse(L::printStepMinutes, "expected a print step of at least " + roundedUpText(smallest / 60.0) +
+                                       " minutes for this run (at most " + most + " rows), found " +
+                                       foundText(in.line(L::printStepMinutes, "")));
+  }
+}
+
 }  // namespace
 
 MissionReadResult readMissionFile(const std::string& fileName, RunSettings& settings,
@@ -400,6 +442,7 @@ MissionReadResult readMissionFile(const std::string& fileName, RunSettings& sett
     s.gst0 = apparentSiderealTime(s.julianDate0);
     s.finalTime = 86400.0 * s.durationDays + s.epochTime;
     s.printStep = 60.0 * s.printStepMinutes;
+    checkRunTimes(in, s);
     // Used only with drag on, where the mass is known to be positive.
     s.ballisticFactor =
         s.spacecraftMass != 0.0 ? 1e-6 * s.dragCoefficient * s.dragArea / s.spacecraftMass : 0.0;

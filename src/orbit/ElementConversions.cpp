@@ -17,6 +17,31 @@ bool allFinite(const StateVector& s) {
   return true;
 }
 
+// The orbit plane of a retrograde orbit so close to the equator (within about
+// 1e-8 rad of 180 deg) that 1 + hhat3 rounds to 0 and the equinoctial
+// parameters have no finite value. The plane is then described from the
+// opposite pole, cot(i/2) sin raan and cot(i/2) cos raan, and f, g are the
+// frame the equinoctial one tends to there: f the node direction turned back
+// by raan within the plane, g = hhat x f. The node is taken as 0 within
+// 1e-10 rad of 180 deg, as it is near 0 deg: the tiny components of hhat that
+// would give it are rounding noise for an integrated state. Returns i (rad,
+// close to pi), with raan, fhat and ghat.
+double retrogradeFrame(const Vector3& hhat, double& raan, Vector3& fhat, Vector3& ghat) {
+  const double pr = hhat[0] / (1.0 - hhat[2]);
+  const double qr = -hhat[1] / (1.0 - hhat[2]);
+  const double s = std::sqrt(pr * pr + qr * qr);
+  const double i = pi - 2.0 * std::atan(s);
+  // The direction of (pr, qr) from unit components: atan2Positive's absolute
+  // tolerance of 1e-8 is larger than both.
+  raan = pi - i > nearZeroElementTolerance ? atan2Positive(pr / s, qr / s) : 0.0;
+  const Vector3 node{std::cos(raan), std::sin(raan), 0.0};
+  const Vector3 ahead = crossProduct(hhat, node);
+  const double c = std::cos(raan), sn = std::sin(raan);
+  fhat = {c * node[0] - sn * ahead[0], c * node[1] - sn * ahead[1], c * node[2] - sn * ahead[2]};
+  ghat = {sn * node[0] + c * ahead[0], sn * node[1] + c * ahead[1], sn * node[2] + c * ahead[2]};
+  return i;
+}
+
 }  // namespace
 
 ElementsResult stateToElements(double t, const StateVector& state, const OrbitConstants& constants,
@@ -35,9 +60,6 @@ ElementsResult stateToElements(double t, const StateVector& state, const OrbitCo
   const Vector3 h = crossProduct(r, v);
   if (!(vectorNorm(h) > 0.0)) return ElementsResult::notClosedOrbit;  // radial motion
   const Vector3 hhat = unitVector(h);
-  // The equinoctial frame divides by 1 + hhat3, zero for an exactly retrograde
-  // equatorial orbit.
-  if (1.0 + hhat[2] == 0.0) return ElementsResult::notClosedOrbit;
 
   const Vector3 vOverMu{v[0] / mu, v[1] / mu, v[2] / mu};
   const Vector3 vxh = crossProduct(vOverMu, h);
@@ -46,12 +68,29 @@ ElementsResult stateToElements(double t, const StateVector& state, const OrbitCo
   const double a = 1.0 / (2.0 / rmag - vmag * vmag / mu);
   if (!(a > 0.0) || !std::isfinite(a)) return ElementsResult::notClosedOrbit;
 
-  // Equinoctial parameters and the unit vectors f, g of the orbit plane.
-  const double p = hhat[0] / (1.0 + hhat[2]);
-  const double q = -hhat[1] / (1.0 + hhat[2]);
-  const double k = 1.0 / (1.0 + p * p + q * q);
-  const Vector3 fhat{k * (1.0 - p * p + q * q), k * (2.0 * p * q), k * (-2.0 * p)};
-  const Vector3 ghat{k * (2.0 * p * q), k * (1.0 + p * p - q * q), k * (2.0 * q)};
+  const double greenwich = earthRotationRate * t + constants.gst0;
+  double i = 0.0;
+  double raan = 0.0;
+  double nodeLongitude = 0.0;
+  Vector3 fhat, ghat;  // the unit vectors f, g of the orbit plane
+  if (1.0 + hhat[2] != 0.0) {
+    // Equinoctial parameters p = tan(i/2) sin raan, q = tan(i/2) cos raan.
+    const double p = hhat[0] / (1.0 + hhat[2]);
+    const double q = -hhat[1] / (1.0 + hhat[2]);
+    const double k = 1.0 / (1.0 + p * p + q * q);
+    fhat = {k * (1.0 - p * p + q * q), k * (2.0 * p * q), k * (-2.0 * p)};
+    ghat = {k * (2.0 * p * q), k * (1.0 + p * p - q * q), k * (2.0 * q)};
+    i = 2.0 * std::atan(std::sqrt(p * p + q * q));
+    if (i > eps) {
+      raan = atan2Positive(p, q);
+      nodeLongitude = mod2pi(raan - greenwich);
+    } else {
+      nodeLongitude = mod2pi(greenwich);
+    }
+  } else {
+    i = retrogradeFrame(hhat, raan, fhat, ghat);
+    nodeLongitude = mod2pi(raan - greenwich);
+  }
 
   const double he = dotProduct(eVec, ghat);
   const double ke = dotProduct(eVec, fhat);
@@ -60,18 +99,8 @@ ElementsResult stateToElements(double t, const StateVector& state, const OrbitCo
 
   const double e = std::sqrt(he * he + ke * ke);
   if (!(e < 1.0)) return ElementsResult::notClosedOrbit;
-  const double i = 2.0 * std::atan(std::sqrt(p * p + q * q));
   const double trueLongitude = atan2Positive(y, x);
 
-  const double greenwich = earthRotationRate * t + constants.gst0;
-  double raan = 0.0;
-  double nodeLongitude = 0.0;
-  if (i > eps) {
-    raan = atan2Positive(p, q);
-    nodeLongitude = mod2pi(raan - greenwich);
-  } else {
-    nodeLongitude = mod2pi(greenwich);
-  }
   double argp = 0.0;
   if (e > eps) {
     const double perigeeLongitude = atan2Positive(he, ke);

@@ -57,12 +57,27 @@ double nonSingularDistance(const WorkingElements& x, const WorkingElements& y) {
 // the solution for an osculating set: about 1e-8 km in position.
 constexpr double meanSolutionAcceptance = 1e-12;
 
+// Residual (as meanSolutionAcceptance) above which the solution below has not
+// been found: about 7 m in position. A converged one is at rounding level, or
+// up to 1e-8 for circular orbits, whose eccentricity vector atan2Positive's
+// tolerance blurs (measured: 1.1e-9). Far outside the theory's reach (an orbit
+// falling through the atmosphere, e near 1) the iteration wanders instead,
+// with residuals of 1e-2 to 50; every orbit with its perigee 100 km up or
+// higher converges.
+constexpr double meanSolutionFailure = 1e-6;
+
 // Mean set z with direction1(z) = x, by z <- z - (direction1(z) - x) in
 // non-singular variables. The map's deviation from the identity is of order J2
 // there and smooth through e = 0, so this contracts by about 1e-3 a step for
 // every closed orbit; in (e, w, M) the same step is singular when e is below the
-// short-period amplitude of e.
-WorkingElements solveInNonSingularVariables(const WorkingElements& x, const OrbitConstants& constants);
+// short-period amplitude of e. residualSize: the size of the last correction
+// computed, which bounds the residual of the set returned.
+WorkingElements solveInNonSingularVariables(const WorkingElements& x, const OrbitConstants& constants,
+                                            double& residualSize);
+
+// The mean set of the osculating working set x (direction 2); false when no
+// mean set maps to x.
+bool meanOfOsculating(const WorkingElements& x, const OrbitConstants& constants, WorkingElements& mean);
 
 }  // namespace
 
@@ -167,19 +182,31 @@ WorkingElements convertMeanOsculating(std::int16_t direction, const WorkingEleme
     return y;
   }
 
-  // Osculating to mean. Where the classical iteration has found the mean set
-  // (its image under direction 1 is x) its result stands, bit for bit;
-  // otherwise (e below the short-period amplitude, where it wanders or sticks
-  // at e = 0) the non-singular solution replaces it.
-  const WorkingElements classical = osculatingToMeanFixedIteration(x, constants);
-  const WorkingElements image = convertMeanOsculating(meanToOsculatingDirection, classical, constants);
-  if (nonSingularDistance(image, x) <= meanSolutionAcceptance) return classical;
-  return solveInNonSingularVariables(x, constants);
+  WorkingElements mean;
+  (void)meanOfOsculating(x, constants, mean);
+  return mean;
 }
 
 namespace {
 
-WorkingElements solveInNonSingularVariables(const WorkingElements& x, const OrbitConstants& constants) {
+bool meanOfOsculating(const WorkingElements& x, const OrbitConstants& constants, WorkingElements& mean) {
+  // Where the classical iteration has found the mean set (its image under
+  // direction 1 is x) its result stands, bit for bit; otherwise (e below the
+  // short-period amplitude, where it wanders or sticks at e = 0) the
+  // non-singular solution replaces it.
+  const WorkingElements classical = osculatingToMeanFixedIteration(x, constants);
+  const WorkingElements image = convertMeanOsculating(meanToOsculatingDirection, classical, constants);
+  if (nonSingularDistance(image, x) <= meanSolutionAcceptance) {
+    mean = classical;
+    return true;
+  }
+  double residualSize = HUGE_VAL;
+  mean = solveInNonSingularVariables(x, constants, residualSize);
+  return residualSize <= meanSolutionFailure;
+}
+
+WorkingElements solveInNonSingularVariables(const WorkingElements& x, const OrbitConstants& constants,
+                                            double& residualSize) {
   const NonSingularElements target = nonSingularOf(x);
   NonSingularElements z = target;
   double previousStep = HUGE_VAL;
@@ -194,6 +221,7 @@ WorkingElements solveInNonSingularVariables(const WorkingElements& x, const Orbi
 
     double step = std::fabs(residual[0]) / target[0];
     for (int k = 1; k < 6; ++k) step = std::max(step, std::fabs(residual[k]));
+    residualSize = step;
     // Past rounding level the step no longer shrinks; the last one taken is kept.
     if (!(step < previousStep)) break;
     for (int k = 0; k < 6; ++k) z[k] -= residual[k];
@@ -249,7 +277,8 @@ ElementsResult osculatingToMean(double t, const OrbitalElements& osculating, con
   const double ea = eccentricFromTrueAnomaly(nu, e);
   const WorkingElements x{a, e, osculating[inclinationField], osculating[raanField],
                           osculating[argumentOfPerigeeField], ea - e * std::sin(ea)};
-  WorkingElements y = convertMeanOsculating(osculatingToMeanDirection, x, constants);
+  WorkingElements y;
+  if (!meanOfOsculating(x, constants, y)) return ElementsResult::notClosedOrbit;
   std::swap(y[wRaan], y[wArgp]);  // now a, e, i, w, raan, M
 
   const KeplerSolution k = solveKepler(y[5], y[1]);

@@ -57,7 +57,10 @@ int fixedIterationCount(double e);
 // All 28 fields of the mean elements at simulation time t (s) of the
 // osculating fields 1..6: fields 1..6 are the mean elements, every derived
 // field that of the mean state (stateToElements of elementsToState of them).
-// Refuses an osculating set that is not a closed orbit.
+// Refuses an osculating set that is not a closed orbit, one whose mean orbit
+// is not closed, and one that no mean set maps to (the solution did not
+// converge: an orbit far outside the theory's reach, as one falling through
+// the atmosphere).
 [[nodiscard]] ElementsResult osculatingToMean(double t, const OrbitalElements& osculating,
                                               const OrbitConstants& constants, OrbitalElements& mean);
 

@@ -22,6 +22,7 @@
 #include "shell/MissionReading.hpp"
 #include "shell/MainMenu.hpp"
 #include "shell/ProgramContext.hpp"
+#include "shell/ProgressText.hpp"
 #include "shell/RunDriver.hpp"
 
 namespace tavo {
@@ -251,18 +252,7 @@ std::string progressLine(const std::vector<std::unique_ptr<BatchMission>>& missi
     std::snprintf(text, sizeof text, " %3d%%  %zu of %zu missions done",
                   static_cast<int>(fraction * 100.0), finished, missions.size());
   }
-  std::string line = bar + text;
-  if (fraction > 0.01 && fraction < 1.0) {
-    const double left = elapsedSeconds * (1.0 - fraction) / fraction;
-    char eta[64];
-    if (left < 120.0) {
-      std::snprintf(eta, sizeof eta, "  about %.0f s left", left);
-    } else {
-      std::snprintf(eta, sizeof eta, "  about %.0f min left", left / 60.0);
-    }
-    line += eta;
-  }
-  return line;
+  return bar + text + timeLeftText(elapsedSeconds, fraction);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "shell/StepTimes.hpp"
+
 namespace tavo {
 
 double eventFunction(int code, double threshold, const OrbitalElements& e, double geometryValue,
@@ -116,10 +118,10 @@ void searchEvents(EventSearchModel& model, const EventSearchSettings& settings, 
   double searchTime = settings.epochTime;
   double g = g0;
   double eventCounter = 0.0;
-  for (;;) {
+  for (std::int64_t k = 1;; ++k) {
     const double gPrevious = g;
     const double tStart = searchTime;
-    searchTime = tStart + settings.searchStep;
+    searchTime = intervalEndTime(settings.epochTime, settings.searchStep, k, settings.finalTime);
     if (!model.advance(tStart, searchTime)) return;
     g = model.valueAtIntervalEnd(searchTime, gPrevious);
     const bool crossing = g * gPrevious < 0.0 && model.extraTestAtIntervalEnd();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "astro/Calendar.hpp"
 #include "console/KeyInput.hpp"
 #include "console/ScreenHelpers.hpp"
 #include "dynamics/EquationsOfMotion.hpp"
@@ -13,6 +14,7 @@
 #include "orbit/ElementConversions.hpp"
 #include "orbit/MeanElements.hpp"
 #include "shell/EventSearch.hpp"
+#include "shell/StepTimes.hpp"
 
 namespace tavo {
 
@@ -44,6 +46,7 @@ struct Run {
         monthNames(standardMonthNames()),
         constants(c.settings.orbitConstants()) {
     hooks.abortPolled = [this] {
+      if (state.pastCalendar) return true;
       // One key per attempted step leaves the keyboard buffer; only Esc
       // counts (code -27 is Alt+], not Esc).
       if (auto key = pollKey(context.console); key && key->code == keyEsc) {
@@ -57,6 +60,14 @@ struct Run {
       return false;
     };
     hooks.stepAccepted = [this](double t, double h) {
+      // A date the calendar cannot give (its year would wrap) ends the run
+      // before anything shows it.
+      if (!withinCalendarYears(julianDateAt(settings.julianDate0, t))) {
+        state.pastCalendar = true;
+        endRunAt(t, "The run reached the end of the calendar (the years " +
+                        std::to_string(firstCalendarYear) + " to " + std::to_string(lastCalendarYear) + ")");
+        return;
+      }
       state.stepSize = h;
       statusDisplay(context.console.screen, t, h, settings, monthNames);
       if (options.stepAccepted) options.stepAccepted(t);
@@ -75,19 +86,22 @@ struct Run {
       if (!failed()) state.failure = "The integration failed: " + result.message + ".";
       return false;
     }
-    return result.outcome == IntegrationOutcome::reachedEnd;
+    return result.outcome == IntegrationOutcome::reachedEnd && !state.pastCalendar;
+  }
+
+  // Ends the run at t, unless it has failed already: "<what> at D days after
+  // the epoch<why>; the run ends there."
+  void endRunAt(double t, const std::string& what, const std::string& why = {}) {
+    if (failed()) return;
+    char days[64];
+    std::snprintf(days, sizeof days, " at %.7f days after the epoch", (t - settings.epochTime) / secondsPerDay);
+    state.failure = what + days + why + "; the run ends there.";
   }
 
   // Elements of (t, x); a state that is no longer a closed orbit ends the run.
   bool toElements(double t, const StateVector& x, OrbitalElements& elements) {
     if (stateToElements(t, x, constants, elements) == ElementsResult::closedOrbit) return true;
-    if (!failed()) {
-      char text[160];
-      std::snprintf(text, sizeof text,
-                    "The orbit is no longer closed at %.7f days after the epoch; the run ends there.",
-                    (t - settings.epochTime) / secondsPerDay);
-      state.failure = text;
-    }
+    endRunAt(t, "The orbit is no longer closed");
     return false;
   }
 
@@ -95,12 +109,14 @@ struct Run {
     return settings.outputElementsKind == ElementsKind::mean ? state.mean : state.osculating;
   }
 
-  void updateMean(double t) {
-    if (settings.outputElementsKind == ElementsKind::mean) {
-      // The osculating set is a closed orbit here (its conversion succeeded),
-      // which is all osculatingToMean asks for.
-      (void)osculatingToMean(t, state.osculating, constants, state.mean);
-    }
+  // The mean elements of a mean run at t; false (the run ends) where the
+  // orbit has none, rather than a row that repeats the last mean state.
+  bool updateMean(double t) {
+    if (settings.outputElementsKind != ElementsKind::mean) return true;
+    if (osculatingToMean(t, state.osculating, constants, state.mean) == ElementsResult::closedOrbit)
+      return true;
+    endRunAt(t, "The orbit has no mean elements", " (the conversion finds no closed mean orbit for it)");
+    return false;
   }
 
   // The geometry that the outputs need at (t, x).
@@ -143,7 +159,7 @@ struct Run {
   // Output at an output point: tables, summary, plot point. False when a
   // table could not be written.
   bool output(double t, const StateVector& x) {
-    updateMean(t);
+    if (!updateMean(t)) return false;
     if (settings.anyOutputFile) {
       if (auto error = writeDataRows(state.tables, settings, t, outputElements(), state.geometry)) {
         state.failure = error->message;
@@ -255,9 +271,9 @@ class OrbitEventSearch : public EventSearchModel {
 void fixedStepMode(Run& run, RunResult& result) {
   RunState& s = run.state;
   const RunSettings& set = run.settings;
-  while (s.osculating.geodeticAltitude() > 0.0) {
+  for (std::int64_t k = 1; s.osculating.geodeticAltitude() > 0.0; ++k) {
     double t = s.printTime;
-    s.printTime = t + set.printStep;
+    s.printTime = intervalEndTime(set.epochTime, set.printStep, k, set.finalTime);
     if (s.printTime > set.finalTime) s.printTime = set.finalTime;
     run.advance(t, s.printTime, s.workingState);
     if (run.failed()) return;
@@ -322,6 +338,17 @@ RunResult runPropagation(RunContext& context, const RunOptions& options) {
                                    : "The print step must be greater than 0.";
     return result;
   }
+  if (set.intervalCount() > maximumRunIntervals) {
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "The %s step of %.6g s cuts this run into %.3g intervals, more than the %.0f that "
+                  "a run may have.",
+                  set.eventMode ? "event search" : "print", set.stepOfTheRun(), set.intervalCount(),
+                  maximumRunIntervals);
+    result.end = RunEnd::failed;
+    result.message = text;
+    return result;
+  }
   {
     // Times are doubles: far from 0 (an epoch time of day of 1e15 hours) a
     // step no longer changes the time, and the loop would write the same row
@@ -343,6 +370,17 @@ RunResult runPropagation(RunContext& context, const RunOptions& options) {
       result.message = text;
       return result;
     }
+  }
+
+  if (!withinCalendarYears(julianDateAt(set.julianDate0, set.epochTime)) ||
+      !withinCalendarYears(julianDateAt(set.julianDate0, set.finalTime))) {
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "The dates of this run leave the years %d to %d, which are all the calendar has.",
+                  firstCalendarYear, lastCalendarYear);
+    result.end = RunEnd::failed;
+    result.message = text;
+    return result;
   }
 
   // Run start.
@@ -372,10 +410,14 @@ RunResult runPropagation(RunContext& context, const RunOptions& options) {
         shadowGeometry(t, state.initialState, state.osculating, set.eventCode, set, state.geometry.shadow);
   }
 
+  if (!run.updateMean(t)) {
+    result.end = RunEnd::failed;
+    result.message = state.failure;
+    return result;
+  }
   {
     const double pause = set.summaryPauseSeconds;
     set.summaryPauseSeconds = initialSummaryPause;
-    run.updateMean(t);
     run.showSummaryPage(t);
     set.summaryPauseSeconds = pause;
   }

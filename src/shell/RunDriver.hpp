@@ -112,6 +112,9 @@ struct RunState {
   // The first failure of the run (output file, integrator, orbit); empty: none.
   std::string failure;
   int failedFile = 0;  // 1..6: the table whose write failed; 0: none
+  // An accepted step reached a date outside the calendar's years: the
+  // integration stops and the run ends (failure says where).
+  bool pastCalendar = false;
 };
 
 // Carries out one run with the current settings and initial orbit and closes

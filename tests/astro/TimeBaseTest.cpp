@@ -87,15 +87,18 @@ TEST(CalendarDate, ReferenceJulianDates) {
   }
 }
 
-TEST(CalendarDate, InvertsJulianDateOverCenturiesInBothCalendars) {
+// Over the whole calendar, years -32767 to 32767 (before JD -1402, the year
+// -4716, the date came back a year late with a negative month).
+TEST(CalendarDate, InvertsJulianDateOverTheWholeCalendarInBothCalendars) {
   const int daysInMonth[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   const double hours[] = {0.0, 6.5, 13.25, 23.99};
-  for (int year = -4700; year <= 3000; year += 7) {
+  for (int year = firstCalendarYear; year <= lastCalendarYear; year += 7) {
     const bool julian = year < 1582;
     const bool leap = julian ? (year % 4 == 0) : (year % 4 == 0 && (year % 100 != 0 || year % 400 == 0));
     for (int month = 1; month <= 12; ++month) {
       const int last = daysInMonth[month - 1] + (month == 2 && leap ? 1 : 0);
       for (int day : {1, 13, last}) {
+        if (year == 1582 && month == 10 && day == 13) continue;  // dropped by the reform
         for (double h : hours) {
           bool gap = false;
           const double jd = julianDate(static_cast<std::int16_t>(month), static_cast<std::int16_t>(day),
@@ -110,6 +113,29 @@ TEST(CalendarDate, InvertsJulianDateOverCenturiesInBothCalendars) {
       }
     }
   }
+}
+
+TEST(CalendarDate, TheEndsOfTheCalendar) {
+  const double first = firstCalendarJulianDate();
+  const double end = endOfCalendarJulianDate();
+  const CalendarDate d0 = calendarDate(first);
+  EXPECT_EQ(d0.year, -32767);
+  EXPECT_EQ(d0.month, 1);
+  EXPECT_EQ(d0.day, 1);
+  EXPECT_EQ(d0.secondsOfDay, 0);
+  const CalendarDate d1 = calendarDate(end - 1.0 / 86400.0);  // the last second
+  EXPECT_EQ(d1.year, 32767);
+  EXPECT_EQ(d1.month, 12);
+  EXPECT_EQ(d1.day, 31);
+  EXPECT_EQ(d1.secondsOfDay, 86399);
+  EXPECT_TRUE(withinCalendarYears(first));
+  EXPECT_TRUE(withinCalendarYears(end - 1e-3));
+  EXPECT_FALSE(withinCalendarYears(end));
+  EXPECT_FALSE(withinCalendarYears(first - 1e-3));
+  EXPECT_FALSE(withinCalendarYears(std::nan("")));
+  // Beyond the ends the year stays at the end's, never a wrapped 16-bit value.
+  EXPECT_EQ(calendarDate(end + 400.0).year, 32767);
+  EXPECT_EQ(calendarDate(first - 400.0).year, -32767);
 }
 
 TEST(SiderealTime, ReferenceValues) {

@@ -231,5 +231,20 @@ TEST(IntegrateSystem, UnattainableToleranceIsReportedAsStepSizeUnderflow) {
   }
 }
 
+// Far from t = 0 the doubles lie hundreds of seconds apart (512 s at
+// 3.6e18 s): a step of 180 s would leave t where it is for ever.
+TEST(IntegrateSystem, AStepThatDoesNotChangeTheTimeIsReported) {
+  double t = 3.6e18;
+  StateVector x = ellipse.stateAt(0.0);
+  const StateVector x0 = x;
+  const IntegrationResult result =
+      integrateSystem(twoBody, noStepStart, 1e-12, IntegratorHooks{}, t, 3.6e18 + 86400.0, 180.0, x);
+  EXPECT_EQ(result.outcome, IntegrationOutcome::stepSizeUnderflow);
+  EXPECT_NE(result.message.find("a step of 180 s does not change a time this large"), std::string::npos)
+      << result.message;
+  EXPECT_EQ(t, 3.6e18);
+  EXPECT_EQ(x, x0);
+}
+
 }  // namespace
 }  // namespace tavo

@@ -29,12 +29,23 @@ std::string readingMessage(const test::MissionFixture& mission) {
   return result.error ? result.error->message() : "";
 }
 
+// Lines of the sample mission set to values, and the message of the reading.
+struct ValueCase {
+  std::vector<std::pair<int, std::string>> values;
+  std::string message;  // empty: read
+};
+
+template <std::size_t count>
+void expectReadingMessages(const ValueCase (&cases)[count]) {
+  for (const ValueCase& c : cases) {
+    test::MissionFixture mission;
+    for (const auto& [line, text] : c.values) mission.set(line, text);
+    EXPECT_EQ(readingMessage(mission), c.message) << c.values.front().second;
+  }
+}
+
 TEST(MissionFileReliability, ValuesWithoutAModelAreRefusedNamingTheLine) {
-  struct Case {
-    std::vector<std::pair<int, std::string>> values;
-    std::string message;  // empty: read
-  };
-  const Case cases[] = {
+  const ValueCase cases[] = {
       // A flattening of 1 or more: no polar radius (a site at a pole gave %NAN).
       {{{L::inverseFlattening, "1"}},
        "TEST.IN line 109: expected an inverse flattening above 1 (a polar radius above 0), found \"1\""},
@@ -54,11 +65,39 @@ TEST(MissionFileReliability, ValuesWithoutAModelAreRefusedNamingTheLine) {
        "TEST.IN line 121: expected a mass above 0 kg when solar radiation pressure is on, found \"0\""},
       {{{L::srpEnabled, "NO"}, {L::spacecraftMass, "0"}}, ""},
   };
-  for (const Case& c : cases) {
-    test::MissionFixture mission;
-    for (const auto& [line, text] : c.values) mission.set(line, text);
-    EXPECT_EQ(readingMessage(mission), c.message) << c.values.front().second;
-  }
+  expectReadingMessages(cases);
+}
+
+// Dates the 16-bit calendar cannot give (a year of -32768, an epoch time of
+// day of 1e9 hours, a run that ends a million years on) gave rows dated in a
+// negative month or a wrapped year; a step that makes more intervals than a
+// run can finish (1e-6 s over a day) ran for ever. Both are refused at their
+// line, the second saying the smallest step that this run takes.
+TEST(MissionFileReliability, TimesOutsideTheCalendarOrBeyondAnyRunAreRefused) {
+  const std::string years = "in the years -32767 to 32767, found ";
+  const ValueCase cases[] = {
+      {{{L::epochDate, "1, 5, -32768"}}, "TEST.IN line 10: expected an epoch date " + years + "\"1, 5, -32768\""},
+      {{{L::epochDate, "13, 1, 32767"}}, "TEST.IN line 10: expected an epoch date " + years + "\"13, 1, 32767\""},
+      {{{L::epochTimeOfDay, "1e9, 0, 0"}},
+       "TEST.IN line 14: expected a time of day that keeps the epoch " + years + "\"1e9, 0, 0\""},
+      {{{L::epochDate, "12, 31, 32767"}, {L::epochTimeOfDay, "24, 0, 0"}, {L::durationDays, "-0.5"}},
+       "TEST.IN line 14: expected a time of day that keeps the epoch " + years + "\"24, 0, 0\""},
+      {{{L::durationDays, "1e9"}}, "TEST.IN line 17: expected a run length that ends " + years + "\"1e9\""},
+      {{{L::durationDays, "-2e7"}}, "TEST.IN line 17: expected a run length that ends " + years + "\"-2e7\""},
+      {{{L::epochDate, "1, 1, -32767"}, {L::epochTimeOfDay, "0, 0, 0"}}, ""},
+      {{{L::epochDate, "12, 31, 32767"}, {L::epochTimeOfDay, "0, 0, 0"}, {L::durationDays, "0.9999"}}, ""},
+      // Steps: a one-day run takes at most 1e8 intervals.
+      {{{L::printMode, "EVENT"}, {L::searchStep, "1e-6"}},
+       "TEST.IN line 47: expected a search step of at least 0.000865 seconds for this run (at most "
+       "100000000 search intervals), found \"1e-6\""},
+      {{{L::printMode, "EVENT"}, {L::searchStep, "0.000865"}}, ""},
+      {{{L::printMode, "EVENT"}, {L::searchStep, "1e-6"}, {L::durationDays, "-1"}}, ""},  // one interval
+      {{{L::printStepMinutes, "1e-9"}},
+       "TEST.IN line 23: expected a print step of at least 1.45e-05 minutes for this run (at most "
+       "100000000 rows), found \"1e-9\""},
+      {{{L::printStepMinutes, "1e-9"}, {L::durationDays, "1e-9"}}, ""},
+  };
+  expectReadingMessages(cases);
 }
 
 // kB of the process: the resident set ("VmRSS") or its peak ("VmHWM").

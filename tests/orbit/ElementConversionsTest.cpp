@@ -233,7 +233,6 @@ TEST(ElementConversions, RefuseWhatIsNotAClosedOrbit) {
       {0, 0, 0, 0, 7.5, 0},                 // zero position
       {7000, 0, 0, 0, escape, 0},           // parabolic: a infinite
       {7000, 0, 0, 0, 1.2 * escape, 0.1},   // hyperbolic: a < 0
-      {7000, 0, 0, 0, -7.5, 0},             // exactly retrograde equatorial
       {nan, 0, 0, 0, 7.5, 0},
       {7000, 0, 0, 0, inf, 0},
   };
@@ -256,6 +255,48 @@ TEST(ElementConversions, RefuseWhatIsNotAClosedOrbit) {
     EXPECT_EQ(elementsToState(x, k, s), ElementsResult::notClosedOrbit) << x[1] << " " << x[2];
     EXPECT_EQ(s, (StateVector{1, 2, 3, 4, 5, 6}));
   }
+}
+
+// An orbit of inclination 180 deg (also given as -180 or 540) lies so close
+// to the retrograde equator that 1 + hhat3 rounds to 0, where the equinoctial
+// parameters have no value. It is still a closed orbit: its elements have i
+// at pi and rebuild the state, with the node at 0 within 1e-10 rad of 180 deg
+// and taken from the state just outside.
+TEST(StateToElements, RetrogradeEquatorialOrbitsConvertAndRebuildTheirState) {
+  OrbitConstants k = earthConstants();
+  k.gst0 = 1.0;
+  const double t = 5000.0;
+  const double greenwich = mod2pi(earthRotationRate * t + k.gst0);
+  struct Case {
+    double iDeg, raanDeg;
+    double expectedRaanDeg;  // 0 where the node is taken as 0
+  };
+  const Case cases[] = {
+      {180.0, 40.0, 0.0},
+      {-180.0, 40.0, 0.0},
+      {540.0, 300.0, 0.0},
+      {180.0 - 1e-7, 40.0, 40.0},  // 1.7e-9 rad from 180 deg: still no equinoctial value
+  };
+  for (const Case& c : cases)
+    for (double e : {0.0, 0.1}) {
+      StateVector s;
+      ASSERT_EQ(elementsToState(classical(7000, e, c.iDeg, 30, c.raanDeg, 50), k, s),
+                ElementsResult::closedOrbit);
+      OrbitalElements el;
+      ASSERT_EQ(stateToElements(t, s, k, el), ElementsResult::closedOrbit) << c.iDeg << " " << e;
+      ASSERT_TRUE(allFinite(el));
+      EXPECT_NEAR(el.inclination(), pi, 2e-9) << c.iDeg;
+      EXPECT_LE(el.inclination(), pi);
+      EXPECT_NEAR(el.raan(), c.expectedRaanDeg * degreesToRadians, 1e-6) << c.iDeg;
+      EXPECT_NEAR(el.nodeLongitude(), mod2pi(el.raan() - greenwich), 1e-12);
+      EXPECT_NEAR(el.eccentricity(), e, 1e-14);
+      StateVector rebuilt;
+      ASSERT_EQ(elementsToState(el, k, rebuilt), ElementsResult::closedOrbit);
+      for (int j = 0; j < 3; ++j) {
+        EXPECT_NEAR(rebuilt[j], s[j], 1e-8) << c.iDeg << " " << e << " position " << j;
+        EXPECT_NEAR(rebuilt[j + 3], s[j + 3], 1e-11) << c.iDeg << " " << e << " velocity " << j;
+      }
+    }
 }
 
 TEST(StateToElements, NoNaNForFiniteStates) {

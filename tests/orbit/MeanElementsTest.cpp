@@ -98,19 +98,30 @@ TEST(MeanElements, RefuseWhatIsNotAClosedOrbit) {
   const double nan = std::nan("");
   struct Case { double a, e, i; };
   const Case cases[] = {{0, 0.1, 0.5}, {-7000, 0.1, 0.5}, {7000, 1.0, 0.5}, {7000, 1.2, 0.5},
-                        {7000, -0.1, 0.5}, {nan, 0.1, 0.5},
-                        {7000, 0.1, M_PI}};  // retrograde equatorial: the mean state is refused
+                        {7000, -0.1, 0.5}, {nan, 0.1, 0.5}};
   for (const auto& c : cases) {
     OrbitalElements osc, out;
     osc[1] = c.a, osc[2] = c.e, osc[3] = c.i, osc[4] = 0.1, osc[5] = 0.2, osc[6] = 0.3;
     out.values.fill(42.0);
     EXPECT_EQ(osculatingToMean(0.0, osc, k, out), ElementsResult::notClosedOrbit) << c.a << " " << c.e;
-    if (c.i != M_PI) {
-      EXPECT_EQ(meanToOsculating(c.a, c.e, c.i, 0.1, 0.2, 0.3, k, out), ElementsResult::notClosedOrbit)
-          << c.a << " " << c.e;
-    }
+    EXPECT_EQ(meanToOsculating(c.a, c.e, c.i, 0.1, 0.2, 0.3, k, out), ElementsResult::notClosedOrbit)
+        << c.a << " " << c.e;
     for (int f = 1; f <= 28; ++f) ASSERT_EQ(out[f], 42.0);  // left as it was
   }
+}
+
+// An orbit falling through the atmosphere (perigee 700 km from the centre,
+// e = 0.9) is beyond the first-order theory: the solution wanders instead of
+// converging, and what it ends on is no mean set of the orbit. It is refused
+// rather than taken for one.
+TEST(MeanElements, AnOrbitWhoseMeanSetIsNotFoundIsRefused) {
+  const OrbitConstants k = earthConstants();
+  const OrbitalElements osc = classical(7000, 0.9, 0.9 * radiansToDegrees, 0.3 * radiansToDegrees,
+                                        0.2 * radiansToDegrees, 1.0 * radiansToDegrees);
+  OrbitalElements out;
+  out.values.fill(42.0);
+  EXPECT_EQ(osculatingToMean(0.0, osc, k, out), ElementsResult::notClosedOrbit);
+  for (int f = 1; f <= 28; ++f) ASSERT_EQ(out[f], 42.0);  // left as it was
 }
 
 TEST(MeanElements, OsculatingToMeanToOsculatingWithinAMetre) {

@@ -23,6 +23,7 @@
 #include "FileSizeLimit.hpp"
 #include "input/MissionTemplate.hpp"
 #include "shell/Batch.hpp"
+#include "shell/ProgressText.hpp"
 #include "shell/RunFixture.hpp"
 
 namespace tavo {
@@ -208,6 +209,26 @@ TEST_F(BatchTest, TheProgressBarShowsTheSimulatedDayAndIsClearedAtTheEnd) {
   // The last thing on the line is the erase: the terminal is left clean.
   EXPECT_EQ(bar.substr(bar.size() - 4), "\r\033[K");
   EXPECT_EQ(out.str().find('\r'), std::string::npos);
+}
+
+// The estimate at the end of the bar: in units that suit its size, and from
+// 2 s on also for a run far below 1 percent done (a long run says at once
+// that it will take hours).
+TEST(ProgressText, TheTimeLeftSaysHowLongTheRunWillTake) {
+  struct Case {
+    double elapsed, fraction;
+    const char* text;
+  };
+  const Case cases[] = {
+      {10.0, 0.5, "  about 10 s left"},
+      {60.0, 0.1, "  about 9 min left"},
+      {3.0, 0.0001, "  about 8.3 h left"},
+      {2.0, 1e-6, "  about 23 days left"},
+      {1.0, 0.001, ""},  // too early to tell
+      {5.0, 0.0, ""},
+      {5.0, 1.0, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(timeLeftText(c.elapsed, c.fraction), c.text) << c.elapsed;
 }
 
 // The real program: "tavo run" is dispatched from the command line.

@@ -322,6 +322,32 @@ TEST(SearchEvents, ACrossingInTheIntervalReachingTheFinalTimeIsNotProcessed) {
   EXPECT_TRUE(m.reports.empty());
 }
 
+// Interval ends come from the epoch and the interval's index: a step that is
+// not exact in binary (345.6 s, 25 to the run) still makes the 25th interval
+// end on the final time, so it is the last and its crossing is not processed.
+// Summed, the 25th end fell a rounding short, its crossing was reported and a
+// 26th interval followed.
+TEST(SearchEvents, IntervalEndsDoNotDriftFromTheEpoch) {
+  struct Recorder : FunctionModel {
+    std::vector<double> ends;
+    bool advance(double tStart, double tEnd) override {
+      ends.push_back(tEnd);
+      return FunctionModel::advance(tStart, tEnd);
+    }
+  };
+  Recorder m;
+  static_cast<FunctionModel&>(m) = modelOf([](double t) { return t - 53600.0; });
+  EventSearchSettings s = settingsFor(345.6);
+  s.epochTime = 45000.0;
+  s.finalTime = 45000.0 + 8640.0;
+  runSearch(m, s);
+  ASSERT_EQ(m.ends.size(), 25u);
+  for (std::size_t k = 0; k < m.ends.size(); ++k)
+    EXPECT_EQ(m.ends[k], s.epochTime + static_cast<double>(k + 1) * s.searchStep) << k;
+  EXPECT_EQ(m.ends.back(), s.finalTime);
+  EXPECT_TRUE(m.reports.empty());
+}
+
 TEST(SearchEvents, ReportIntervalCountsAcceptedEvents) {
   auto sine = [](double t) { return std::sin((t - 1250.0) * 3.14159265358979 / 500.0); };
   struct Case {

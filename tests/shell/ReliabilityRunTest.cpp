@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -237,7 +238,10 @@ TEST_F(ReliabilityRunTest, DragThatBringsTheOrbitDownInTheFirstStep) {
 // holding the times lie hundreds of seconds apart: a step that no longer
 // changes the time ends the run at once with a message, instead of a loop
 // that writes the same row for ever (fixed-step) or never leaves its search
-// interval (event mode).
+// interval (event mode). Times that large are far outside the calendar's
+// years, so a run whose print step still counts ends there before its first
+// row; the integrator's own test of a step that does not change the time is
+// shown in the integrator tests.
 TEST_F(ReliabilityRunTest, TimesTooLargeForTheStepsEndTheRunAtOnce) {
   struct Case {
     const char* name;
@@ -248,8 +252,8 @@ TEST_F(ReliabilityRunTest, TimesTooLargeForTheStepsEndTheRunAtOnce) {
     std::size_t rows;
   };
   const Case cases[] = {
-      // The print step still counts at 3.6e18 s; the integrator's 180 s does not.
-      {"integration step", 1e15, false, 30.0, "does not change a time this large", 1},
+      // The print step still counts at 3.6e18 s; the year of the epoch does not fit.
+      {"calendar", 1e15, false, 30.0, "The dates of this run leave the years -32767 to 32767", 0},
       {"print step", 1e15, false, 1.0, "The print step of 60 s is too short for the times of this run", 0},
       {"search step", 1e15, true, 1.0, "The event search step of 60 s is too short for the times of this run", 0},
       {"both", 1e300, false, 10.0, "The print step of 600 s is too short", 0},
@@ -330,6 +334,143 @@ TEST_F(ReliabilityRunTest, PointsWithoutFiniteValuesEndTheRunBeforeTheirRows) {
     EXPECT_EQ(rowTimes("T1.OUT").size(), 0u) << c.name;
     for (const char* name : {"T1.OUT", "T2.OUT", "T3.OUT", "T5.OUT"}) fs::remove(name);
   }
+}
+
+// A step far below the run's length (1e-6 s over a day) in settings the
+// mission reader did not check: the run refuses it before anything is
+// written, naming the number of intervals and the bound, instead of running
+// for ever.
+TEST_F(ReliabilityRunTest, StepsThatMakeMoreIntervalsThanARunCanFinishAreRefused) {
+  struct Case {
+    bool eventMode;
+    double printMinutes, searchStep;
+    const char* said;
+  };
+  const Case cases[] = {
+      {true, 1.0, 1e-6,
+       "The event search step of 1e-06 s cuts this run into 8.64e+10 intervals, more than the "
+       "100000000 that a run may have."},
+      {false, 1e-9, 60.0,
+       "The print step of 6e-08 s cuts this run into 1.44e+12 intervals, more than the 100000000 "
+       "that a run may have."},
+  };
+  for (const Case& c : cases) {
+    auto settings = twoBodySettings(1.0, c.printMinutes);
+    if (c.eventMode) makeEventMission(settings, 8, 0.0, c.searchStep);
+    RunHarness h(settings, leo);
+    const RunResult result = h.run();
+    EXPECT_EQ(result.end, RunEnd::failed);
+    EXPECT_EQ(result.message, c.said);
+    EXPECT_FALSE(fs::exists("T1.OUT"));
+  }
+}
+
+// With mean output, an orbit falling through the atmosphere reaches states
+// that have no mean elements. The run ends at the first of them, saying
+// where, before its rows; every row before is the mean state at its own
+// time (they used to repeat the last mean state down to the ground). An
+// initial orbit without mean elements ends the run before any table.
+TEST_F(ReliabilityRunTest, MeanElementsThatDoNotExistEndTheRunWhereTheyFail) {
+  auto settings = twoBodySettings(1.0, 1.0);
+  settings.outputElementsKind = ElementsKind::mean;
+  settings.j2 = 1.0826266835531514e-3;
+  setDrag(settings, 1, 1e-6);
+  DragRun run(settings, initialElements(6578.0, 0.001, 51.6, 30, 45, 10));
+  const RunResult result = run.run();
+  ASSERT_EQ(result.end, RunEnd::failed) << result.message;
+  const std::string head = "The orbit has no mean elements at ";
+  ASSERT_EQ(result.message.rfind(head, 0), 0u) << result.message;
+  const double failedDays = std::stod(result.message.substr(head.size()));
+  for (const char* name : {"T1.OUT", "T2.OUT", "T3.OUT"}) {
+    const auto lines = fileLines(name);
+    ASSERT_GT(lines.size(), 5u) << name;
+    EXPECT_NEAR(rowDays(lines.back()) + 1.0 / 1440.0, failedDays, 1e-7) << name;
+    for (std::size_t k = 4; k < lines.size(); ++k)  // the values after the time columns
+      EXPECT_NE(lines[k].substr(36), lines[k - 1].substr(36)) << name << " row " << k;
+  }
+  expectWholeFiniteRows(settings, result.message);
+
+  // Perigee 700 km from the Earth's centre.
+  for (const char* name : {"T1.OUT", "T2.OUT", "T3.OUT"}) fs::remove(name);
+  RunHarness h(settings, initialElements(7000.0, 0.9, 51.6, 30, 45, 60));
+  const RunResult atOnce = h.run();
+  EXPECT_EQ(atOnce.end, RunEnd::failed);
+  EXPECT_EQ(atOnce.message.rfind(head + "0.0000000 days after the epoch", 0), 0u) << atOnce.message;
+  EXPECT_FALSE(fs::exists("T1.OUT"));
+}
+
+// Inclinations of exactly 180 degrees (also written -180 or 540) are the
+// retrograde equatorial orbit: it runs to the final time like any other,
+// reported as osculating or as mean elements, at an inclination of 180
+// degrees. (It used to end at once as an orbit no longer closed.)
+TEST_F(ReliabilityRunTest, RetrogradeEquatorialOrbitsRunToTheEnd) {
+  struct Case {
+    double iDeg;
+    ElementsKind output;
+  };
+  const Case cases[] = {{180.0, ElementsKind::osculating},
+                        {-180.0, ElementsKind::osculating},
+                        {540.0, ElementsKind::osculating},
+                        {180.0, ElementsKind::mean}};
+  for (const Case& c : cases) {
+    auto settings = twoBodySettings(0.2, 10.0);
+    settings.outputElementsKind = c.output;
+    settings.j2 = 1.0826266835531514e-3;
+    RunHarness h(settings, initialElements(7000.0, 0.01, c.iDeg, 30, 45, 10));
+    const RunResult result = h.run();
+    EXPECT_EQ(result.end, RunEnd::finalTime) << c.iDeg << ": " << result.message;
+    const auto lines = fileLines("T1.OUT");
+    ASSERT_EQ(lines.size(), 3u + 30u) << c.iDeg;
+    for (std::size_t k = 3; k < lines.size(); ++k)
+      EXPECT_EQ(lines[k].substr(66, 13), " 180.00000000") << c.iDeg << " row " << k;
+    expectWholeFiniteRows(settings, std::to_string(c.iDeg));
+  }
+}
+
+// The calendar's dates are 16-bit years. A run whose epoch or final time
+// lies outside them is refused before anything is written; one already
+// under way that reaches their end (an event search interval passing the
+// final time at the end of the year 32767) ends there with a message and
+// shows no date past it.
+TEST_F(ReliabilityRunTest, RunsEndAtTheEndsOfTheCalendar) {
+  auto atTheEnd = [](double days) {
+    auto s = twoBodySettings(days, 10.0);
+    s.epochMonth = 12;
+    s.epochDay = 31;
+    s.epochYear = 32767;
+    s.epochHours = 22;
+    s.epochMinutes = 0;
+    s.julianDate0 = julianDate(12, 31, 32767, 0.0);
+    s.gst0 = apparentSiderealTime(s.julianDate0);
+    s.epochTime = 22 * 3600.0;
+    setDuration(s, days);
+    return s;
+  };
+  {
+    RunHarness h(atTheEnd(0.1), leo);  // ends on 1 January of the year after
+    const RunResult result = h.run();
+    EXPECT_EQ(result.end, RunEnd::failed);
+    EXPECT_EQ(result.message,
+              "The dates of this run leave the years -32767 to 32767, which are all the calendar has.");
+    EXPECT_FALSE(fs::exists("T1.OUT"));
+  }
+  auto settings = atTheEnd(0.05);  // 1 h 12 min, searched a day at a time
+  makeEventMission(settings, 8, 0.0, 86400.0);
+  RunHarness h(settings, leo);
+  double latest = 0.0;
+  RunOptions options = RunHarness::withoutSummaries();
+  options.stepAccepted = [&](double t) { latest = std::max(latest, t); };
+  const RunResult result = h.run(options);
+  EXPECT_EQ(result.end, RunEnd::failed);
+  const std::string head = "The run reached the end of the calendar (the years -32767 to 32767) at ";
+  ASSERT_EQ(result.message.rfind(head, 0), 0u) << result.message;
+  const double endDays = std::stod(result.message.substr(head.size()));
+  EXPECT_GT(endDays, 2.0 / 24.0);
+  EXPECT_LT(endDays, 1.0);
+  EXPECT_LT(latest, 26.0 * 3600.0);  // no step shown past midnight
+  EXPECT_EQ(rowTimes("T1.OUT").size(), 0u);
+  for (int row = 1; row <= 25; ++row)
+    EXPECT_EQ(rowText(h.headless.console.screen, row).find("32768"), std::string::npos) << row;
 }
 
 }  // namespace

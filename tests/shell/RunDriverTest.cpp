@@ -38,6 +38,11 @@ TEST_F(RunDriverTest, FixedStepRowsFromTheEpochToTheFinalTime) {
       {1.0, 10.0, 145, 1.0},          // the epoch row and 144 print points
       {0.1, 1000.0, 2, 0.1},          // a print step longer than the run
       {0.05, 25.0, 4, 0.05},          // the last interval cut short to end on finalTime
+      // Steps that are not exact in binary (115.2 s, 345.6 s) dividing the run
+      // exactly: one row at the final time. Summed, the 75th and 50th print
+      // times fell a rounding short of it and one more row followed there.
+      {0.1, 1.92, 76, 0.1},
+      {0.2, 5.76, 51, 0.2},
   };
   for (const auto& c : cases) {
     RunHarness h(twoBodySettings(c.days, c.printMinutes), initialElements(7000.0, 0.01, 51.6, 30, 45, 10));
@@ -49,6 +54,10 @@ TEST_F(RunDriverTest, FixedStepRowsFromTheEpochToTheFinalTime) {
       ASSERT_EQ(lines.size(), 3 + c.rows) << name << " " << c.days;
       EXPECT_EQ(lines[3].substr(0, 36), " 1/ 5/1994, 12:30:00,     0.0000000,");
       EXPECT_NEAR(rowDays(lines.back()), c.lastDays, 1e-7) << name;
+      for (std::size_t k = 0; k + 1 < c.rows; ++k) {  // row k at k print steps
+        EXPECT_NEAR(rowDays(lines[3 + k]), static_cast<double>(k) * c.printMinutes / 1440.0, 1e-7)
+            << name << " row " << k;
+      }
       EXPECT_EQ(readWholeFile(name).substr(readWholeFile(name).size() - 2), "\r\n");
     }
   }
