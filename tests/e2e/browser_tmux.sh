@@ -9,12 +9,6 @@ tavo=$(readlink -f "${1:?usage: browser_tmux.sh <tavo binary> <examples folder>}
 examples=$(readlink -f "${2:?usage: browser_tmux.sh <tavo binary> <examples folder>}")
 source "$(dirname "${BASH_SOURCE[0]}")/tmux_common.sh"
 
-expect_at() {
-  local r=$1 c=$2 text=$3 line
-  line=$(screen | sed -n "${r}p")
-  [ "${line:$((c - 1)):${#text}}" = "$text" ] || fail "row $r column $c: expected '$text', found '${line:$((c - 1)):${#text}}'"
-}
-
 # Line n of a table as the browser shows it: without its CR LF, cut at 80
 # columns, blanks at the end dropped (capture-pane keeps them as blanks too).
 table_line() { sed -n "${2}p" "$1" | tr -d '\r' | cut -c1-80; }
