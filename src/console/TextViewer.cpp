@@ -210,12 +210,17 @@ void TextView::end() {
   // once when the bytes there can be read, so that End answers at once in a
   // file of any length. Otherwise (the length cannot be asked, or reading
   // fails before it) the file is read through as far as it can be read.
+  // A file being written may have grown between the length and the reads:
+  // its new length is then taken, a few times at most.
   bool found = false;
   std::uint64_t fileEnd = 0;
-  if (const auto length = file_.length()) {
+  for (int attempt = 0; attempt < 3 && !found; ++attempt) {
+    const auto length = file_.length();
+    if (!length) break;
     fileEnd = *length;
     std::uint64_t before = fileEnd, after = fileEnd;
-    found = (fileEnd == 0 || buffer_.previous(before)) && !buffer_.next(after);
+    if (fileEnd > 0 && !buffer_.previous(before)) break;  // reading fails before the end
+    found = !buffer_.next(after);
   }
   if (found) meetEnd(fileEnd);
   else
