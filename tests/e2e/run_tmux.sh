@@ -7,13 +7,6 @@ set -u
 tavo=$(readlink -f "${1:?usage: run_tmux.sh <tavo binary>}")
 source "$(dirname "${BASH_SOURCE[0]}")/tmux_common.sh"
 
-# Row r (1-based) of the screen must hold text from column c (1-based).
-expect_at() {
-  local r=$1 c=$2 text=$3 line
-  line=$(screen | sed -n "${r}p")
-  [ "${line:$((c - 1)):${#text}}" = "$text" ] || fail "row $r column $c: expected '$text', found '${line:$((c - 1)):${#text}}'"
-}
-
 mkdir -p "$work/missions" "$work/missions/sub.in"
 for f in ALPHA.IN beta.in GAMMA.IN; do printf 'x\r\n' >"$work/missions/$f"; done
 printf 'x\r\n' >"$work/missions/notes.txt"

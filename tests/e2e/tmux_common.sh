@@ -41,3 +41,10 @@ wait_for() {
 }
 
 keys() { tmux -L "$socket" send-keys -t e2e "$@"; }
+
+# Row r (1-based) of the screen must hold text from column c (1-based).
+expect_at() {
+  local r=$1 c=$2 text=$3 line
+  line=$(screen | sed -n "${r}p")
+  [ "${line:$((c - 1)):${#text}}" = "$text" ] || fail "row $r column $c: expected '$text', found '${line:$((c - 1)):${#text}}'"
+}
