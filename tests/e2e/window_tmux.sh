@@ -13,7 +13,7 @@ for tool in Xvfb xwd; do
 done
 
 # The X server writes its display number to the pipe when it is ready.
-exec 3< <(Xvfb -displayfd 1 -screen 0 1920x1080x24 -nolisten tcp 2>/dev/null & echo "pid $!")
+exec 3< <(Xvfb -displayfd 1 -screen 0 1920x1080x24 -nolisten tcp -noreset 2>/dev/null & echo "pid $!")
 read -r -t 5 _ xpid <&3 || fail "Xvfb did not start"
 read -r -t 20 number <&3 || fail "Xvfb gave no display number"
 xcleanup() {

@@ -1,7 +1,9 @@
 #pragma once
 // An X server of the test's own (Xvfb, 1920 x 1080), started on first use
 // and stopped when the test program ends, so that the window tests run the
-// same on a desktop and on a machine without a display.
+// same on a desktop and on a machine without a display. It does not reset
+// when its last client leaves: a test that opens a second window would
+// otherwise find it restarting.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -35,7 +37,7 @@ class PrivateDisplay {
       const int null = open("/dev/null", O_WRONLY);
       if (null >= 0) dup2(null, STDERR_FILENO);
       const std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp", "-noreset",
              static_cast<char*>(nullptr));
       _exit(127);
     }

@@ -51,8 +51,9 @@ WindowScreen::WindowScreen(bool hideOnClose) : hideOnClose_(hideOnClose) {
   const PicturePlacement size = placePicture(textModeWidth, usable.w, usable.h - decorationAllowance);
   window_ = SDL_CreateWindow("TAVO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
                              SDL_WINDOW_RESIZABLE);
-  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (window_ && !renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  // The picture is scaled here, so the renderer only copies one image a
+  // frame: the software one does that well and needs no graphics driver.
+  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) {
     const std::string message = sdlError("cannot open the window");
     if (window_) SDL_DestroyWindow(window_);
