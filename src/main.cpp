@@ -1,14 +1,20 @@
 // TAVO: with no arguments the interactive program on the terminal; with
 // "run" the batch mode; --help and --version.
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/Clock.hpp"
 #include "platform/Console.hpp"
+#include "platform/DevicePair.hpp"
+#include "platform/DisplayChoice.hpp"
 #include "platform/terminal/TerminalScreen.hpp"
+#include "platform/window/WindowScreen.hpp"
 #include "shell/Batch.hpp"
 #include "shell/MainMenu.hpp"
 #include "shell/ProgramContext.hpp"
@@ -20,27 +26,58 @@
 namespace {
 
 constexpr const char* helpText =
-    "Usage: tavo                 the interactive program (needs an 80 x 25 terminal)\n"
+    "Usage: tavo                 the interactive program (on an 80 x 25 terminal, or\n"
+    "                            in a window when there is no terminal)\n"
     "       tavo run [-j N] FILE.IN [FILE.IN ...]\n"
     "                            batch mode: runs missions without screens\n"
     "       tavo --help          this text\n"
-    "       tavo --version       the version\n"
+    "       tavo --version       the version\n";
+
+constexpr const char* aboutText =
     "\n"
     "TAVO predicts the motion of an Earth satellite by numerical integration and\n"
     "finds the times of orbital events. Mission files (*.IN), PRINTER.DAT and the\n"
     "output tables are read and written in the current directory; see README.md.\n";
 
-int runInteractive() {
-  if (!tavo::attachedToTerminal()) {
-    std::fprintf(stderr, "tavo: the interactive program needs a terminal (try tavo --help)\n");
+bool environmentSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+void runOn(tavo::KeySource& keys, tavo::Presenter& presenter) {
+  tavo::SystemClock clock;
+  tavo::Console console(keys, clock, presenter);
+  tavo::ProgramContext context(console);
+  tavo::runInteractiveProgram(context, tavo::standardMenuActions());
+}
+
+int runInteractive(tavo::DisplayRequest request) {
+  using tavo::DisplayKind;
+  const DisplayKind kind = tavo::chooseDisplay(request, tavo::attachedToTerminal(),
+                                               environmentSet("DISPLAY") || environmentSet("WAYLAND_DISPLAY"));
+  if (kind == DisplayKind::none) {
+    std::fprintf(stderr, request == tavo::DisplayRequest::terminal
+                             ? "tavo: the interactive program needs a terminal (try tavo --help)\n"
+                             : "tavo: the interactive program needs a terminal or a display (try tavo --help)\n");
     return 2;
   }
   try {
+    // The window first, so that a window that cannot open is reported on a
+    // terminal that curses has not taken yet.
+    std::optional<tavo::WindowScreen> window;
+    if (kind != DisplayKind::terminal) window.emplace(kind == DisplayKind::windowAndTerminal);
+    if (kind == DisplayKind::window) {
+      runOn(*window, *window);
+      return 0;
+    }
     tavo::TerminalScreen terminal;  // gives the terminal back on every way out
-    tavo::SystemClock clock;
-    tavo::Console console(terminal, clock, terminal);
-    tavo::ProgramContext context(console);
-    tavo::runInteractiveProgram(context, tavo::standardMenuActions());
+    if (!window) {
+      runOn(terminal, terminal);
+      return 0;
+    }
+    tavo::PresenterPair both(*window, terminal);
+    tavo::MergedKeySource keys(*window, terminal, [&] { window->waitForInput(std::chrono::milliseconds(10)); });
+    runOn(keys, both);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tavo: %s\n", e.what());
     return 1;
@@ -51,10 +88,17 @@ int runInteractive() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.empty()) return runInteractive();
+  std::vector<std::string> args(argv + 1, argv + argc);
+  const tavo::DisplaySetting display = tavo::displaySetting(args, std::getenv("TAVO_DISPLAY"));
+  if (!display.error.empty() && (args.empty() || args[0] != "run")) {
+    std::fprintf(stderr, "tavo: %s\n", display.error.c_str());
+    return 2;
+  }
+  if (args.empty()) return runInteractive(display.request);
   if (args[0] == "--help" || args[0] == "-h") {
     std::fputs(helpText, stdout);
+    std::fputs(tavo::displayOptionHelp, stdout);
+    std::fputs(aboutText, stdout);
     std::fputs("\nBatch mode:\n", stdout);
     std::fputs(tavo::batchUsageText, stdout);
     return 0;

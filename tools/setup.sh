@@ -7,6 +7,7 @@ packages=(
   libncurses-dev tmux
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev libsdl2-dev
+  xvfb x11-apps
   clang libclang-rt-14-dev
   libgeographiclib-dev
 )
