@@ -13,6 +13,7 @@
 #include "orbit/ElementConversions.hpp"
 #include "orbit/MeanElements.hpp"
 #include "shell/EventSearch.hpp"
+#include "shell/RunPlotWiring.hpp"
 
 namespace tavo {
 
@@ -424,7 +425,9 @@ RunResult runPropagation(RunContext& context, const RunOptions& options) {
 
 void runPropagation(ProgramContext& context) {
   RunContext run = runContextOf(context);
-  const RunResult result = runPropagation(run);
+  RunOptions options;
+  options.drawRunPlot = interactiveRunPlot(context);
+  const RunResult result = runPropagation(run, options);
   if (result.end == RunEnd::failed) showRunFailure(context.console, result.message);
 }
 
