@@ -15,11 +15,7 @@ mkdir -p "$work/run"
 cp "$examples"/{DECAY.IN,EGM96.GRV,ATMOS76.DAT,PRINTER.DAT} "$work/run/"
 
 # 30 rows: the 640 x 480 graphics screen has 30 text rows.
-tmux -L "$socket" -f /dev/null new-session -d -s e2e -x 90 -y 32 \
-  "env -i PATH=/usr/bin:/bin HOME=$work TERM=$TERM LC_ALL=C.UTF-8 PS1='$ ' \
-     ASAN_OPTIONS='${ASAN_OPTIONS:-}' UBSAN_OPTIONS='${UBSAN_OPTIONS:-}' bash --norc --noprofile" ||
-  fail "tmux could not start"
-wait_for '$'
+start_shell 90 32
 keys "cd '$work/run' && clear" Enter
 keys "'$tavo'; echo TAVO_EXIT_\$?" Enter
 
