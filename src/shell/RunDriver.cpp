@@ -15,6 +15,7 @@
 #include "orbit/MeanElements.hpp"
 #include "shell/EventSearch.hpp"
 #include "shell/StepTimes.hpp"
+#include "shell/RunPlotWiring.hpp"
 
 namespace tavo {
 
@@ -477,7 +478,9 @@ RunResult runPropagation(RunContext& context, const RunOptions& options) {
 
 void runPropagation(ProgramContext& context) {
   RunContext run = runContextOf(context);
-  const RunResult result = runPropagation(run);
+  RunOptions options;
+  options.drawRunPlot = interactiveRunPlot(context);
+  const RunResult result = runPropagation(run, options);
   if (result.end == RunEnd::failed) showRunFailure(context.console, result.message);
 }
 

@@ -12,11 +12,7 @@ for f in ALPHA.IN beta.in GAMMA.IN; do printf 'x\r\n' >"$work/missions/$f"; done
 printf 'x\r\n' >"$work/missions/notes.txt"
 
 # A plain shell in a pane larger than 80 x 25: TAVO keeps to the top-left corner.
-tmux -L "$socket" -f /dev/null new-session -d -s e2e -x 90 -y 30 \
-  "env -i PATH=/usr/bin:/bin HOME=$work TERM=$TERM LC_ALL=C.UTF-8 PS1='$ ' \
-     ASAN_OPTIONS='${ASAN_OPTIONS:-}' UBSAN_OPTIONS='${UBSAN_OPTIONS:-}' bash --norc --noprofile" ||
-  fail "tmux could not start"
-wait_for '$'
+start_shell 90 30
 keys "cd '$work/missions' && stty -g > ../stty.before && clear" Enter
 keys "'$tavo'; echo TAVO_EXIT_\$?" Enter
 
