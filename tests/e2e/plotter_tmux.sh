@@ -14,11 +14,7 @@ cp "$examples"/{LEO40.IN,EGM96.GRV,ATMOS76.DAT,PRINTER.DAT} "$work/"
 [ -s "$work/LEO1.OUT" ] || fail "the batch run wrote no LEO1.OUT"
 
 # 30 rows: the VGA plot screen has 30 text rows.
-tmux -L "$socket" -f /dev/null new-session -d -s e2e -x 80 -y 30 \
-  "env -i PATH=/usr/bin:/bin HOME=$work TERM=$TERM LC_ALL=C.UTF-8 PS1='$ ' \
-     ASAN_OPTIONS='${ASAN_OPTIONS:-}' UBSAN_OPTIONS='${UBSAN_OPTIONS:-}' bash --norc --noprofile" ||
-  fail "tmux could not start"
-wait_for '$'
+start_shell 80 30
 keys "cd '$work' && clear" Enter
 keys "'$tavo'; echo TAVO_EXIT_\$?" Enter
 wait_for "Program TAVO"

@@ -41,3 +41,13 @@ wait_for() {
 }
 
 keys() { tmux -L "$socket" send-keys -t e2e "$@"; }
+
+# Starts the pane "e2e" (columns x rows) with a plain shell in an empty
+# environment and waits for its prompt.
+start_shell() {
+  tmux -L "$socket" -f /dev/null new-session -d -s e2e -x "$1" -y "$2" \
+    "env -i PATH=/usr/bin:/bin HOME=$work TERM=$TERM LC_ALL=C.UTF-8 PS1='$ ' \
+       ASAN_OPTIONS='${ASAN_OPTIONS:-}' UBSAN_OPTIONS='${UBSAN_OPTIONS:-}' bash --norc --noprofile" ||
+    fail "tmux could not start"
+  wait_for '$'
+}

@@ -8,11 +8,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "RecordingKeys.hpp"
 #include "ScratchFolderTest.hpp"
 #include "astro/AngleHelpers.hpp"
 #include "astro/Calendar.hpp"
@@ -20,23 +19,6 @@
 #include "reports/OutputTables.hpp"
 
 namespace tavo::testing {
-
-class RecordingKeys : public ScriptedKeySource {
- public:
-  const TextScreen* screen = nullptr;
-  std::vector<TextScreen> seen;
-  std::map<std::size_t, std::function<void()>> onKey;  // by key number, from 0
-
-  KeyEvent waitKey() override {
-    if (screen) seen.push_back(*screen);
-    if (auto it = onKey.find(handedOut_); it != onKey.end()) it->second();
-    ++handedOut_;
-    return ScriptedKeySource::waitKey();
-  }
-
- private:
-  std::size_t handedOut_ = 0;
-};
 
 // What the graphics session was given.
 struct SessionPlot {
