@@ -5,30 +5,14 @@
 #include <functional>
 #include <map>
 
+#include "RecordingKeys.hpp"
 #include "platform/TempFolder.hpp"
 #include "console/FileSelection.hpp"
 
 namespace tavo {
 namespace {
 
-// Scripted keys that keep a copy of the screen each time the program waits
-// for a key, and can run an action when a given key is handed out.
-class RecordingKeys : public ScriptedKeySource {
- public:
-  const TextScreen* screen = nullptr;
-  std::vector<TextScreen> seen;
-  std::map<std::size_t, std::function<void()>> onKey;  // by key number, from 0
-
-  KeyEvent waitKey() override {
-    if (screen) seen.push_back(*screen);
-    if (auto it = onKey.find(handedOut_); it != onKey.end()) it->second();
-    ++handedOut_;
-    return ScriptedKeySource::waitKey();
-  }
-
- private:
-  std::size_t handedOut_ = 0;
-};
+using testing::RecordingKeys;
 
 // A display that keeps what it was made to show at once (a real terminal
 // may skip a present that is not forced).
