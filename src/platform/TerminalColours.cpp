@@ -35,6 +35,13 @@ int nearestLevel(int v) {
 
 }  // namespace
 
+std::array<PaletteEntry, 16> displayedColours(const Framebuffer& fb) {
+  if (fb.colours != 2) return fb.palette;
+  std::array<PaletteEntry, 16> shown{};
+  for (std::size_t k = 1; k < shown.size(); k += 2) shown[k] = {63, 63, 63};
+  return shown;
+}
+
 int nearestStandardColour(PaletteEntry c) {
   static const std::array<PaletteEntry, 16> standard = defaultPalette();
   const Rgb want = toRgb(c);

@@ -12,11 +12,17 @@
 //  - the colour itself, 0xRRGGBB, on a direct-colour terminal (values below 8
 //    would be taken as the 8 ANSI colours there, so they become 0, black).
 
+#include <array>
 #include <cstdint>
 
 #include "platform/Framebuffer.hpp"
 
 namespace tavo {
+
+// The colours the display shows for the colour numbers 0..15: the palette
+// in the 16-colour modes; in the two-colour modes a number shows as its
+// lowest bit, odd numbers white and even ones black.
+std::array<PaletteEntry, 16> displayedColours(const Framebuffer& fb);
 
 // 0..15, the standard colour nearest to c (the lower number on a tie).
 int nearestStandardColour(PaletteEntry c);

@@ -12,6 +12,17 @@ TEST(TerminalColours, StandardColoursAreThemselves) {
   EXPECT_EQ(nearestStandardColour({60, 60, 50}), 15);
 }
 
+TEST(TerminalColours, TwoColourModesShowTheLowestBit) {
+  Framebuffer fb;
+  setGraphicsMode(fb, 2);
+  const auto shown = displayedColours(fb);
+  for (std::size_t k = 0; k < 16; ++k)
+    EXPECT_EQ(shown[k], (k % 2 == 1 ? PaletteEntry{63, 63, 63} : PaletteEntry{0, 0, 0})) << k;
+  setGraphicsMode(fb, 12);
+  fb.palette[0] = {0, 0, 42};
+  EXPECT_EQ(displayedColours(fb), fb.palette);
+}
+
 TEST(TerminalColours, NearestOfEachKindOfTerminal) {
   struct Case {
     PaletteEntry colour;

@@ -261,9 +261,12 @@ void TerminalScreen::drawGraphics(const TextScreen& s, const Framebuffer& fb) {
   const GraphicsView view = brailleView(fb, s, COLS, LINES);
   // What this terminal shows for each palette register.
   const bool exactColours = colours_ && COLORS >= 256;
-  std::array<int, 16> shown{};
-  for (std::size_t k = 0; k < shown.size(); ++k)
-    shown[k] = exactColours ? terminalColourFor(fb.palette[k], COLORS) : nearestStandardColour(fb.palette[k]);
+  const std::array<PaletteEntry, 16> palette = displayedColours(fb);
+  std::array<int, 16> shown{}, standard{};
+  for (std::size_t k = 0; k < shown.size(); ++k) {
+    standard[k] = nearestStandardColour(palette[k]);
+    shown[k] = exactColours ? terminalColourFor(palette[k], COLORS) : standard[k];
+  }
   for (int r = 0; r < view.size.rows && r < LINES; ++r)
     for (int c = 0; c < view.size.columns && c < COLS; ++c) {
       const ViewCell& cell = view.at(r, c);
@@ -275,8 +278,7 @@ void TerminalScreen::drawGraphics(const TextScreen& s, const Framebuffer& fb) {
       } else if (const int pair = exactColours ? graphicsPair(fg, bg) : 0; pair > 0) {
         look.pair = pair;
       } else {
-        look = standardLook(exactColours ? nearestStandardColour(fb.palette[cell.foreground]) : fg,
-                            (exactColours ? nearestStandardColour(fb.palette[cell.background]) : bg) & 0x07, false);
+        look = standardLook(standard[cell.foreground], standard[cell.background] & 0x07, false);
       }
       putCell(r, c, cell.glyph, look);
     }
