@@ -7,7 +7,8 @@
 // direct-colour terminal shows the palette's colours as near as it can,
 // others the nearest of the 16 standard colours (platform/TerminalColours.hpp).
 //
-// Shows the text-screen model in the top-left corner of the terminal: CP437
+// In text mode it shows the text-screen model in the top-left corner of the
+// terminal: CP437
 // as Unicode, the 16 PC colours and blink (bright foregrounds as bold on an
 // 8-colour terminal), the cursor where the model has it. A terminal smaller
 // than 80 x 25 shows a notice until it is enlarged; keys typed while it is
