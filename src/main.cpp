@@ -2,6 +2,8 @@
 // "run" the batch mode; --help and --version.
 
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <exception>
 #include <string>
 #include <vector>
@@ -39,6 +41,11 @@ int runInteractive() {
     tavo::TerminalScreen terminal;  // gives the terminal back on every way out
     tavo::SystemClock clock;
     tavo::Console console(terminal, clock, terminal);
+    // A printer port may be sent elsewhere: TAVO_LPT1="|lp -o raw" feeds a command, a path a device or file.
+    tavo::mapPortsFromEnvironment(console.printers, [](const std::string& name) -> std::optional<std::string> {
+      const char* value = std::getenv(name.c_str());
+      return value ? std::optional<std::string>(value) : std::nullopt;
+    });
     tavo::ProgramContext context(console);
     tavo::runInteractiveProgram(context, tavo::standardMenuActions());
   } catch (const std::exception& e) {
