@@ -23,7 +23,7 @@ std::optional<std::string> parameterFault(const PictureParameters& p, DisplayAda
     return file + " names graphics mode " + std::to_string(p.screenMode) + ", which this display cannot show";
   if (p.charHeight != mode->charHeight || p.charWidth != mode->charWidth)
     return file + " gives a text cell of " + std::to_string(p.charWidth) + " x " + std::to_string(p.charHeight) +
-           ", not that of graphics mode " + std::to_string(p.screenMode);
+           ", not that of mode " + std::to_string(p.screenMode);
   return std::nullopt;
 }
 
@@ -42,8 +42,8 @@ std::vector<std::uint8_t> soundImage(const std::string& name, std::size_t displa
     return {};
   }
   if (image.size() > displayBytes) {
-    notices.push_back(name + " holds " + std::to_string(picture->declaredLength) + " picture bytes, more than the " +
-                      std::to_string(displayBytes) + " of this screen: shown cut");
+    notices.push_back(name + ": " + std::to_string(picture->declaredLength) + " picture bytes, more than the " +
+                      std::to_string(displayBytes) + " of this screen; shown cut");
     image.resize(displayBytes);
   }
   if (picture->truncated)
@@ -74,9 +74,9 @@ void showPicture(GraphicsSessionContext& s, const std::string& pictureName) {
     const auto path = resolveDosPath(parFile);
     const std::optional<PictureParameters> p = path ? readPictureParameters(*path) : std::nullopt;
     if (!p) {
-      notices.push_back(parFile + " does not hold seven plot values: they are not taken");
+      notices.push_back(parFile + " does not hold seven plot values; values ignored");
     } else if (auto fault = parameterFault(*p, console.adapter, parFile)) {
-      notices.push_back(*fault + ": its values are not taken");
+      notices.push_back(*fault + "; values ignored");
     } else {
       g.xMin = p->xMin;
       g.xMax = p->xMax;
