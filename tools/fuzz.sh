@@ -13,7 +13,8 @@
 #   tools/fuzz.sh --regressions        only the kept regression inputs, once each
 #
 # Targets: mission_file gravity_file atmos76 printer_dat (the readers) and
-# mission_run (a mission the reader takes, then run briefly). A crash, a hang
+# mission_run (a mission the reader takes, then run briefly), picture_file (a
+# picture and its parameter file shown as menu action 1 shows them). A crash, a hang
 # (over 10 s for one input), a sanitizer report, a broken promise of the code
 # under test or an allocation above 512 MB stops the run with a non-zero
 # status and leaves the input in build-fuzz/artifacts/; copy it to
@@ -21,7 +22,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-all_targets=(mission_file gravity_file atmos76 printer_dat mission_run)
+all_targets=(mission_file gravity_file atmos76 printer_dat mission_run picture_file)
 mode=long
 seconds=600
 jobs=1
