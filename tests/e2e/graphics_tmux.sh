@@ -9,13 +9,6 @@ set -u
 tavo=$(readlink -f "${1:?usage: graphics_tmux.sh <tavo binary>}")
 source "$(dirname "${BASH_SOURCE[0]}")/tmux_common.sh"
 
-# Row r (1-based) of the screen must hold text from column c (1-based).
-expect_at() {
-  local r=$1 c=$2 text=$3 line
-  line=$(screen | sed -n "${r}p")
-  [ "${line:$((c - 1)):${#text}}" = "$text" ] || fail "row $r column $c: expected '$text', found '${line:$((c - 1)):${#text}}'"
-}
-
 # Waits until a file has the given size in bytes.
 wait_for_size() {
   local file=$1 size=$2
@@ -48,11 +41,7 @@ printf '0,10,0,100,16,8,12\r\n' >"$work/pics/SAMPLE.PAR"
 printer_dat 1 1 0 1
 cd "$work/pics" || fail "no picture folder"
 
-tmux -L "$socket" -f /dev/null new-session -d -s e2e -x 90 -y 32 \
-  "env -i PATH=/usr/bin:/bin HOME=$work TERM=$TERM LC_ALL=C.UTF-8 PS1='$ ' \
-     ASAN_OPTIONS='${ASAN_OPTIONS:-}' UBSAN_OPTIONS='${UBSAN_OPTIONS:-}' bash --norc --noprofile" ||
-  fail "tmux could not start"
-wait_for '$'
+start_shell_pane 90 32
 keys "cd '$work/pics' && clear" Enter
 # LPT2 feeds a command instead of writing LPT2.PRN.
 keys "TAVO_LPT2='|sh -c \"cat >> piped.prn\"' '$tavo'; echo TAVO_EXIT_\$?" Enter
