@@ -23,11 +23,16 @@ writeMission() {
   stem=$(basename "$out" .IN)
   local edits=("file2=NO" "file4=NO" "file5=NO" "file6=NO" "file1=YES" "file3=YES"
                "name1=${stem}1.OUT" "name3=${stem}3.OUT" "$@")
-  local program=""
+  # A later edit of the same field wins.
+  local -A byLine=()
   for edit in "${edits[@]}"; do
     local key=${edit%%=*} value=${edit#*=}
     local line=${missionLine[$key]:?unknown mission field $key}
-    program+="NR==$line {print \"$value\\r\"; next} "
+    byLine[$line]=$value
+  done
+  local program=""
+  for line in "${!byLine[@]}"; do
+    program+="NR==$line {print \"${byLine[$line]}\\r\"; next} "
   done
   awk "$program {print}" "$template" > "$out"
 }
