@@ -3,7 +3,7 @@
 # Safe to run again: packages already present are left as they are.
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config libboost-dev liberfa-dev
   libncurses-dev tmux
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev libsdl2-dev
