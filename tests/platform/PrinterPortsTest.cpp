@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "TempFolder.hpp"
+#include "support/ScratchFolder.hpp"
 
 namespace tavo {
 namespace {
@@ -18,7 +18,7 @@ std::string content(const std::filesystem::path& p) {
 }
 
 TEST(PrinterPorts, BytesAreAppendedToLptFilesRawAndStatusIsGood) {
-  testing::TempFolder folder;
+  testing::CurrentScratchFolder folder;
   folder.write("LPT2.PRN", "old");
   PrinterPorts ports;
   EXPECT_TRUE(printerStatusOk(ports.sendBytes(2, std::string("\x1b*\0\r\n", 5))));
@@ -29,7 +29,7 @@ TEST(PrinterPorts, BytesAreAppendedToLptFilesRawAndStatusIsGood) {
 }
 
 TEST(PrinterPorts, WriteFailuresAndBadPortsShowAsErrorStatus) {
-  testing::TempFolder folder;
+  testing::CurrentScratchFolder folder;
   PrinterPorts ports;
   ports.mapPort(3, "/dev/full");
   EXPECT_FALSE(printerStatusOk(ports.sendByte(3, 'x')));
