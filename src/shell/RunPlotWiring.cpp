@@ -6,7 +6,7 @@
 #include "console/KeyInput.hpp"
 #include "graphics/GraphicsScreen.hpp"
 #include "graphics/PictureFile.hpp"
-#include "platform/PngImage.hpp"
+#include "platform/image/PngImage.hpp"
 #include "shell/FileIdentity.hpp"
 
 namespace tavo {

@@ -19,10 +19,10 @@
 #include <exception>
 #include <string>
 
-#include "platform/BrailleView.hpp"
+#include "platform/terminal/BrailleView.hpp"
 #include "platform/Cp437.hpp"
-#include "platform/TerminalColours.hpp"
-#include "platform/TerminalKeys.hpp"
+#include "platform/terminal/TerminalColours.hpp"
+#include "platform/terminal/TerminalKeys.hpp"
 
 namespace tavo {
 

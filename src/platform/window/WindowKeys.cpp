@@ -1,7 +1,7 @@
 #include "platform/window/WindowKeys.hpp"
 
 #include "platform/Cp437.hpp"
-#include "platform/TerminalKeys.hpp"
+#include "platform/terminal/TerminalKeys.hpp"
 
 namespace tavo {
 

@@ -1,4 +1,4 @@
-#include "platform/TerminalKeys.hpp"
+#include "platform/terminal/TerminalKeys.hpp"
 
 #include <algorithm>
 
