@@ -83,19 +83,19 @@ const char* capabilityString(const char* name) {
   return s;
 }
 
-struct NamedKey {
+struct CapabilityKey {
   const char* terminfoBase;  // extended names: base + modifier digit
   const char* plain;         // the unmodified key's capability
   const char* shifted;       // the Shift key's standard capability, if any
-  TerminalKey key;
+  NamedKey key;
 };
 
-constexpr NamedKey namedKeys[] = {
-    {"kUP", "kcuu1", "kri", TerminalKey::up},          {"kDN", "kcud1", "kind", TerminalKey::down},
-    {"kLFT", "kcub1", "kLFT", TerminalKey::left},      {"kRIT", "kcuf1", "kRIT", TerminalKey::right},
-    {"kHOM", "khome", "kHOM", TerminalKey::home},      {"kEND", "kend", "kEND", TerminalKey::end},
-    {"kPRV", "kpp", "kPRV", TerminalKey::pageUp},      {"kNXT", "knp", "kNXT", TerminalKey::pageDown},
-    {"kIC", "kich1", "kIC", TerminalKey::insert},      {"kDC", "kdch1", "kDC", TerminalKey::del},
+constexpr CapabilityKey capabilityKeys[] = {
+    {"kUP", "kcuu1", "kri", NamedKey::up},          {"kDN", "kcud1", "kind", NamedKey::down},
+    {"kLFT", "kcub1", "kLFT", NamedKey::left},      {"kRIT", "kcuf1", "kRIT", NamedKey::right},
+    {"kHOM", "khome", "kHOM", NamedKey::home},      {"kEND", "kend", "kEND", NamedKey::end},
+    {"kPRV", "kpp", "kPRV", NamedKey::pageUp},      {"kNXT", "knp", "kNXT", NamedKey::pageDown},
+    {"kIC", "kich1", "kIC", NamedKey::insert},      {"kDC", "kdch1", "kDC", NamedKey::del},
 };
 
 // The key sequences of this terminal's description, for the ones it sends
@@ -104,13 +104,13 @@ void learnTerminalKeys(TerminalKeyDecoder& decoder) {
   auto define = [&](const char* capability, KeyEvent e) {
     if (const char* s = capabilityString(capability)) decoder.define(s, e);
   };
-  for (const NamedKey& k : namedKeys) {
+  for (const CapabilityKey& k : capabilityKeys) {
     define(k.plain, pcKeyFor(k.key, {}));
     define(k.shifted, pcKeyFor(k.key, modifiersFromXterm(2)));
     for (int mod = 2; mod <= 8; ++mod)
       define((std::string(k.terminfoBase) + std::to_string(mod)).c_str(), pcKeyFor(k.key, modifiersFromXterm(mod)));
   }
-  define("kcbt", pcKeyFor(TerminalKey::backTab, {}));
+  define("kcbt", pcKeyFor(NamedKey::backTab, {}));
   // The keypad corners (ka1, ka3, kb2, kc1, kc3) are left out: descriptions
   // give them the application-mode digit sequences (ESC O w is 7), which the
   // decoder reads as the digits a PC keypad with Num Lock on types.
@@ -119,7 +119,7 @@ void learnTerminalKeys(TerminalKeyDecoder& decoder) {
   const int groupModifiers[] = {1, 2, 5, 6};
   for (int n = 0; n < 48; ++n) {
     const std::string name = "kf" + std::to_string(n + 1);
-    const auto key = static_cast<TerminalKey>(static_cast<int>(TerminalKey::f1) + n % 12);
+    const auto key = static_cast<NamedKey>(static_cast<int>(NamedKey::f1) + n % 12);
     define(name.c_str(), pcKeyFor(key, modifiersFromXterm(groupModifiers[n / 12])));
   }
 }
