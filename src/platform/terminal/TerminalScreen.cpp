@@ -17,6 +17,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <iterator>
+#include <stdexcept>
 #include <string>
 
 #include "platform/terminal/BrailleView.hpp"
@@ -33,46 +35,72 @@ constexpr int sequenceDelayMs = 100;
 constexpr auto refreshInterval = std::chrono::milliseconds(33);  // ~30 frames a second
 constexpr auto keyPollInterval = std::chrono::milliseconds(2);
 
-// The terminal as it was before the program took it, for the signal handler
-// and std::terminate: a signal handler can only use what is prepared here.
-// (Process-wide by nature: there is one terminal per process.)
-struct SavedTerminal {
-  bool active = false;
+// What the handlers of the ending signals and std::terminate need to give
+// the terminal back: a handler can only use what is prepared beforehand, so
+// this one record is process-wide (there is one terminal per process).
+// Everything else of the presenter lives in its object.
+constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr std::size_t endingSignalCount = std::size(endingSignals);
+
+struct HandlerState {
+  volatile std::sig_atomic_t active = 0;  // a TerminalScreen holds the terminal
   termios modes{};
   char resetSequence[256] = {};
   std::size_t resetLength = 0;
+  std::terminate_handler previousTerminate = nullptr;
+  struct sigaction previousActions[endingSignalCount] = {};
 };
-SavedTerminal savedTerminal;
-std::terminate_handler previousTerminate = nullptr;
+HandlerState handlerState;
 
 void restoreTerminalNow() {
-  if (!savedTerminal.active) return;
-  savedTerminal.active = false;
-  if (savedTerminal.resetLength > 0) {
-    [[maybe_unused]] ssize_t n = ::write(STDOUT_FILENO, savedTerminal.resetSequence, savedTerminal.resetLength);
+  if (!handlerState.active) return;
+  handlerState.active = 0;
+  if (handlerState.resetLength > 0) {
+    [[maybe_unused]] ssize_t n = ::write(STDOUT_FILENO, handlerState.resetSequence, handlerState.resetLength);
   }
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &savedTerminal.modes);
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &handlerState.modes);
 }
 
 extern "C" void restoreAndReraise(int sig) {
   restoreTerminalNow();
-  std::signal(sig, SIG_DFL);
-  std::raise(sig);
+  struct sigaction byDefault {};
+  byDefault.sa_handler = SIG_DFL;
+  sigemptyset(&byDefault.sa_mask);
+  ::sigaction(sig, &byDefault, nullptr);
+  ::raise(sig);
 }
 
 void restoreAndTerminate() {
   restoreTerminalNow();
-  if (previousTerminate) previousTerminate();
+  if (handlerState.previousTerminate) handlerState.previousTerminate();
   std::abort();
+}
+
+// Catches the signals that end the program, even one it was started
+// ignoring: Ctrl+C always ends the interactive program.
+void catchEndingSignals() {
+  struct sigaction restore {};
+  restore.sa_handler = restoreAndReraise;
+  sigemptyset(&restore.sa_mask);
+  for (std::size_t k = 0; k < endingSignalCount; ++k)
+    ::sigaction(endingSignals[k], &restore, &handlerState.previousActions[k]);
+  handlerState.previousTerminate = std::set_terminate(restoreAndTerminate);
+}
+
+void releaseEndingSignals() {
+  std::set_terminate(handlerState.previousTerminate);
+  handlerState.previousTerminate = nullptr;
+  for (std::size_t k = 0; k < endingSignalCount; ++k)
+    ::sigaction(endingSignals[k], &handlerState.previousActions[k], nullptr);
 }
 
 void appendCapability(const char* name) {
   char* s = tigetstr(const_cast<char*>(name));
   if (s == nullptr || s == reinterpret_cast<char*>(-1)) return;
   const std::size_t len = std::strlen(s);
-  if (savedTerminal.resetLength + len >= sizeof savedTerminal.resetSequence) return;
-  std::memcpy(savedTerminal.resetSequence + savedTerminal.resetLength, s, len);
-  savedTerminal.resetLength += len;
+  if (handlerState.resetLength + len >= sizeof handlerState.resetSequence) return;
+  std::memcpy(handlerState.resetSequence + handlerState.resetLength, s, len);
+  handlerState.resetLength += len;
 }
 
 // The sequence a terminal description gives for a key capability, or
@@ -168,18 +196,20 @@ void takeOverLocale() {
 bool attachedToTerminal() { return ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO); }
 
 TerminalScreen::TerminalScreen() {
+  // A second presenter would save the modes curses has set as the ones to
+  // give back.
+  if (handlerState.active) throw std::logic_error("the terminal is already taken by this program");
   if (auto problem = unusableTerminal()) throw std::runtime_error(*problem);
   takeOverLocale();
-  ::tcgetattr(STDIN_FILENO, &savedTerminal.modes);
+  ::tcgetattr(STDIN_FILENO, &handlerState.modes);
   if (initscr() == nullptr) throw std::runtime_error("cannot use this terminal");
-  savedTerminal.resetLength = 0;
+  handlerState.resetLength = 0;
   appendCapability("sgr0");
   appendCapability("cnorm");
   appendCapability("rmkx");
   appendCapability("rmcup");
-  savedTerminal.active = true;
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(sig, restoreAndReraise);
-  previousTerminate = std::set_terminate(restoreAndTerminate);
+  handlerState.active = 1;
+  catchEndingSignals();
 
   cbreak();  // Ctrl+C still raises SIGINT, which gives the terminal back
   noecho();
@@ -216,8 +246,7 @@ TerminalScreen::TerminalScreen() {
 TerminalScreen::~TerminalScreen() {
   if (!isendwin()) endwin();
   restoreTerminalNow();
-  std::set_terminate(previousTerminate);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(sig, SIG_DFL);
+  releaseEndingSignals();
 }
 
 void TerminalScreen::draw(const TextScreen& s, const Framebuffer* fb) {

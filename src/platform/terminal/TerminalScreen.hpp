@@ -29,9 +29,11 @@
 // polls for Esc at every integration step, a system call each otherwise);
 // a key pressed meanwhile is not lost, only read at the next look.
 //
-// One object per process: creating it takes the terminal over; destroying it
-// (and any exit through SIGINT, SIGTERM, SIGHUP, SIGQUIT or std::terminate)
-// gives the terminal back as it was.
+// One object per process (a second one while the first lives is refused):
+// creating it takes the terminal over; destroying it (and any exit through
+// SIGINT, SIGTERM, SIGHUP, SIGQUIT or std::terminate) gives the terminal back
+// as it was, and destroying it gives those signals and std::terminate back
+// the handlers they had. Only what those handlers need is process-wide.
 
 #include <chrono>
 #include <map>
