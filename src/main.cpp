@@ -50,6 +50,11 @@ void runOn(tavo::KeySource& keys, tavo::Presenter& presenter, tavo::DisplayAdapt
   tavo::SystemClock clock;
   tavo::Console console(keys, clock, presenter);
   console.adapter = adapter;
+  // A printer port may be sent elsewhere: TAVO_LPT1="|lp -o raw" feeds a command, a path a device or file.
+  tavo::mapPortsFromEnvironment(console.printers, [](const std::string& name) -> std::optional<std::string> {
+    const char* value = std::getenv(name.c_str());
+    return value ? std::optional<std::string>(value) : std::nullopt;
+  });
   tavo::ProgramContext context(console);
   tavo::runInteractiveProgram(context, tavo::standardMenuActions());
 }

@@ -15,7 +15,8 @@
 # Targets: mission_file gravity_file atmos76 printer_dat (the readers) and
 # mission_run (a mission the reader takes, then run briefly), text_viewer
 # (the browser's drawing and buffer against a whole-file model), plotter_rows
-# (an output data file read back by the plotter). A crash, a hang
+# (an output data file read back by the plotter), picture_file (a picture and
+# its parameter file shown as menu action 1 shows them). A crash, a hang
 # (over 10 s for one input), a sanitizer report, a broken promise of the code
 # under test or an allocation above 512 MB stops the run with a non-zero
 # status and leaves the input in build-fuzz/artifacts/; copy it to
@@ -23,7 +24,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-all_targets=(mission_file gravity_file atmos76 printer_dat mission_run text_viewer plotter_rows)
+all_targets=(mission_file gravity_file atmos76 printer_dat mission_run text_viewer plotter_rows picture_file)
 mode=long
 seconds=600
 jobs=1

@@ -5,6 +5,7 @@
 
 #include "console/KeyInput.hpp"
 #include "graphics/GraphicsScreen.hpp"
+#include "graphics/GraphicsSession.hpp"
 #include "graphics/PictureFile.hpp"
 #include "platform/image/PngImage.hpp"
 #include "shell/FileIdentity.hpp"
@@ -16,6 +17,17 @@ void waitForEscapeOnPlot(Console& console, GraphicsState& state, std::string& /*
   writeGraphicsText(console, state, state.textRows, 40 - static_cast<int>(hint.size()) / 2, hint);
   while (readKeyCode(console) != keyEsc) {
   }
+}
+
+RunPlotSession programGraphicsSession(ProgramContext& context) {
+  return [&context](Console& console, GraphicsState& graphics, std::string& pictureName) {
+    GraphicsSessionContext session{console, graphics, context.printerConfig};
+    graphicsSession(session, pictureName);
+  };
+}
+
+RunPlotHook interactiveRunPlot(ProgramContext& context) {
+  return interactiveRunPlot(context, programGraphicsSession(context));
 }
 
 RunPlotHook interactiveRunPlot(ProgramContext& context, RunPlotSession session) {

@@ -26,10 +26,15 @@ using RunPlotHook = std::function<void(const PlotLog&)>;
 // "[Esc] = quit" centred on the last text row.
 void waitForEscapeOnPlot(Console& console, GraphicsState& state, std::string& pictureName);
 
+// The graphics session on a finished plot, printing with the program's
+// printer configuration.
+RunPlotSession programGraphicsSession(ProgramContext& context);
+
 // Menu action 4's plot: drawRunPlot on the program's console and graphics
-// state with the mission's settings, the session on the finished plot, and
-// back to the text screen.
-RunPlotHook interactiveRunPlot(ProgramContext& context, RunPlotSession session = waitForEscapeOnPlot);
+// state with the mission's settings, the session on the finished plot (the
+// graphics session unless another is given), and back to the text screen.
+RunPlotHook interactiveRunPlot(ProgramContext& context);
+RunPlotHook interactiveRunPlot(ProgramContext& context, RunPlotSession session);
 
 // The files of one plot of a batch mission: plotNumber 0 is the end-of-run
 // plot, MISSION.PNG, MISSION.PIC and MISSION.PAR, where MISSION is the

@@ -155,15 +155,16 @@ TEST_F(RunPlotWiringTest, MenuRunShowsThePlotOfAFullLogUntilEscAndGoesOnToTheEnd
   context.settings.plotQuantity = 16;
   context.osculatingElements = initialElements(7000.0, 0.01, 51.6, 30, 45, 10);
   keys.forPoll("CC");          // the two pages of the initial summary
-  keys.forWait("x\x1b");       // the plot of the full log: x does nothing, Esc leaves it
+  keys.forWait("x\x1b");       // the plot of the full log: x is typed on it, Esc leaves it
   keys.forWait("\x1b");        // the end-of-run plot
   runPropagation(context);
 
   EXPECT_EQ(keys.remaining(), 0u);
   const std::vector<std::string> expected = {
-      "plot Position Magnitude vs Time / [Esc] = quit / mode 12",
+      // the graphics session on the plot: its help lines on the last two rows
+      "plot Position Magnitude vs Time / Fast Cursor Mode = [PgUp]  [PgDn]  [Shift]+arrow keys  [Home]  [End] / mode 12",
       "text Program TAVO",  // the run screen again, and the run goes on
-      "plot Position Magnitude vs Time / [Esc] = quit / mode 12",
+      "plot Position Magnitude vs Time / Fast Cursor Mode = [PgUp]  [PgDn]  [Shift]+arrow keys  [Home]  [End] / mode 12",
   };
   EXPECT_EQ(screens.seen, expected);
   EXPECT_EQ(fileLines("T1.OUT").size(), 3u + 3601u);
