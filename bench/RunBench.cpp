@@ -26,21 +26,17 @@
 #include "shell/MissionReading.hpp"
 #include "shell/ProgramContext.hpp"
 #include "shell/RunDriver.hpp"
+#include "support/ScratchFolder.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A scratch folder holding a copy of the mission, current while it lives.
-struct ScratchFolder {
-  explicit ScratchFolder(const char* mission, const char* tolerance = nullptr) {
-    previous = fs::current_path();
-    folder = fs::temp_directory_path() / ("tavo_runbench_" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    fs::copy_file(fs::path(TAVO_SOURCE_DIR) / "examples" / mission, folder / mission,
-                  fs::copy_options::overwrite_existing);
-    if (tolerance != nullptr) setLine(folder / mission, toleranceLine, tolerance);
-    fs::current_path(folder);
+// A current scratch folder holding a copy of the mission.
+struct MissionFolder : tavo::testing::CurrentScratchFolder {
+  explicit MissionFolder(const char* mission, const char* tolerance = nullptr) {
+    fs::copy_file(fs::path(TAVO_SOURCE_DIR) / "examples" / mission, path() / mission);
+    if (tolerance != nullptr) setLine(path() / mission, toleranceLine, tolerance);
   }
   // Line 50 of a mission file is the integration tolerance.
   static constexpr int toleranceLine = 50;
@@ -54,15 +50,10 @@ struct ScratchFolder {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     for (const std::string& line : lines) out << line << '\n';
   }
-  ~ScratchFolder() {
-    fs::current_path(previous);
-    fs::remove_all(folder);
-  }
-  fs::path previous, folder;
 };
 
 void BM_BatchRunLeo40OneDay(benchmark::State& state) {
-  ScratchFolder scratch("LEO40.IN");
+  MissionFolder scratch("LEO40.IN");
   tavo::BatchRequest request;
   request.missions = {"LEO40.IN"};
   request.jobs = 1;
@@ -84,7 +75,7 @@ bool readLeo40(tavo::ProgramContext& context) {
 }
 
 void BM_InteractiveRunLeo40OneDay(benchmark::State& state) {
-  ScratchFolder scratch("LEO40.IN");
+  MissionFolder scratch("LEO40.IN");
   long steps = 0;
   long long evaluations = 0;
   for (auto _ : state) {
@@ -122,7 +113,7 @@ BENCHMARK(BM_InteractiveRunLeo40OneDay)->Unit(benchmark::kMillisecond)->UseRealT
 // unrelated ones too dear); outsideDerivatives, the share of the run's time
 // not explained by derivatives x nsPerDerivative.
 void BM_BatchPathLeo40OneDayTolerance1e12(benchmark::State& state) {
-  ScratchFolder scratch("LEO40.IN", "1e-12");
+  MissionFolder scratch("LEO40.IN", "1e-12");
   long long evaluations = 0;
   std::vector<std::pair<double, tavo::StateVector>> points;
   double seconds = 0.0;

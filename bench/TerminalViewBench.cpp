@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "platform/BrailleView.hpp"
+#include "platform/terminal/BrailleView.hpp"
 #include "platform/PcFont.hpp"
 
 namespace {

@@ -13,7 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tavo;
-  static const fuzz::ScratchFolder folder;
+  static const testing::ScratchFolder folder;
   const std::string path = folder.write("ATMOS76.DAT", fuzz::asText(data, size)).string();
   const AtmosphereTableLoad load = loadAtmosphereTable(path);
   fuzz::require(load.fileFound, "an existing file is found");

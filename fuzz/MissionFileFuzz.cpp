@@ -31,8 +31,8 @@ constexpr const char* shortGravityFile =
     "3, 1, 2.1926385291685852E-06, 2.6842489029677888E-07\r\n"
     "4, 0, 1.6196215913670001E-06, 0.0000000000000000E+00\r\n";
 
-const tavo::fuzz::ScratchFolder& scratch() {
-  static const tavo::fuzz::ScratchFolder folder;
+const tavo::testing::ScratchFolder& scratch() {
+  static const tavo::testing::ScratchFolder folder;
   static const bool gravityWritten = (folder.write("EGM96.GRV", shortGravityFile), true);
   (void)gravityWritten;
   return folder;
@@ -42,7 +42,7 @@ const tavo::fuzz::ScratchFolder& scratch() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tavo;
-  const fuzz::ScratchFolder& folder = scratch();
+  const testing::ScratchFolder& folder = scratch();
   folder.write(missionName, fuzz::asText(data, size));
 
   RunSettings settings;

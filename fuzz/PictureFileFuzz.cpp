@@ -30,7 +30,7 @@ constexpr std::size_t noParameterFile = 0xFFFF;
 // The files are named by their full path, so that the current folder (where
 // libFuzzer reads its corpus) stays as it is.
 struct Setup {
-  tavo::fuzz::ScratchFolder folder;
+  tavo::testing::ScratchFolder folder;
 };
 
 }  // namespace

@@ -46,7 +46,7 @@ std::vector<ModelLine> modelLines(const std::string& bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tavo;
-  static const fuzz::ScratchFolder folder;
+  static const testing::ScratchFolder folder;
   if (size == 0) return 0;
   const int copies = 1 + data[0] % 64;
   const std::string_view once = fuzz::asText(data + 1, size - 1);

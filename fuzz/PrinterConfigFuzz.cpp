@@ -11,7 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tavo;
-  static const fuzz::ScratchFolder folder;
+  static const testing::ScratchFolder folder;
   const auto path = folder.write("PRINTER.DAT", fuzz::asText(data, size));
   const PrinterConfig lastGood{2, 3, 4, 1};
   PrinterConfig config = lastGood;

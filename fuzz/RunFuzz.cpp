@@ -37,7 +37,7 @@ constexpr const char* shortGravityFile =
     "4, 0, 1.6196215913670001E-06, 0.0000000000000000E+00\r\n";
 
 struct Setup {
-  tavo::fuzz::ScratchFolder folder;
+  tavo::testing::ScratchFolder folder;
   tavo::AtmosphereTable atmosphere;
   Setup() {
     folder.write("EGM96.GRV", shortGravityFile);

@@ -7,6 +7,7 @@ packages=(
   libncurses-dev tmux
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev libsdl2-dev
+  console-setup-linux  # the console fonts the PC fonts are generated from
   xvfb x11-apps
   clang libclang-rt-14-dev
   libgeographiclib-dev

@@ -15,7 +15,7 @@
 #include "graphics/GraphicsText.hpp"
 #include "graphics/PictureFile.hpp"
 #include "platform/DosFiles.hpp"
-#include "platform/PngImage.hpp"
+#include "platform/image/PngImage.hpp"
 #include "reports/Picture.hpp"
 
 namespace tavo {

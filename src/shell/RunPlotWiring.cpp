@@ -7,7 +7,7 @@
 #include "graphics/GraphicsScreen.hpp"
 #include "graphics/GraphicsSession.hpp"
 #include "graphics/PictureFile.hpp"
-#include "platform/PngImage.hpp"
+#include "platform/image/PngImage.hpp"
 #include "shell/FileIdentity.hpp"
 
 namespace tavo {

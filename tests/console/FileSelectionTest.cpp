@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/TempFolder.hpp"
+#include "support/ScratchFolder.hpp"
 
 namespace tavo {
 namespace {
@@ -148,7 +148,7 @@ TEST(PickFromList, EndingKeys) {
 }
 
 struct SelectFileTest : ::testing::Test {
-  testing::TempFolder folder;
+  testing::CurrentScratchFolder folder;
   HeadlessConsole pc;
 };
 

@@ -8,12 +8,12 @@
 #include <functional>
 #include <vector>
 
-#include "platform/TempFolder.hpp"
+#include "support/ScratchFolder.hpp"
 
 namespace tavo {
 namespace {
 
-using testing::TempFolder;
+using testing::CurrentScratchFolder;
 
 // Row r of the window as its cells' bytes, with the trailing cells of code 0
 // left off (a cell nothing was written to holds 0, not a blank).
@@ -130,7 +130,7 @@ TEST(ViewTextFile, KeysMoveTheViewAsTheKeyTableSays) {
        rowsOf({std::string(76, 'a'), "next"})},
   };
   for (const ViewCase& c : cases) {
-    TempFolder folder;
+    CurrentScratchFolder folder;
     folder.write("T.OUT", c.content);
     const TextScreen s = view("T.OUT", c.keys);
     const std::vector<std::string> rows = shownRows(s);
@@ -143,7 +143,7 @@ TEST(ViewTextFile, KeysMoveTheViewAsTheKeyTableSays) {
 // the top to the end and back, checking the top row after every key.
 TEST(ViewTextFile, DownAndUpAcrossTheBufferBoundariesMoveOneLine) {
   for (int width : {50, 64, 333}) {  // 64 puts line starts on the 16384-byte boundaries
-    TempFolder folder;
+    CurrentScratchFolder folder;
     const int count = 120000 / width;
     folder.write("BIG.OUT", numberedLines(count, "\r\n", width));
     const auto file = DosByteFile::open("BIG.OUT");
@@ -181,7 +181,7 @@ TEST(ViewTextFile, DownAndUpAcrossTheBufferBoundariesMoveOneLine) {
 // PgDn and PgUp through the whole file, compared line for line with what the
 // file holds.
 TEST(ViewTextFile, PagesThroughALongFile) {
-  TempFolder folder;
+  CurrentScratchFolder folder;
   const int count = 2000;  // about 96 kB
   folder.write("BIG.OUT", numberedLines(count, "\r\n", 48));
   const auto file = DosByteFile::open("BIG.OUT");
@@ -204,7 +204,7 @@ TEST(ViewTextFile, PagesThroughALongFile) {
 
 // A table that a run is still writing, and one that is cut short while shown.
 TEST(ViewTextFile, FollowsAFileThatGrowsOrShrinksWhileShown) {
-  TempFolder folder;
+  CurrentScratchFolder folder;
   folder.write("RUN.OUT", numberedLines(3));
   const auto file = DosByteFile::open("RUN.OUT");
   ASSERT_TRUE(file);
@@ -270,7 +270,7 @@ TEST(ViewTextFile, AReadErrorIsTheEndOfTheFile) {
 }
 
 TEST(ViewTextFile, DrawsOnlyInsideItsWindow) {
-  TempFolder folder;
+  CurrentScratchFolder folder;
   folder.write("T.OUT", numberedLines(40, "\r\n", 30));
   HeadlessConsole pc;
   TextScreen& s = pc.console.screen;
@@ -290,7 +290,7 @@ TEST(ViewTextFile, DrawsOnlyInsideItsWindow) {
 }
 
 TEST(ViewTextFile, AMissingFileReturnsAtOnce) {
-  TempFolder folder;
+  CurrentScratchFolder folder;
   HeadlessConsole pc;
   pc.keys.add(keyDown);
   const TextScreen before = pc.console.screen;
@@ -300,7 +300,7 @@ TEST(ViewTextFile, AMissingFileReturnsAtOnce) {
 }
 
 TEST(BrowseOutputFile, StatusBarThenTheChosenFile) {
-  TempFolder folder;
+  CurrentScratchFolder folder;
   folder.write("LEO1.OUT", numberedLines(30));
   folder.write("notes.txt", "not a table\r\n");
   HeadlessConsole pc("\r");
@@ -321,14 +321,14 @@ TEST(BrowseOutputFile, StatusBarThenTheChosenFile) {
 
 TEST(BrowseOutputFile, ReturnsWhenNoFileIsChosen) {
   {
-    TempFolder folder;  // no table at all: the notice, a key, back
+    CurrentScratchFolder folder;  // no table at all: the notice, a key, back
     HeadlessConsole pc("x");
     browseOutputFile(pc.console);
     EXPECT_NE(rowText(pc.console.screen, 8).find("No disk files of this type were found!!"), std::string::npos);
     EXPECT_EQ(pc.keys.remaining(), 0u);
   }
   {
-    TempFolder folder;
+    CurrentScratchFolder folder;
     folder.write("A.OUT", "x\r\n");
     HeadlessConsole pc("\x1b");
     pc.keys.add(keyDown);

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "platform/TempFolder.hpp"
+#include "support/ScratchFolder.hpp"
 
 namespace tavo {
 namespace {
@@ -40,7 +40,7 @@ TEST(PrinterConfig, GoodFilesGiveTheirValues) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
-    testing::TempFolder folder;
+    testing::CurrentScratchFolder folder;
     folder.write("PRINTER.DAT", printerFile(k.values[0], k.values[1], k.values[2], k.values[3]));
     PrinterConfig config{9, 9, 9, 9};
     EXPECT_EQ(loadPrinterConfig(config), std::nullopt);
@@ -49,7 +49,7 @@ TEST(PrinterConfig, GoodFilesGiveTheirValues) {
 }
 
 TEST(PrinterConfig, FoundInAnyCaseAndLinesAfterSeventeenIgnored) {
-  testing::TempFolder folder;
+  testing::CurrentScratchFolder folder;
   folder.write("printer.dat", printerFile("2", "1", "4", "1", 17) + "garbage\r\nmore\r\n");
   PrinterConfig config;
   EXPECT_EQ(loadPrinterConfig(config), std::nullopt);
@@ -57,7 +57,7 @@ TEST(PrinterConfig, FoundInAnyCaseAndLinesAfterSeventeenIgnored) {
 }
 
 TEST(PrinterConfig, MissingFileKeepsValues) {
-  testing::TempFolder folder;
+  testing::CurrentScratchFolder folder;
   PrinterConfig config{2, 3, 1, 1};
   EXPECT_EQ(loadPrinterConfig(config), std::nullopt);
   EXPECT_EQ(config, (PrinterConfig{2, 3, 1, 1}));
@@ -80,7 +80,7 @@ TEST(PrinterConfig, FaultyFilesKeepLastGoodConfigurationAndNameTheLine) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
-    testing::TempFolder folder;
+    testing::CurrentScratchFolder folder;
     folder.write("PRINTER.DAT", k.content);
     PrinterConfig config{1, 2, 3, 1};
     const auto message = loadPrinterConfig(config);

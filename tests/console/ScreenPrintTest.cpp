@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/TempFolder.hpp"
+#include "support/ScratchFolder.hpp"
 #include "console/ScreenHelpers.hpp"
 
 namespace tavo {
@@ -19,7 +19,7 @@ std::string fileContent(const std::filesystem::path& p) {
 }
 
 struct ScreenPrintTest : ::testing::Test {
-  testing::TempFolder folder;
+  testing::CurrentScratchFolder folder;
   HeadlessConsole pc;
   TextScreen& s = pc.console.screen;
 };

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "dynamics/AtmosphereTable.hpp"
+#include "support/ScratchFolder.hpp"
 
 using namespace tavo;
 
@@ -22,12 +23,6 @@ AtmosphereTable squaresTable() {
 }
 
 double entry(int k) { return static_cast<double>(k) * k; }
-
-std::string writeTemp(const std::string& name, const std::string& text) {
-  const auto path = std::filesystem::temp_directory_path() / name;
-  std::ofstream(path, std::ios::binary) << text;
-  return path.string();
-}
 
 std::string numbers(int count) {
   std::string s;
@@ -69,10 +64,11 @@ TEST(Us1976Density, ZeroTableGivesNoDensity) {
 }
 
 TEST(LoadAtmosphereTable, ReadsAnyLayoutOfSeparatorsInSinglePrecision) {
+  const tavo::testing::ScratchFolder folder;
   std::string text = "1.5D+09 2.5E+09,\t3\r\n";
   for (int k = 4; k <= atmosphereTableSize; ++k) text += std::to_string(k) + ((k % 5) ? ",  " : "\r\n");
   text += "99999 extra text after the last entry is not read\r\n";
-  const AtmosphereTableLoad load = loadAtmosphereTable(writeTemp("tavo_atm_layout.dat", text));
+  const AtmosphereTableLoad load = loadAtmosphereTable(folder.write("layout.dat", text).string());
   EXPECT_TRUE(load.fileFound);
   EXPECT_EQ(load.error, "");
   EXPECT_EQ(load.table.entries[1], 1.5e9f);
@@ -81,7 +77,7 @@ TEST(LoadAtmosphereTable, ReadsAnyLayoutOfSeparatorsInSinglePrecision) {
   EXPECT_EQ(load.table.entries[756], 756.0f);
   // Single precision: 0.1 is held as the float nearest to it.
   const AtmosphereTableLoad tenth =
-      loadAtmosphereTable(writeTemp("tavo_atm_tenth.dat", "0.1 " + numbers(atmosphereTableSize - 1)));
+      loadAtmosphereTable(folder.write("tenth.dat", "0.1 " + numbers(atmosphereTableSize - 1)).string());
   EXPECT_EQ(tenth.table.entries[1], 0.1f);
 }
 
@@ -96,9 +92,10 @@ TEST(LoadAtmosphereTable, MissingFileIsSilentAndBadFilesAreReportedWithAZeroTabl
     std::string text;
     std::string expectedError;
   };
-  const std::string shortPath = writeTemp("tavo_atm_short.dat", numbers(700));
+  const tavo::testing::ScratchFolder folder;
+  const std::string shortPath = folder.write("short.dat", numbers(700)).string();
   const std::string badPath =
-      writeTemp("tavo_atm_bad.dat", numbers(14) + "1.2e5x, " + numbers(atmosphereTableSize));
+      folder.write("bad.dat", numbers(14) + "1.2e5x, " + numbers(atmosphereTableSize)).string();
   const Case cases[] = {
       {"short", shortPath, shortPath + ": ends after 700 numbers; entry 701 of 756 is missing"},
       {"not a number", badPath, badPath + ": entry 15 (line 3) is not a number: \"1.2e5x\""},
@@ -153,7 +150,8 @@ TEST(Atmos76File, ExampleCopyIsTheSameTable) {
 TEST(Atmos76File, IsWhatTheGeneratorWrites) {
   const std::filesystem::path tool = std::filesystem::path(TAVO_BINARY_DIR) / "atmos76_generate";
   if (!std::filesystem::exists(tool)) GTEST_SKIP() << "generator not built";
-  const auto out = std::filesystem::temp_directory_path() / "tavo_atmos76_generated.dat";
+  const tavo::testing::ScratchFolder folder;
+  const auto out = folder.path() / "ATMOS76.DAT";
   const std::string command = "'" + tool.string() + "' '" + out.string() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0);
   std::ifstream a(std::string(TAVO_SOURCE_DIR) + "/data/ATMOS76.DAT", std::ios::binary);

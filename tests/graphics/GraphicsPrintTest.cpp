@@ -12,7 +12,7 @@
 #include <fstream>
 
 #include "PrintStreamDecoder.hpp"
-#include "ScratchFolderTest.hpp"
+#include "support/ScratchFolderTest.hpp"
 #include "SessionFixture.hpp"
 #include "graphics/GraphicsText.hpp"
 

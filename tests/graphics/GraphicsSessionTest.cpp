@@ -10,7 +10,7 @@
 #include <fstream>
 
 #include "PrintStreamDecoder.hpp"
-#include "ScratchFolderTest.hpp"
+#include "support/ScratchFolderTest.hpp"
 #include "SessionFixture.hpp"
 #include "graphics/GraphicsPrint.hpp"
 #include "graphics/PictureFile.hpp"

@@ -8,7 +8,7 @@
 
 #include <fstream>
 
-#include "ScratchFolderTest.hpp"
+#include "support/ScratchFolderTest.hpp"
 #include "SessionFixture.hpp"
 #include "graphics/PictureFile.hpp"
 

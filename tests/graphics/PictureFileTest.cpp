@@ -7,7 +7,7 @@
 
 #include <fstream>
 
-#include "ScratchFolderTest.hpp"
+#include "support/ScratchFolderTest.hpp"
 
 namespace tavo {
 namespace {

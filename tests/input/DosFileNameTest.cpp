@@ -2,15 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "input/TemporaryFolder.hpp"
+#include "support/ScratchFolder.hpp"
 
 namespace tavo {
 namespace {
 
-using test::TemporaryFolder;
+using testing::ScratchFolder;
 
 TEST(DosFileName, MatchesEveryPartOfTheNameRegardlessOfCase) {
-  TemporaryFolder folder;
+  ScratchFolder folder;
   const auto grv = folder.write("egm96.grv", "x");
   const auto nested = folder.write("Data/Fields/jgm3.GRV", "x");
 
@@ -22,7 +22,7 @@ TEST(DosFileName, MatchesEveryPartOfTheNameRegardlessOfCase) {
 }
 
 TEST(DosFileName, PrefersTheExactSpellingThenByteOrder) {
-  TemporaryFolder folder;
+  ScratchFolder folder;
   folder.write("sample.in", "lower");
   folder.write("Sample.in", "mixed");
   const auto upper = folder.write("SAMPLE.IN", "upper");
@@ -31,7 +31,7 @@ TEST(DosFileName, PrefersTheExactSpellingThenByteOrder) {
 }
 
 TEST(DosFileName, OnlyRegularFilesAreFound) {
-  TemporaryFolder folder;
+  ScratchFolder folder;
   folder.write("SUB/A.IN", "x");
   EXPECT_FALSE(findDosFile("MISSING.GRV", folder.path()));
   EXPECT_FALSE(findDosFile("sub", folder.path()));          // a folder

@@ -13,7 +13,7 @@
 
 #include "input/DosFileName.hpp"
 #include "input/GravityFile.hpp"
-#include "input/TemporaryFolder.hpp"
+#include "support/ScratchFolder.hpp"
 
 namespace tavo {
 namespace {
@@ -34,7 +34,7 @@ TEST(GravityFileReliability, AFileGoneAfterTheExistenceTestIsReportedAndChangesN
        }},
   };
   for (const Case& c : cases) {
-    test::TemporaryFolder folder;
+    testing::ScratchFolder folder;
     folder.write("EGM96.GRV", "2, 0, -1.0826266835531514E-03, 0.0\r\n");
     const auto found = findDosFile("egm96.grv", folder.path());
     ASSERT_TRUE(found) << c.name;

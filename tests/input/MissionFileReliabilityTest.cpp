@@ -19,7 +19,7 @@ namespace {
 namespace L = missionLine;
 
 std::string readingMessage(const test::MissionFixture& mission) {
-  test::TemporaryFolder folder;
+  testing::ScratchFolder folder;
   mission.write(folder.path(), "TEST.IN");
   RunSettings settings;
   GravityTables gravity;
@@ -115,7 +115,7 @@ long statusKilobytes(const std::string& field) {
 // process, whose peak resident set can be reset and measured alone.
 TEST(MissionFileReliability, AHugeLineIsRefusedWithoutReadingItIntoMemory) {
   if (statusKilobytes("VmHWM") < 0) GTEST_SKIP() << "no /proc/self/status here";
-  test::TemporaryFolder folder;
+  testing::ScratchFolder folder;
   constexpr std::uintmax_t lineBytes = std::uintmax_t{256} << 20;
   std::ofstream(folder.path() / "HUGE.IN", std::ios::binary) << "1, 5, 1994\r\n";
   std::filesystem::resize_file(folder.path() / "HUGE.IN", lineBytes);

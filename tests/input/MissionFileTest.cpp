@@ -16,7 +16,7 @@ namespace {
 
 namespace L = missionLine;
 using test::MissionFixture;
-using test::TemporaryFolder;
+using testing::ScratchFolder;
 
 struct Reading {
   RunSettings settings;
@@ -28,7 +28,7 @@ struct Reading {
 // Reads the fixture as TEST.IN from its own folder, so that messages name
 // "TEST.IN" and relative gravity names are looked up there.
 Reading readFixture(const MissionFixture& mission, int lineCount = L::lastLine) {
-  TemporaryFolder folder;
+  ScratchFolder folder;
   mission.write(folder.path(), "TEST.IN", lineCount);
   Reading r;
   r.result = readMissionFile("TEST.IN", r.settings, r.gravity, r.osculating, {folder.path(), {}});
@@ -327,7 +327,7 @@ TEST(MissionFile, AFileThatEndsEarlyNamesTheFirstMissingValueLine) {
 }
 
 TEST(MissionFile, ReadsLineFeedOnlyFilesAndALastLineWithoutLineEnd) {
-  TemporaryFolder folder;
+  ScratchFolder folder;
   std::string text = MissionFixture().set(L::outputFileName(6), "LAST.OUT").text();
   std::string unix;
   for (char ch : text)
@@ -363,7 +363,7 @@ TEST(MissionFile, ARefusedFileChangesNothing) {
     EXPECT_EQ(el.semimajorAxis(), 7000.0);
   };
 
-  TemporaryFolder folder;
+  ScratchFolder folder;
   // A mission refused at its last line, after everything before it was read.
   MissionFixture().write(folder.path(), "SHORT.IN", 217);
   auto result = readMissionFile("SHORT.IN", s, g, el, {folder.path(), {}});
@@ -385,8 +385,8 @@ TEST(MissionFile, ARefusedFileChangesNothing) {
 }
 
 TEST(MissionFile, GravityFileKeepsUnnamedEntriesAndIsFoundAsADosName) {
-  TemporaryFolder folder;
-  TemporaryFolder dataFolder;
+  ScratchFolder folder;
+  ScratchFolder dataFolder;
   folder.write("egm2.grv", "2, 0, -1.0826e-3, 0\r\n45, 3, 1, 1\r\n");
   dataFolder.write("FIELD.GRV", "2, 0, -2e-3, 0\r\n");
 

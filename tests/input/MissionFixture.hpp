@@ -16,7 +16,7 @@
 #include <string>
 
 #include "input/MissionTemplate.hpp"
-#include "input/TemporaryFolder.hpp"
+#include "support/ScratchFolder.hpp"
 
 namespace tavo::test {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TempFolder.hpp"
+#include "support/ScratchFolder.hpp"
 
 namespace tavo {
 namespace {
@@ -25,7 +25,7 @@ TEST(DosMask, WildCardsAreMatchedPerNamePartWithoutCase) {
 }
 
 TEST(DosFiles, ResolvesNamesAndFolderPartsInAnyCase) {
-  testing::TempFolder folder;
+  testing::CurrentScratchFolder folder;
   std::filesystem::create_directories(folder.path() / "Data" / "grav");
   folder.write("Data/grav/Egm96.Grv");
   folder.write("exact.dat");
@@ -43,14 +43,14 @@ TEST(DosFiles, ResolvesNamesAndFolderPartsInAnyCase) {
 }
 
 TEST(DosFiles, SearchIsSortedWithoutCaseAndMissingFolderGivesNothing) {
-  testing::TempFolder folder;
+  testing::CurrentScratchFolder folder;
   for (const char* n : {"b.in", "A.IN", "c.IN", "a2.in"}) folder.write(n);
   EXPECT_EQ(findDosFiles("*.in"), (std::vector<std::string>{"A.IN", "a2.in", "b.in", "c.IN"}));
   EXPECT_TRUE(findDosFiles("missing/*.in").empty());
 }
 
 TEST(DosFiles, ReadsCrLfAndLfLines) {
-  testing::TempFolder folder;
+  testing::CurrentScratchFolder folder;
   folder.write("t.txt", "one\r\ntwo\nthree");
   const auto lines = readDosTextLines("t.txt");
   ASSERT_TRUE(lines);

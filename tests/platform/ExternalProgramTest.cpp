@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "TempFolder.hpp"
+#include "support/ScratchFolder.hpp"
 
 namespace tavo {
 namespace {
@@ -18,7 +18,7 @@ std::function<std::optional<std::string>(const std::string&)> envOf(std::map<std
 }
 
 TEST(ChooseEditor, EditorExeFirstThenVisualEditorAndStandardEditors) {
-  testing::TempFolder folder;
+  testing::CurrentScratchFolder folder;
   const auto noneInPath = [](const std::string&) { return false; };
   const auto viOnly = [](const std::string& p) { return p == "vi"; };
 
@@ -44,7 +44,7 @@ TEST(ChooseEditor, EditorExeFirstThenVisualEditorAndStandardEditors) {
 }
 
 TEST(RunEditor, HandsTerminalOverAndShowsFallbackNotice) {
-  testing::TempFolder folder;
+  testing::CurrentScratchFolder folder;
   HeadlessConsole pc;
   std::vector<std::string> started;
   pc.console.runProgram = [&](const std::vector<std::string>& argv) {
@@ -58,7 +58,7 @@ TEST(RunEditor, HandsTerminalOverAndShowsFallbackNotice) {
 }
 
 TEST(RunEditor, EditorThatCannotStartIsReportedAndWaitsForAKey) {
-  testing::TempFolder folder;
+  testing::CurrentScratchFolder folder;
   HeadlessConsole pc;
   pc.keys.add('x');
   pc.console.runProgram = [](const std::vector<std::string>&) { return -1; };

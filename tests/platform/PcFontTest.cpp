@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "support/ScratchFolder.hpp"
+
 namespace tavo {
 namespace {
 
@@ -50,6 +58,31 @@ TEST(PcFont, TextCellsReplaceTheWholeCellAndJoinInNineDotCells) {
   ASSERT_GE(lineRow, 0);
   EXPECT_EQ(pixelAt(fb, 8, lineRow), 1);
   for (int y = 0; y < 14; ++y) EXPECT_EQ(pixelAt(fb, 17, y), 0) << y;
+}
+
+std::string fileText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The committed font data is what the generator writes from the console
+// fonts for the program's own code page 437 table: a change of the table
+// (or of the generator) cannot leave glyphs of other characters behind.
+TEST(PcFontData, IsWhatTheGeneratorWrites) {
+  namespace fs = std::filesystem;
+  const fs::path tool = fs::path(TAVO_BINARY_DIR) / "pc_font_generate";
+  if (!fs::exists(tool)) GTEST_SKIP() << "generator not built";
+  const fs::path fonts = "/usr/share/consolefonts";
+  ASSERT_TRUE(fs::exists(fonts / "Uni2-VGA16.psf.gz"))
+      << "the console fonts are not installed (Debian package console-setup-linux, see tools/setup.sh)";
+  const testing::ScratchFolder folder;
+  const fs::path generated = folder.path() / "PcFontData.cpp";
+  const std::string command = "'" + tool.string() + "' '" + generated.string() + "' '" + fonts.string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string committed = fileText(fs::path(TAVO_SOURCE_DIR) / "src/platform/PcFontData.cpp");
+  EXPECT_FALSE(committed.empty());
+  EXPECT_TRUE(fileText(generated) == committed)
+      << "src/platform/PcFontData.cpp is stale: regenerate it with pc_font_generate (README)";
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <vector>
 #include <sstream>
 
-#include "TempFolder.hpp"
+#include "support/ScratchFolder.hpp"
 
 namespace tavo {
 namespace {
@@ -21,7 +21,7 @@ std::string content(const std::filesystem::path& p) {
 }
 
 TEST(PrinterPorts, BytesAreAppendedToLptFilesRawAndStatusIsGood) {
-  testing::TempFolder folder;
+  testing::CurrentScratchFolder folder;
   folder.write("LPT2.PRN", "old");
   PrinterPorts ports;
   EXPECT_TRUE(printerStatusOk(ports.sendBytes(2, std::string("\x1b*\0\r\n", 5))));
@@ -32,7 +32,7 @@ TEST(PrinterPorts, BytesAreAppendedToLptFilesRawAndStatusIsGood) {
 }
 
 TEST(PrinterPorts, WriteFailuresAndBadPortsShowAsErrorStatus) {
-  testing::TempFolder folder;
+  testing::CurrentScratchFolder folder;
   PrinterPorts ports;
   ports.mapPort(3, "/dev/full");
   EXPECT_FALSE(printerStatusOk(ports.sendByte(3, 'x')));
@@ -66,7 +66,7 @@ namespace tavo {
 namespace {
 
 TEST(PrinterPortCommands, ACommandReceivesTheJobOnItsInput) {
-  testing::TempFolder folder;
+  testing::CurrentScratchFolder folder;
   PrinterPorts ports;
   ports.mapPortToCommand(1, {"sh", "-c", "cat > job.bin"});
   const std::string job("\x1b*t150R\0\xff\x0c", 10);
@@ -80,7 +80,7 @@ TEST(PrinterPortCommands, ACommandReceivesTheJobOnItsInput) {
 }
 
 TEST(PrinterPortCommands, ACommandThatFailsIsAPrinterFailure) {
-  testing::TempFolder folder;
+  testing::CurrentScratchFolder folder;
   PrinterPorts ports;
   // Ends with an error after reading the job.
   ports.mapPortToCommand(1, {"sh", "-c", "cat > /dev/null; exit 3"});
@@ -104,7 +104,7 @@ TEST(PrinterPortCommands, SettingsMapPortsToCommandsOrPathsWithoutAShell) {
             (std::vector<std::string>{"lp", "-d", "Office Laser", "-ta b$HOME;x"}));
   EXPECT_EQ(splitCommandWords("''"), (std::vector<std::string>{""}));
 
-  testing::TempFolder folder;
+  testing::CurrentScratchFolder folder;
   PrinterPorts ports;
   const std::map<std::string, std::string> env = {
       {"TAVO_LPT1", "|sh -c 'cat > \"from env.bin\"'"}, {"TAVO_LPT2", "printer.out"}, {"TAVO_LPT3", "|"}};

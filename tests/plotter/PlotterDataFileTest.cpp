@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ScratchFolderTest.hpp"
+#include "support/ScratchFolderTest.hpp"
 #include "reports/OutputTables.hpp"
 
 namespace tavo {

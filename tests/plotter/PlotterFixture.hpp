@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "RecordingKeys.hpp"
-#include "ScratchFolderTest.hpp"
+#include "support/ScratchFolderTest.hpp"
 #include "astro/AngleHelpers.hpp"
 #include "astro/Calendar.hpp"
 #include "plotter/Plotter.hpp"

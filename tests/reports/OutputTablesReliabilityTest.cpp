@@ -17,7 +17,7 @@
 #include "astro/Calendar.hpp"
 #include "reports/OutputTables.hpp"
 #include "FileSizeLimit.hpp"
-#include "ScratchFolderTest.hpp"
+#include "support/ScratchFolderTest.hpp"
 #include "reports/TableSettings.hpp"
 
 namespace tavo {

@@ -20,7 +20,7 @@
 
 #include "astro/AngleHelpers.hpp"
 #include "astro/Calendar.hpp"
-#include "ScratchFolderTest.hpp"
+#include "support/ScratchFolderTest.hpp"
 #include "reports/TableSettings.hpp"
 
 namespace tavo {

@@ -6,11 +6,11 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "astro/AngleHelpers.hpp"
 #include "astro/Calendar.hpp"
 #include "platform/TextScreen.hpp"
+#include "support/ScratchFolder.hpp"
 
 namespace tavo {
 namespace {
@@ -170,8 +170,8 @@ TEST_F(SummaryPages, ZeroPauseDrawsBothPagesAndReturns) {
 
 TEST_F(SummaryPages, PrintingPageOnePrintsItsRowsWithoutThePrompt) {
   namespace fs = std::filesystem;
-  const fs::path printed = fs::temp_directory_path() / ("tavo-summary-" + std::to_string(::getpid()) + ".prn");
-  fs::remove(printed);
+  const testing::ScratchFolder folder;
+  const fs::path printed = folder.path() / "LPT1.PRN";
   console.printers.mapPort(1, printed.string());
   headless.keys.addText("PCC");
   // A pause this long means: wait for "C".
@@ -183,7 +183,6 @@ TEST_F(SummaryPages, PrintingPageOnePrintsItsRowsWithoutThePrompt) {
   std::ostringstream bytes;
   bytes << in.rdbuf();
   const std::string text = bytes.str();
-  fs::remove(printed);
   ASSERT_EQ(text.size(), 25u * 82u);
   auto printedRow = [&](int row) { return text.substr(static_cast<std::size_t>(row - 1) * 82, 82); };
   EXPECT_EQ(printedRow(3).substr(17, 44), "Osculating State Vector and Orbital Elements");

@@ -6,7 +6,7 @@
 #include <map>
 
 #include "RecordingKeys.hpp"
-#include "platform/TempFolder.hpp"
+#include "support/ScratchFolder.hpp"
 #include "console/FileSelection.hpp"
 #include "graphics/PictureFile.hpp"
 
@@ -38,7 +38,7 @@ std::string printerFile(int kind, int port) {
 }
 
 struct MainMenuTest : ::testing::Test {
-  testing::TempFolder folder;
+  testing::CurrentScratchFolder folder;
   RecordingKeys keys;
   ManualClock clock;
   ShowingPresenter presenter;

@@ -20,7 +20,7 @@ namespace {
 namespace L = missionLine;
 
 struct MissionReadingTest : ::testing::Test {
-  test::TemporaryFolder folder;
+  testing::ScratchFolder folder;
   HeadlessConsole headless;
   ProgramContext context{headless.console};
   const TextScreen& screen = headless.console.screen;

@@ -21,7 +21,7 @@
 #include "orbit/OrbitalElements.hpp"
 #include "platform/Console.hpp"
 #include "reports/PlotLog.hpp"
-#include "ScratchFolderTest.hpp"
+#include "support/ScratchFolderTest.hpp"
 #include "shell/RunDriver.hpp"
 
 namespace tavo::testing {

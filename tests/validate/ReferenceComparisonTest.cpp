@@ -9,7 +9,7 @@
 #include <string>
 
 #include "ReferenceRun.hpp"
-#include "ScratchFolderTest.hpp"
+#include "support/ScratchFolderTest.hpp"
 
 namespace fs = std::filesystem;
 namespace tv = tavo::validate;

@@ -17,12 +17,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <iterator>
+#include <stdexcept>
 #include <string>
 
-#include "platform/BrailleView.hpp"
+#include "platform/terminal/BrailleView.hpp"
 #include "platform/Cp437.hpp"
-#include "platform/TerminalColours.hpp"
-#include "platform/TerminalKeys.hpp"
+#include "platform/terminal/TerminalColours.hpp"
+#include "platform/terminal/TerminalKeys.hpp"
 
 namespace tavo {
 
@@ -33,46 +35,72 @@ constexpr int sequenceDelayMs = 100;
 constexpr auto refreshInterval = std::chrono::milliseconds(33);  // ~30 frames a second
 constexpr auto keyPollInterval = std::chrono::milliseconds(2);
 
-// The terminal as it was before the program took it, for the signal handler
-// and std::terminate: a signal handler can only use what is prepared here.
-// (Process-wide by nature: there is one terminal per process.)
-struct SavedTerminal {
-  bool active = false;
+// What the handlers of the ending signals and std::terminate need to give
+// the terminal back: a handler can only use what is prepared beforehand, so
+// this one record is process-wide (there is one terminal per process).
+// Everything else of the presenter lives in its object.
+constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr std::size_t endingSignalCount = std::size(endingSignals);
+
+struct HandlerState {
+  volatile std::sig_atomic_t active = 0;  // a TerminalScreen holds the terminal
   termios modes{};
   char resetSequence[256] = {};
   std::size_t resetLength = 0;
+  std::terminate_handler previousTerminate = nullptr;
+  struct sigaction previousActions[endingSignalCount] = {};
 };
-SavedTerminal savedTerminal;
-std::terminate_handler previousTerminate = nullptr;
+HandlerState handlerState;
 
 void restoreTerminalNow() {
-  if (!savedTerminal.active) return;
-  savedTerminal.active = false;
-  if (savedTerminal.resetLength > 0) {
-    [[maybe_unused]] ssize_t n = ::write(STDOUT_FILENO, savedTerminal.resetSequence, savedTerminal.resetLength);
+  if (!handlerState.active) return;
+  handlerState.active = 0;
+  if (handlerState.resetLength > 0) {
+    [[maybe_unused]] ssize_t n = ::write(STDOUT_FILENO, handlerState.resetSequence, handlerState.resetLength);
   }
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &savedTerminal.modes);
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &handlerState.modes);
 }
 
 extern "C" void restoreAndReraise(int sig) {
   restoreTerminalNow();
-  std::signal(sig, SIG_DFL);
-  std::raise(sig);
+  struct sigaction byDefault {};
+  byDefault.sa_handler = SIG_DFL;
+  sigemptyset(&byDefault.sa_mask);
+  ::sigaction(sig, &byDefault, nullptr);
+  ::raise(sig);
 }
 
 void restoreAndTerminate() {
   restoreTerminalNow();
-  if (previousTerminate) previousTerminate();
+  if (handlerState.previousTerminate) handlerState.previousTerminate();
   std::abort();
+}
+
+// Catches the signals that end the program, even one it was started
+// ignoring: Ctrl+C always ends the interactive program.
+void catchEndingSignals() {
+  struct sigaction restore {};
+  restore.sa_handler = restoreAndReraise;
+  sigemptyset(&restore.sa_mask);
+  for (std::size_t k = 0; k < endingSignalCount; ++k)
+    ::sigaction(endingSignals[k], &restore, &handlerState.previousActions[k]);
+  handlerState.previousTerminate = std::set_terminate(restoreAndTerminate);
+}
+
+void releaseEndingSignals() {
+  std::set_terminate(handlerState.previousTerminate);
+  handlerState.previousTerminate = nullptr;
+  for (std::size_t k = 0; k < endingSignalCount; ++k)
+    ::sigaction(endingSignals[k], &handlerState.previousActions[k], nullptr);
 }
 
 void appendCapability(const char* name) {
   char* s = tigetstr(const_cast<char*>(name));
   if (s == nullptr || s == reinterpret_cast<char*>(-1)) return;
   const std::size_t len = std::strlen(s);
-  if (savedTerminal.resetLength + len >= sizeof savedTerminal.resetSequence) return;
-  std::memcpy(savedTerminal.resetSequence + savedTerminal.resetLength, s, len);
-  savedTerminal.resetLength += len;
+  if (handlerState.resetLength + len >= sizeof handlerState.resetSequence) return;
+  std::memcpy(handlerState.resetSequence + handlerState.resetLength, s, len);
+  handlerState.resetLength += len;
 }
 
 // The sequence a terminal description gives for a key capability, or
@@ -83,19 +111,19 @@ const char* capabilityString(const char* name) {
   return s;
 }
 
-struct NamedKey {
+struct CapabilityKey {
   const char* terminfoBase;  // extended names: base + modifier digit
   const char* plain;         // the unmodified key's capability
   const char* shifted;       // the Shift key's standard capability, if any
-  TerminalKey key;
+  NamedKey key;
 };
 
-constexpr NamedKey namedKeys[] = {
-    {"kUP", "kcuu1", "kri", TerminalKey::up},          {"kDN", "kcud1", "kind", TerminalKey::down},
-    {"kLFT", "kcub1", "kLFT", TerminalKey::left},      {"kRIT", "kcuf1", "kRIT", TerminalKey::right},
-    {"kHOM", "khome", "kHOM", TerminalKey::home},      {"kEND", "kend", "kEND", TerminalKey::end},
-    {"kPRV", "kpp", "kPRV", TerminalKey::pageUp},      {"kNXT", "knp", "kNXT", TerminalKey::pageDown},
-    {"kIC", "kich1", "kIC", TerminalKey::insert},      {"kDC", "kdch1", "kDC", TerminalKey::del},
+constexpr CapabilityKey capabilityKeys[] = {
+    {"kUP", "kcuu1", "kri", NamedKey::up},          {"kDN", "kcud1", "kind", NamedKey::down},
+    {"kLFT", "kcub1", "kLFT", NamedKey::left},      {"kRIT", "kcuf1", "kRIT", NamedKey::right},
+    {"kHOM", "khome", "kHOM", NamedKey::home},      {"kEND", "kend", "kEND", NamedKey::end},
+    {"kPRV", "kpp", "kPRV", NamedKey::pageUp},      {"kNXT", "knp", "kNXT", NamedKey::pageDown},
+    {"kIC", "kich1", "kIC", NamedKey::insert},      {"kDC", "kdch1", "kDC", NamedKey::del},
 };
 
 // The key sequences of this terminal's description, for the ones it sends
@@ -104,13 +132,13 @@ void learnTerminalKeys(TerminalKeyDecoder& decoder) {
   auto define = [&](const char* capability, KeyEvent e) {
     if (const char* s = capabilityString(capability)) decoder.define(s, e);
   };
-  for (const NamedKey& k : namedKeys) {
+  for (const CapabilityKey& k : capabilityKeys) {
     define(k.plain, pcKeyFor(k.key, {}));
     define(k.shifted, pcKeyFor(k.key, modifiersFromXterm(2)));
     for (int mod = 2; mod <= 8; ++mod)
       define((std::string(k.terminfoBase) + std::to_string(mod)).c_str(), pcKeyFor(k.key, modifiersFromXterm(mod)));
   }
-  define("kcbt", pcKeyFor(TerminalKey::backTab, {}));
+  define("kcbt", pcKeyFor(NamedKey::backTab, {}));
   // The keypad corners (ka1, ka3, kb2, kc1, kc3) are left out: descriptions
   // give them the application-mode digit sequences (ESC O w is 7), which the
   // decoder reads as the digits a PC keypad with Num Lock on types.
@@ -119,7 +147,7 @@ void learnTerminalKeys(TerminalKeyDecoder& decoder) {
   const int groupModifiers[] = {1, 2, 5, 6};
   for (int n = 0; n < 48; ++n) {
     const std::string name = "kf" + std::to_string(n + 1);
-    const auto key = static_cast<TerminalKey>(static_cast<int>(TerminalKey::f1) + n % 12);
+    const auto key = static_cast<NamedKey>(static_cast<int>(NamedKey::f1) + n % 12);
     define(name.c_str(), pcKeyFor(key, modifiersFromXterm(groupModifiers[n / 12])));
   }
 }
@@ -168,18 +196,20 @@ void takeOverLocale() {
 bool attachedToTerminal() { return ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO); }
 
 TerminalScreen::TerminalScreen() {
+  // A second presenter would save the modes curses has set as the ones to
+  // give back.
+  if (handlerState.active) throw std::logic_error("the terminal is already taken by this program");
   if (auto problem = unusableTerminal()) throw std::runtime_error(*problem);
   takeOverLocale();
-  ::tcgetattr(STDIN_FILENO, &savedTerminal.modes);
+  ::tcgetattr(STDIN_FILENO, &handlerState.modes);
   if (initscr() == nullptr) throw std::runtime_error("cannot use this terminal");
-  savedTerminal.resetLength = 0;
+  handlerState.resetLength = 0;
   appendCapability("sgr0");
   appendCapability("cnorm");
   appendCapability("rmkx");
   appendCapability("rmcup");
-  savedTerminal.active = true;
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(sig, restoreAndReraise);
-  previousTerminate = std::set_terminate(restoreAndTerminate);
+  handlerState.active = 1;
+  catchEndingSignals();
 
   cbreak();  // Ctrl+C still raises SIGINT, which gives the terminal back
   noecho();
@@ -216,8 +246,7 @@ TerminalScreen::TerminalScreen() {
 TerminalScreen::~TerminalScreen() {
   if (!isendwin()) endwin();
   restoreTerminalNow();
-  std::set_terminate(previousTerminate);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(sig, SIG_DFL);
+  releaseEndingSignals();
 }
 
 void TerminalScreen::draw(const TextScreen& s, const Framebuffer* fb) {

@@ -3,9 +3,9 @@
 //
 // While a graphics mode is open the picture is shown in braille dots in
 // colour, as large as the terminal allows at the picture's aspect, with the
-// text written over it (platform/BrailleView.hpp). A 256-colour or
+// text written over it (platform/terminal/BrailleView.hpp). A 256-colour or
 // direct-colour terminal shows the palette's colours as near as it can,
-// others the nearest of the 16 standard colours (platform/TerminalColours.hpp).
+// others the nearest of the 16 standard colours (platform/terminal/TerminalColours.hpp).
 //
 // In text mode it shows the text-screen model in the top-left corner of the
 // terminal: CP437
@@ -14,7 +14,7 @@
 // than 80 x 25 shows a notice until it is enlarged; keys typed while it is
 // shown are dropped (they were typed without seeing the screen) and the
 // program waits, while Ctrl+C still ends it. Keys come back as PC key codes,
-// decoded by TerminalKeyDecoder (platform/TerminalKeys.hpp) with the
+// decoded by TerminalKeyDecoder (platform/terminal/TerminalKeys.hpp) with the
 // sequences of the terminal's description added: an unknown sequence is one
 // dropped key, never Esc. Esc acts at once (a 25 ms escape delay instead of
 // curses' second).
@@ -29,9 +29,11 @@
 // polls for Esc at every integration step, a system call each otherwise);
 // a key pressed meanwhile is not lost, only read at the next look.
 //
-// One object per process: creating it takes the terminal over; destroying it
-// (and any exit through SIGINT, SIGTERM, SIGHUP, SIGQUIT or std::terminate)
-// gives the terminal back as it was.
+// One object per process (a second one while the first lives is refused):
+// creating it takes the terminal over; destroying it (and any exit through
+// SIGINT, SIGTERM, SIGHUP, SIGQUIT or std::terminate) gives the terminal back
+// as it was, and destroying it gives those signals and std::terminate back
+// the handlers they had. Only what those handlers need is process-wide.
 
 #include <chrono>
 #include <map>
@@ -40,7 +42,7 @@
 
 #include "platform/Keyboard.hpp"
 #include "platform/Presenter.hpp"
-#include "platform/TerminalKeys.hpp"
+#include "platform/terminal/TerminalKeys.hpp"
 #include "platform/TextScreen.hpp"
 
 namespace tavo {

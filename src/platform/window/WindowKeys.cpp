@@ -1,50 +1,50 @@
 #include "platform/window/WindowKeys.hpp"
 
 #include "platform/Cp437.hpp"
-#include "platform/TerminalKeys.hpp"
+#include "platform/NamedKeys.hpp"
 
 namespace tavo {
 
 namespace {
 
-std::optional<TerminalKey> namedKey(SDL_Keycode key, bool numLock) {
+std::optional<NamedKey> namedKey(SDL_Keycode key, bool numLock) {
   switch (key) {
-    case SDLK_UP: return TerminalKey::up;
-    case SDLK_DOWN: return TerminalKey::down;
-    case SDLK_LEFT: return TerminalKey::left;
-    case SDLK_RIGHT: return TerminalKey::right;
-    case SDLK_HOME: return TerminalKey::home;
-    case SDLK_END: return TerminalKey::end;
-    case SDLK_PAGEUP: return TerminalKey::pageUp;
-    case SDLK_PAGEDOWN: return TerminalKey::pageDown;
-    case SDLK_INSERT: return TerminalKey::insert;
-    case SDLK_DELETE: return TerminalKey::del;
-    case SDLK_F1: return TerminalKey::f1;
-    case SDLK_F2: return TerminalKey::f2;
-    case SDLK_F3: return TerminalKey::f3;
-    case SDLK_F4: return TerminalKey::f4;
-    case SDLK_F5: return TerminalKey::f5;
-    case SDLK_F6: return TerminalKey::f6;
-    case SDLK_F7: return TerminalKey::f7;
-    case SDLK_F8: return TerminalKey::f8;
-    case SDLK_F9: return TerminalKey::f9;
-    case SDLK_F10: return TerminalKey::f10;
-    case SDLK_F11: return TerminalKey::f11;
-    case SDLK_F12: return TerminalKey::f12;
+    case SDLK_UP: return NamedKey::up;
+    case SDLK_DOWN: return NamedKey::down;
+    case SDLK_LEFT: return NamedKey::left;
+    case SDLK_RIGHT: return NamedKey::right;
+    case SDLK_HOME: return NamedKey::home;
+    case SDLK_END: return NamedKey::end;
+    case SDLK_PAGEUP: return NamedKey::pageUp;
+    case SDLK_PAGEDOWN: return NamedKey::pageDown;
+    case SDLK_INSERT: return NamedKey::insert;
+    case SDLK_DELETE: return NamedKey::del;
+    case SDLK_F1: return NamedKey::f1;
+    case SDLK_F2: return NamedKey::f2;
+    case SDLK_F3: return NamedKey::f3;
+    case SDLK_F4: return NamedKey::f4;
+    case SDLK_F5: return NamedKey::f5;
+    case SDLK_F6: return NamedKey::f6;
+    case SDLK_F7: return NamedKey::f7;
+    case SDLK_F8: return NamedKey::f8;
+    case SDLK_F9: return NamedKey::f9;
+    case SDLK_F10: return NamedKey::f10;
+    case SDLK_F11: return NamedKey::f11;
+    case SDLK_F12: return NamedKey::f12;
     default: break;
   }
   if (numLock) return std::nullopt;  // the keypad types digits (text input)
   switch (key) {
-    case SDLK_KP_8: return TerminalKey::up;
-    case SDLK_KP_2: return TerminalKey::down;
-    case SDLK_KP_4: return TerminalKey::left;
-    case SDLK_KP_6: return TerminalKey::right;
-    case SDLK_KP_7: return TerminalKey::home;
-    case SDLK_KP_1: return TerminalKey::end;
-    case SDLK_KP_9: return TerminalKey::pageUp;
-    case SDLK_KP_3: return TerminalKey::pageDown;
-    case SDLK_KP_0: return TerminalKey::insert;
-    case SDLK_KP_PERIOD: return TerminalKey::del;
+    case SDLK_KP_8: return NamedKey::up;
+    case SDLK_KP_2: return NamedKey::down;
+    case SDLK_KP_4: return NamedKey::left;
+    case SDLK_KP_6: return NamedKey::right;
+    case SDLK_KP_7: return NamedKey::home;
+    case SDLK_KP_1: return NamedKey::end;
+    case SDLK_KP_9: return NamedKey::pageUp;
+    case SDLK_KP_3: return NamedKey::pageDown;
+    case SDLK_KP_0: return NamedKey::insert;
+    case SDLK_KP_PERIOD: return NamedKey::del;
     default: return std::nullopt;
   }
 }
@@ -87,7 +87,7 @@ std::optional<KeyEvent> keyForKeyDown(SDL_Keycode key, Uint16 modifiers) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return plain(keyEnter);
     case SDLK_BACKSPACE: return plain(keyBackspace);
-    case SDLK_TAB: return m.shift ? pcKeyFor(TerminalKey::backTab, m) : plain(keyTab);
+    case SDLK_TAB: return m.shift ? pcKeyFor(NamedKey::backTab, m) : plain(keyTab);
     default: break;
   }
   if (m.ctrl && !m.alt && key >= SDLK_a && key <= SDLK_z)

@@ -1,4 +1,4 @@
-#include "platform/PngImage.hpp"
+#include "platform/image/PngImage.hpp"
 
 #include <png.h>
 #include <zlib.h>

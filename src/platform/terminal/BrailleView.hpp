@@ -27,7 +27,7 @@
 // are; runs keep at least one blank between them.
 //
 // Colours are palette register numbers (0..15) of the framebuffer; see
-// platform/TerminalColours.hpp for what a terminal shows for them.
+// platform/terminal/TerminalColours.hpp for what a terminal shows for them.
 
 #include <cstdint>
 #include <optional>

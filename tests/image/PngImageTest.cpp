@@ -1,4 +1,4 @@
-#include "platform/PngImage.hpp"
+#include "platform/image/PngImage.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <fstream>
 #include <map>
 
-#include "TempFolder.hpp"
+#include "support/ScratchFolder.hpp"
 
 namespace tavo {
 namespace {
@@ -94,7 +94,7 @@ TEST(PngImage, PaletteImageOfTheScreen) {
 }
 
 TEST(PngImage, TwoColourModesAndWriteErrors) {
-  testing::TempFolder folder;
+  testing::CurrentScratchFolder folder;
   Framebuffer fb;
   setGraphicsMode(fb, 2);
   setPixel(fb, 3, 0, 15);

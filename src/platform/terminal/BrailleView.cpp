@@ -1,4 +1,4 @@
-#include "platform/BrailleView.hpp"
+#include "platform/terminal/BrailleView.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "platform/TerminalColours.hpp"
+#include "platform/terminal/TerminalColours.hpp"
 
 #include <array>
 #include <cstdlib>

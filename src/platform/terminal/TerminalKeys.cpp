@@ -1,4 +1,4 @@
-#include "platform/TerminalKeys.hpp"
+#include "platform/terminal/TerminalKeys.hpp"
 
 #include <algorithm>
 
@@ -8,27 +8,6 @@ namespace tavo {
 
 namespace {
 
-struct ScanCodes {
-  int plain, ctrl, alt;
-};
-
-// PC scan codes (plain, with Ctrl, with Alt) of the cursor and editing keys.
-ScanCodes cursorScanCodes(TerminalKey key) {
-  switch (key) {
-    case TerminalKey::up: return {72, 141, 152};
-    case TerminalKey::down: return {80, 145, 160};
-    case TerminalKey::left: return {75, 115, 155};
-    case TerminalKey::right: return {77, 116, 157};
-    case TerminalKey::home: return {71, 119, 151};
-    case TerminalKey::end: return {79, 117, 159};
-    case TerminalKey::pageUp: return {73, 132, 153};
-    case TerminalKey::pageDown: return {81, 118, 161};
-    case TerminalKey::insert: return {82, 146, 162};
-    case TerminalKey::del: return {83, 147, 163};
-    default: return {0, 0, 0};
-  }
-}
-
 constexpr char32_t esc = 0x1B;
 // Longest parameter run taken as part of one sequence; anything longer is
 // not a key and is dropped as one.
@@ -36,8 +15,8 @@ constexpr std::size_t longestSequence = 32;
 
 KeyEvent event(int code) { return KeyEvent{static_cast<std::int16_t>(code)}; }
 
-TerminalKey functionKey(int n) {  // n = 1..12
-  return static_cast<TerminalKey>(static_cast<int>(TerminalKey::f1) + n - 1);
+NamedKey functionKey(int n) {  // n = 1..12
+  return static_cast<NamedKey>(static_cast<int>(NamedKey::f1) + n - 1);
 }
 
 // One decoded key before it becomes a PC event: named keys keep their
@@ -47,7 +26,7 @@ struct Parsed {
   std::size_t length = 0;
   KeyEvent key;
   bool named = false;
-  TerminalKey name = TerminalKey::up;
+  NamedKey name = NamedKey::up;
   KeyModifiers modifiers;
 
   static Parsed make(DecodedInput::Kind kind, std::size_t length, KeyEvent e = {}) {
@@ -60,7 +39,7 @@ struct Parsed {
   static Parsed character(std::size_t length, KeyEvent e) { return make(DecodedInput::Kind::key, length, e); }
   static Parsed ignored(std::size_t length) { return make(DecodedInput::Kind::ignored, length); }
   static Parsed needMore() { return make(DecodedInput::Kind::needMore, 0); }
-  static Parsed namedKey(std::size_t length, TerminalKey k, int xtermModifier) {
+  static Parsed namedKey(std::size_t length, NamedKey k, int xtermModifier) {
     if (xtermModifier > 8) return ignored(length);  // Meta and beyond: no PC key
     Parsed p = make(DecodedInput::Kind::key, length);
     p.named = true;
@@ -135,12 +114,12 @@ Parsed modifiedCharacter(std::size_t length, int code, int xtermModifier) {
 // Shift, Ctrl and Ctrl+Shift.
 Parsed tildeKey(std::size_t length, int n, int xtermModifier) {
   switch (n) {
-    case 1: case 7: return Parsed::namedKey(length, TerminalKey::home, xtermModifier);
-    case 2: return Parsed::namedKey(length, TerminalKey::insert, xtermModifier);
-    case 3: return Parsed::namedKey(length, TerminalKey::del, xtermModifier);
-    case 4: case 8: return Parsed::namedKey(length, TerminalKey::end, xtermModifier);
-    case 5: return Parsed::namedKey(length, TerminalKey::pageUp, xtermModifier);
-    case 6: return Parsed::namedKey(length, TerminalKey::pageDown, xtermModifier);
+    case 1: case 7: return Parsed::namedKey(length, NamedKey::home, xtermModifier);
+    case 2: return Parsed::namedKey(length, NamedKey::insert, xtermModifier);
+    case 3: return Parsed::namedKey(length, NamedKey::del, xtermModifier);
+    case 4: case 8: return Parsed::namedKey(length, NamedKey::end, xtermModifier);
+    case 5: return Parsed::namedKey(length, NamedKey::pageUp, xtermModifier);
+    case 6: return Parsed::namedKey(length, NamedKey::pageDown, xtermModifier);
     case 11: case 12: case 13: case 14: case 15:
       return Parsed::namedKey(length, functionKey(n - 10), xtermModifier);
     case 17: case 18: case 19: case 20: case 21:
@@ -151,22 +130,22 @@ Parsed tildeKey(std::size_t length, int n, int xtermModifier) {
 }
 
 // The named key of a cursor-key final letter (A B C D H F), or nothing.
-bool cursorFinal(char32_t f, TerminalKey& key) {
+bool cursorFinal(char32_t f, NamedKey& key) {
   switch (f) {
-    case 'A': key = TerminalKey::up; return true;
-    case 'B': key = TerminalKey::down; return true;
-    case 'C': key = TerminalKey::right; return true;
-    case 'D': key = TerminalKey::left; return true;
-    case 'H': key = TerminalKey::home; return true;
-    case 'F': key = TerminalKey::end; return true;
+    case 'A': key = NamedKey::up; return true;
+    case 'B': key = NamedKey::down; return true;
+    case 'C': key = NamedKey::right; return true;
+    case 'D': key = NamedKey::left; return true;
+    case 'H': key = NamedKey::home; return true;
+    case 'F': key = NamedKey::end; return true;
     default: return false;
   }
 }
 
 // rxvt's lower-case arrow finals (a b c d): Up, Down, Right, Left.
-bool rxvtArrowFinal(char32_t f, TerminalKey& key) {
+bool rxvtArrowFinal(char32_t f, NamedKey& key) {
   if (f < 'a' || f > 'd') return false;
-  constexpr TerminalKey arrows[] = {TerminalKey::up, TerminalKey::down, TerminalKey::right, TerminalKey::left};
+  constexpr NamedKey arrows[] = {NamedKey::up, NamedKey::down, NamedKey::right, NamedKey::left};
   key = arrows[f - 'a'];
   return true;
 }
@@ -199,10 +178,10 @@ Parsed controlSequence(std::u32string_view in, bool complete) {
     return Parsed::ignored(length);  // reports and mouse events, no keys
   if (j != paramEnd && f != '$') return Parsed::ignored(length);
   const std::vector<int> p = parameters(params);
-  TerminalKey key;
+  NamedKey key;
   if (cursorFinal(f, key)) return Parsed::namedKey(length, key, parameter(p, 1, 1));
   if (f >= 'P' && f <= 'S') return Parsed::namedKey(length, functionKey(static_cast<int>(f - 'P') + 1), parameter(p, 1, 1));
-  if (f == 'Z') return Parsed::namedKey(length, TerminalKey::backTab, 1);
+  if (f == 'Z') return Parsed::namedKey(length, NamedKey::backTab, 1);
   if (rxvtArrowFinal(f, key)) return Parsed::namedKey(length, key, 2);
   if (f == 'u') return modifiedCharacter(length, parameter(p, 0, 0), parameter(p, 1, 1));
   if (f == '~' && parameter(p, 0, 0) == 27) return modifiedCharacter(length, parameter(p, 2, 0), parameter(p, 1, 1));
@@ -222,7 +201,7 @@ Parsed singleShift(std::u32string_view in, bool complete) {
   if (f < 0x40 || f > 0x7E) return Parsed::ignored(j);
   const std::size_t length = j + 1;
   const int modifier = j > 2 ? parameter(parameters(in.substr(2, j - 2)), 0, 1) : 1;
-  TerminalKey key;
+  NamedKey key;
   if (cursorFinal(f, key)) return Parsed::namedKey(length, key, modifier);
   if (f >= 'P' && f <= 'S') return Parsed::namedKey(length, functionKey(static_cast<int>(f - 'P') + 1), modifier);
   if (rxvtArrowFinal(f, key)) return Parsed::namedKey(length, key, 5);
@@ -274,62 +253,6 @@ KeyModifiers modifiersFromXterm(int modifier) {
   m.alt = (bits & 2) != 0;
   m.ctrl = (bits & 4) != 0;
   return m;
-}
-
-KeyEvent pcKeyFor(TerminalKey key, KeyModifiers m) {
-  KeyEvent e;
-  e.shift = m.shift;
-  e.ctrl = m.ctrl;
-  if (key == TerminalKey::backTab) {
-    e.code = -15;
-    e.shift = true;
-    return e;
-  }
-  if (key >= TerminalKey::f1) {
-    const int n = static_cast<int>(key) - static_cast<int>(TerminalKey::f1);  // 0..11
-    int scan = 0;
-    if (n < 10) {
-      scan = m.alt ? 104 + n : m.ctrl ? 94 + n : m.shift ? 84 + n : 59 + n;
-    } else {
-      const int k = n - 10;
-      scan = m.alt ? 139 + k : m.ctrl ? 137 + k : m.shift ? 135 + k : 133 + k;
-    }
-    e.code = static_cast<std::int16_t>(-scan);
-    return e;
-  }
-  const ScanCodes s = cursorScanCodes(key);
-  const int scan = m.alt ? s.alt : m.ctrl ? s.ctrl : s.plain;
-  e.code = static_cast<std::int16_t>(-scan);
-  if (e.code == 0) e = {};
-  return e;
-}
-
-KeyEvent pcAltKeyFor(char32_t c) {
-  // Scan codes of the letter keys A..Z.
-  static constexpr int letters[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                      49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-  // The other keys: unshifted and shifted character, scan code.
-  static constexpr struct {
-    char plain, shifted;
-    int scan;
-  } others[] = {
-      {'1', '!', 120}, {'2', '@', 121}, {'3', '#', 122}, {'4', '$', 123}, {'5', '%', 124},
-      {'6', '^', 125}, {'7', '&', 126}, {'8', '*', 127}, {'9', '(', 128}, {'0', ')', 129},
-      {'-', '_', 130}, {'=', '+', 131}, {'[', '{', 26},  {']', '}', 27},  {';', ':', 39},
-      {'\'', '"', 40}, {'`', '~', 41},  {'\\', '|', 43}, {',', '<', 51},  {'.', '>', 52},
-      {'/', '?', 53},
-  };
-  if (c >= 'a' && c <= 'z') return event(-letters[c - 'a']);
-  if (c >= 'A' && c <= 'Z') return event(-letters[c - 'A']);
-  for (const auto& k : others)
-    if (c == static_cast<char32_t>(k.plain) || c == static_cast<char32_t>(k.shifted)) return event(-k.scan);
-  switch (c) {
-    case '\r': case '\n': return event(-28);
-    case 127: case 8: return event(-14);
-    case '\t': return event(-165);
-    case ' ': return event(' ');
-    default: return {};
-  }
 }
 
 void TerminalKeyDecoder::define(std::string_view sequence, KeyEvent e) {
