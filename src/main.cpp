@@ -16,6 +16,7 @@
 #include "platform/terminal/TerminalScreen.hpp"
 #include "platform/window/WindowScreen.hpp"
 #include "shell/Batch.hpp"
+#include "shell/Sweep.hpp"
 #include "shell/MainMenu.hpp"
 #include "shell/ProgramContext.hpp"
 
@@ -30,6 +31,8 @@ constexpr const char* helpText =
     "                            in a window when there is no terminal)\n"
     "       tavo run [-j N] FILE.IN [FILE.IN ...]\n"
     "                            batch mode: runs missions without screens\n"
+    "       tavo sweep TEMPLATE.IN PARAMS.csv\n"
+    "                            one mission file per row of a CSV table\n"
     "       tavo --help          this text\n"
     "       tavo --version       the version\n";
 
@@ -90,7 +93,7 @@ int runInteractive(tavo::DisplayRequest request) {
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   const tavo::DisplaySetting display = tavo::displaySetting(args, std::getenv("TAVO_DISPLAY"));
-  if (!display.error.empty() && (args.empty() || args[0] != "run")) {
+  if (!display.error.empty() && (args.empty() || (args[0] != "run" && args[0] != "sweep"))) {
     std::fprintf(stderr, "tavo: %s\n", display.error.c_str());
     return 2;
   }
@@ -101,6 +104,7 @@ int main(int argc, char** argv) {
     std::fputs(aboutText, stdout);
     std::fputs("\nBatch mode:\n", stdout);
     std::fputs(tavo::batchUsageText, stdout);
+    std::fputs(tavo::sweepUsageText, stdout);
     return 0;
   }
   if (args[0] == "--version") {
@@ -109,6 +113,7 @@ int main(int argc, char** argv) {
   }
   // Batch mode: "tavo run FILE.IN ..." is dispatched here.
   if (args[0] == "run") return tavo::runBatchCommand({args.begin() + 1, args.end()});
+  if (args[0] == "sweep") return tavo::runSweepCommand({args.begin() + 1, args.end()});
   std::fprintf(stderr, "tavo: unknown argument '%s' (try tavo --help)\n", args[0].c_str());
   return 2;
 }
