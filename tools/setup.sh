@@ -10,6 +10,7 @@ packages=(
   xvfb x11-apps
   clang libclang-rt-14-dev
   libgeographiclib-dev
+  man-db parallel
 )
 missing=()
 for p in "${packages[@]}"; do
