@@ -17,6 +17,7 @@
 #include "platform/window/WindowScreen.hpp"
 #include "shell/AdapterSetting.hpp"
 #include "shell/Batch.hpp"
+#include "shell/Sweep.hpp"
 #include "shell/MainMenu.hpp"
 #include "shell/ProgramContext.hpp"
 
@@ -32,6 +33,8 @@ constexpr const char* helpText =
     "                            in a window when there is no terminal)\n"
     "       tavo run [OPTIONS] FILE.IN [FILE.IN ...]\n"
     "                            batch mode: runs missions without screens\n"
+    "       tavo sweep TEMPLATE.IN PARAMS.csv\n"
+    "                            one mission file per row of a CSV table\n"
     "       tavo --help          this text\n"
     "       tavo --version       the version\n";
 
@@ -113,7 +116,7 @@ int main(int argc, char** argv) {
     args.erase(args.begin());
   }
   const tavo::DisplaySetting display = tavo::displaySetting(displayOptions, std::getenv("TAVO_DISPLAY"));
-  if (!display.error.empty() && (args.empty() || args[0] != "run")) {
+  if (!display.error.empty() && (args.empty() || (args[0] != "run" && args[0] != "sweep"))) {
     std::fprintf(stderr, "tavo: %s\n", display.error.c_str());
     return 2;
   }
@@ -133,6 +136,7 @@ int main(int argc, char** argv) {
     std::fputs(aboutText, stdout);
     std::fputs("\nBatch mode:\n", stdout);
     std::fputs(tavo::batchUsageText, stdout);
+    std::fputs(tavo::sweepUsageText, stdout);
     std::fputs("\nBoth:\n", stdout);
     std::fputs(tavo::adapterUsageText, stdout);
     return 0;
@@ -147,6 +151,7 @@ int main(int argc, char** argv) {
     if (adapterName) batchArgs.insert(batchArgs.begin(), std::string(tavo::adapterOptionPrefix) + *adapterName);
     return tavo::runBatchCommand(batchArgs);
   }
+  if (args[0] == "sweep") return tavo::runSweepCommand({args.begin() + 1, args.end()});
   std::fprintf(stderr, "tavo: unknown argument '%s' (try tavo --help)\n", args[0].c_str());
   return 2;
 }

@@ -11,6 +11,7 @@ packages=(
   xvfb x11-apps
   clang libclang-rt-14-dev
   libgeographiclib-dev
+  man-db parallel
 )
 missing=()
 for p in "${packages[@]}"; do

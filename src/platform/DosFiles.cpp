@@ -146,14 +146,51 @@ std::vector<std::string> findDosFiles(std::string_view mask) {
   return names;
 }
 
+namespace {
+
+// The folder that holds the running program, its links resolved; empty when
+// the system does not tell.
+fs::path programFolder() {
+  std::error_code ec;
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::path() : self.parent_path();
+}
+
+// True when folder lies inside (or is) tree.
+bool isWithin(const fs::path& folder, const fs::path& tree) {
+  std::error_code ec;
+  const fs::path f = fs::weakly_canonical(folder, ec);
+  if (ec) return false;
+  const fs::path t = fs::weakly_canonical(tree, ec);
+  if (ec) return false;
+  return std::mismatch(t.begin(), t.end(), f.begin(), f.end()).first == t.end();
+}
+
+std::vector<fs::path> searchedDataFolders() {
+  std::vector<fs::path> folders;
+  const fs::path program = programFolder();
+#ifdef TAVO_DATA_DIR_FROM_BIN
+  if (!program.empty()) folders.push_back((program / TAVO_DATA_DIR_FROM_BIN).lexically_normal());
+#endif
+#if defined(TAVO_SOURCE_DATA_DIR) && defined(TAVO_BUILD_TREE)
+  // Only for the build tree: an installed program must not depend on where
+  // it happened to be built.
+  if (!program.empty() && isWithin(program, TAVO_BUILD_TREE)) folders.emplace_back(TAVO_SOURCE_DATA_DIR);
+#endif
+  return folders;
+}
+
+}  // namespace
+
+const std::vector<fs::path>& dataFolders() {
+  static const std::vector<fs::path> folders = searchedDataFolders();
+  return folders;
+}
+
 std::optional<fs::path> findDataFile(std::string_view name) {
   if (auto p = resolveDosPath(name)) return p;
-#ifdef TAVO_DATA_DIR
-  if (auto p = resolveDosPath(std::string(TAVO_DATA_DIR) + "/" + std::string(name))) return p;
-#endif
-#ifdef TAVO_SOURCE_DATA_DIR
-  if (auto p = resolveDosPath(std::string(TAVO_SOURCE_DATA_DIR) + "/" + std::string(name))) return p;
-#endif
+  for (const fs::path& folder : dataFolders())
+    if (auto p = resolveDosPath((folder / "").string() + std::string(name))) return p;
   return std::nullopt;
 }
 

@@ -38,9 +38,16 @@ bool matchesDosMask(std::string_view name, std::string_view mask);
 // and a fixed order keeps the file grid the same from one search to the next.
 std::vector<std::string> findDosFiles(std::string_view mask);
 
+// The folders that hold the data files, in the order they are searched after
+// the current directory; worked out once. First the installed data folder,
+// found from where the running program lies (share/tavo beside its bin
+// folder), so that an install under any prefix, or a package unpacked
+// anywhere, finds its own files; then, for a program that runs from the
+// build tree, the source tree's data folder.
+const std::vector<std::filesystem::path>& dataFolders();
+
 // Data files (ATMOS76.DAT, gravity files, PRINTER.DAT): the current directory
-// first, then the installed data directory, then the source tree's data
-// folder. Nothing when the file is in none of them.
+// first, then the data folders. Nothing when the file is in none of them.
 std::optional<std::filesystem::path> findDataFile(std::string_view name);
 
 // Reads a text file into lines without their line ends (CR LF, or a bare LF).

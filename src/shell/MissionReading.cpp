@@ -52,12 +52,7 @@ void showInputError(Console& console, const InputError& error) {
 
 MissionReadOptions programMissionReadOptions() {
   MissionReadOptions options;
-#ifdef TAVO_DATA_DIR
-  options.dataFolders.emplace_back(TAVO_DATA_DIR);
-#endif
-#ifdef TAVO_SOURCE_DATA_DIR
-  options.dataFolders.emplace_back(TAVO_SOURCE_DATA_DIR);
-#endif
+  options.dataFolders = dataFolders();
   return options;
 }
 

@@ -1,0 +1,28 @@
+# Shared by the install checks: a scratch folder removed at the end, and the
+# bundled LEO mission run by the build (the reference, with the example's
+# own data files beside it) and by an installed program (only its files).
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/tavo-install.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# reference_run TAVO: the six tables of LEO40.IN in $scratch/reference.
+reference_run() {
+  mkdir "$scratch/reference"
+  cp "$source_dir/examples/LEO40.IN" "$source_dir/examples/EGM96.GRV" "$source_dir/examples/ATMOS76.DAT" "$scratch/reference/"
+  (cd "$scratch/reference" && "$1" run LEO40.IN >/dev/null) || fail "the reference run failed"
+}
+
+# installed_run TAVO EXAMPLES: LEO40.IN from EXAMPLES run in an empty folder
+# with a bare environment; its tables must be the reference's byte for byte.
+installed_run() {
+  mkdir "$scratch/empty"
+  cp "$2/LEO40.IN" "$scratch/empty/"
+  (cd "$scratch/empty" && env -i PATH=/usr/bin:/bin HOME="$scratch" "$1" run LEO40.IN >"$scratch/run.out") ||
+    fail "the installed program's run failed"
+  [ "$(grep -c ': wrote ' "$scratch/run.out")" = 6 ] || fail "the installed run did not write six tables: $(cat "$scratch/run.out")"
+  for k in 1 2 3 4 5 6; do
+    cmp -s "$scratch/empty/LEO$k.OUT" "$scratch/reference/LEO$k.OUT" ||
+      fail "LEO$k.OUT of the installed program differs from the build's"
+  done
+  [ "$(ls "$scratch/empty" | wc -l)" = 7 ] || fail "the run wrote other files: $(ls "$scratch/empty")"
+}

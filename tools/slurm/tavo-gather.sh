@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Checks every run of a list of missions after tavo-task.sh ran them (Slurm
+# array tasks, GNU parallel jobs): each must have ended with status 0 and
+# said "MISSION: wrote FILE" for every table its mission switches on, and
+# each such table must exist and end on a whole row (CR LF).
+#   tavo-gather.sh missions.txt      (in the folder of the missions)
+# Prints one line per mission that failed and a summary; exit status 0 when
+# every run is good, 1 otherwise. LOGS names the log folder (default logs).
+set -u
+list=${1:-missions.txt}
+logs=${LOGS:-logs}
+good=0
+bad=0
+report() { echo "$1: $2"; bad=$((bad + 1)); }
+# The tables a mission switches on: lines 185 + 6(k-1) (YES) and 188 + 6(k-1) (name).
+enabled_tables() {
+  tr -d '\r' <"$1" | awk 'NR >= 185 && NR <= 218 {
+      line = $0; gsub(/^[ \t]+|[ \t]+$/, "", line)
+      if ((NR - 185) % 6 == 0) on = (toupper(line) == "YES")
+      else if ((NR - 188) % 6 == 0 && on) print line }'
+}
+while IFS= read -r mission || [ -n "$mission" ]; do
+  [ -z "$mission" ] && continue
+  if [ ! -f "$logs/$mission.status" ]; then report "$mission" "did not run (no $logs/$mission.status)"; continue; fi
+  status=$(cat "$logs/$mission.status")
+  if [ "$status" != 0 ]; then
+    report "$mission" "exit status $status: $(head -1 "$logs/$mission.err" 2>/dev/null)"
+    continue
+  fi
+  problem=""
+  while IFS= read -r table; do
+    grep -qxF "$mission: wrote $table" "$logs/$mission.out" || { problem="no \"wrote $table\" line"; break; }
+    [ -f "$table" ] || { problem="$table is missing"; break; }
+    [ "$(tail -c 2 "$table" | od -An -c | tr -d ' ')" = '\r\n' ] || { problem="$table does not end on a whole row"; break; }
+  done < <(enabled_tables "$mission")
+  if [ -n "$problem" ]; then report "$mission" "$problem"; else good=$((good + 1)); fi
+done <"$list"
+echo "$good of $((good + bad)) runs good"
+[ "$bad" = 0 ]
