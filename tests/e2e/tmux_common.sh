@@ -58,3 +58,27 @@ start_shell() {
     fail "tmux could not start"
   wait_for '$'
 }
+
+# Waits until a file has the given size in bytes.
+wait_for_size() {
+  local file=$1 size=$2
+  for _ in $(seq 100); do
+    [ -f "$file" ] && [ "$(stat -c %s "$file")" = "$size" ] && return 0
+    sleep 0.1
+  done
+  fail "$file: expected $size bytes, found $(stat -c %s "$file" 2>/dev/null || echo none)"
+}
+
+# The bytes of a file from an offset, as hex.
+hex_at() { od -An -v -tx1 -j "$2" -N "$3" "$1" | tr -d ' \n'; }
+
+# Writes a PRINTER.DAT: file, printer kind, port, laser density, orientation.
+printer_dat() {
+  local file=$1 i
+  for i in $(seq 17); do
+    case $i in
+      8) printf '%s\r\n' "$2" ;; 11) printf '%s\r\n' "$3" ;; 14) printf '%s\r\n' "$4" ;; 17) printf '%s\r\n' "$5" ;;
+      *) printf 'line %s\r\n' "$i" ;;
+    esac
+  done >"$file"
+}
