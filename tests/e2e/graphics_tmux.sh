@@ -51,9 +51,7 @@ wait_for "[Esc] = quit"
 
 # F1 with a dot-matrix printer: 60 bands of 720 columns and a form feed on LPT1.
 keys F1
-wait_for_size LPT1.PRN $((3 + 60 * 726 + 1))
-[ "$(hex_at LPT1.PRN 0 9)" = "1b33180d0a1b4cd002" ] || fail "LPT1.PRN starts with $(hex_at LPT1.PRN 0 9)"
-[ "$(hex_at LPT1.PRN $((3 + 60 * 726)) 1)" = "0c" ] || fail "LPT1.PRN does not end with one form feed"
+expect_dot_matrix_dump LPT1.PRN 0
 
 # F3: the cross-hair starts at the centre of the plot; the arrows move it a pixel.
 keys F3

@@ -27,20 +27,7 @@ cd "$work/run" || fail "no run folder"
 start_shell 80 30
 keys "cd '$work/run' && clear" Enter
 keys "'$tavo'; echo TAVO_EXIT_\$?" Enter
-wait_for "Program TAVO"
-keys x
-wait_for "TAVO Main Menu"
-keys 4 Enter
-wait_for "Filename : DECAY.IN"
-keys Enter
-wait_for "C)ontinue"
-keys C
-wait_for "LAN (deg)"
-wait_for "C)ontinue"
-keys C
-
-wait_for "Osculating Geodetic Altitude vs Time"
-wait_for "[Esc] = quit"
+run_decay_to_its_plot
 expect_at 29 2 "[Esc] = quit   [F1] = print screen   [F2] = save screen   [F3] = cursor mode"
 [ -s DECAY1.OUT ] || fail "the run wrote no DECAY1.OUT"
 
@@ -58,9 +45,7 @@ wait_for "[Esc] = quit"
 
 # F1: 60 bands of 720 columns and one form feed on LPT1.
 keys F1
-wait_for_size LPT1.PRN $((3 + 60 * 726 + 1))
-[ "$(hex_at LPT1.PRN 0 9)" = "1b33180d0a1b4cd002" ] || fail "LPT1.PRN starts with $(hex_at LPT1.PRN 0 9)"
-[ "$(hex_at LPT1.PRN $((3 + 60 * 726)) 1)" = "0c" ] || fail "LPT1.PRN does not end with one form feed"
+expect_dot_matrix_dump LPT1.PRN 0
 # The top band holds the frame: not every column of it is blank.
 [ "$(hex_at LPT1.PRN 9 720 | tr -d 0)" != "" ] || fail "LPT1.PRN: the top band is blank"
 
@@ -93,13 +78,7 @@ screen | LC_ALL=C grep -q $'\xe2[\xa0-\xa3]' && fail "braille cells left on the 
 # parameter file giving the cross-hair the run's axes.
 keys 1 Enter
 wait_for "file(s) found"
-for _ in 1 2 3; do
-  screen | grep -qF "Filename : PLOT1.PIC" && break
-  keys Down
-  sleep 0.2
-done
-wait_for "Filename : PLOT1.PIC"
-keys Enter
+choose_in_grid PLOT1.PIC
 wait_for "[Esc] = quit"
 dots=$((3 + 60 * 726 + 1))
 keys F1
@@ -121,13 +100,7 @@ keys 5 Enter
 wait_for "Would you like to browse an TAVO output file first ( y = yes, n = no )"
 keys n Enter
 wait_for "Please select the TAVO output file for plotting"
-for _ in 1 2 3; do
-  screen | grep -qF "Filename : DECAY1.OUT" && break
-  keys Down
-  sleep 0.2
-done
-wait_for "Filename : DECAY1.OUT"
-keys Enter
+choose_in_grid DECAY1.OUT
 wait_for "Please input the column number of the X-axis data"
 keys 1 Enter
 wait_for "Please input the column number of the Y-axis data"

@@ -82,3 +82,42 @@ printer_dat() {
     esac
   done >"$file"
 }
+
+# From the title screen to the end-of-run plot of the decay example: menu
+# action 4 on DECAY.IN, past its two summary pages.
+run_decay_to_its_plot() {
+  wait_for "Program TAVO"
+  keys x
+  wait_for "TAVO Main Menu"
+  keys 4 Enter
+  wait_for "Filename : DECAY.IN"
+  keys Enter
+  wait_for "C)ontinue"
+  keys C
+  wait_for "LAN (deg)"
+  wait_for "C)ontinue"
+  keys C
+  wait_for "Osculating Geodetic Altitude vs Time"
+  wait_for "[Esc] = quit"
+}
+
+# Moves the file selection grid to the file name and takes it.
+choose_in_grid() {
+  local name=$1
+  for _ in 1 2 3 4 5 6 7 8; do
+    screen | grep -qF "Filename : $name" && break
+    keys Down
+    sleep 0.2
+  done
+  wait_for "Filename : $name"
+  keys Enter
+}
+
+# A dot-matrix dump of the 640 x 480 screen at an offset of a port file: its
+# 60 bands of 720 columns (ESC 3 24, then ESC L 720 per band) and one form feed.
+expect_dot_matrix_dump() {
+  local file=$1 at=$2
+  wait_for_size "$file" $((at + 3 + 60 * 726 + 1))
+  [ "$(hex_at "$file" "$at" 9)" = "1b33180d0a1b4cd002" ] || fail "$file: the dump starts with $(hex_at "$file" "$at" 9)"
+  [ "$(hex_at "$file" $((at + 3 + 60 * 726)) 1)" = "0c" ] || fail "$file: the dump does not end with one form feed"
+}
