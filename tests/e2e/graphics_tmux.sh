@@ -79,10 +79,7 @@ expect_at 10 8 "PLOT1.PIC   "
 keys Enter
 wait_for "[Esc] = quit"
 keys F1
-wait_for_size piped.prn $((12 + 80 * 8 * 96 + 4 + 1))
-[ "$(hex_at piped.prn 0 18)" = "$(printf '\033*t150R\033*r1A\033*b90W' | od -An -tx1 | tr -d ' \n')" ] ||
-  fail "piped.prn starts with $(hex_at piped.prn 0 18)"
-[ "$(hex_at piped.prn $((12 + 80 * 8 * 96)) 5)" = "1b2a72420c" ] || fail "piped.prn does not end with ESC *rB and a form feed"
+expect_turned_laser_dump piped.prn 0
 keys F3
 wait_for "X =  5 "
 expect_at 29 5 "X =  5              Y =  50"

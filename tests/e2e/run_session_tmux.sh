@@ -80,12 +80,8 @@ keys 1 Enter
 wait_for "file(s) found"
 choose_in_grid PLOT1.PIC
 wait_for "[Esc] = quit"
-dots=$((3 + 60 * 726 + 1))
 keys F1
-wait_for_size LPT1.PRN $((dots + 12 + 80 * 8 * 96 + 4 + 1))
-[ "$(hex_at LPT1.PRN $dots 18)" = "$(printf '\033*t150R\033*r1A\033*b90W' | od -An -tx1 | tr -d ' \n')" ] ||
-  fail "the laser print starts with $(hex_at LPT1.PRN $dots 18)"
-[ "$(hex_at LPT1.PRN $((dots + 12 + 80 * 8 * 96)) 5)" = "1b2a72420c" ] || fail "the laser print does not end with ESC *rB and a form feed"
+expect_turned_laser_dump LPT1.PRN $((3 + 60 * 726 + 1))
 keys F3
 wait_for "X =  .75 "
 expect_at 29 5 "X =  .75            Y =  100 "

@@ -121,3 +121,15 @@ expect_dot_matrix_dump() {
   [ "$(hex_at "$file" "$at" 9)" = "1b33180d0a1b4cd002" ] || fail "$file: the dump starts with $(hex_at "$file" "$at" 9)"
   [ "$(hex_at "$file" $((at + 3 + 60 * 726)) 1)" = "0c" ] || fail "$file: the dump does not end with one form feed"
 }
+
+# A laser dump of the 640 x 480 screen turned at 150 dots per inch at an
+# offset of a port file: ESC *t150R ESC *r1A, 80 byte columns of 8 raster
+# rows of 90 bytes, ESC *rB and one form feed.
+expect_turned_laser_dump() {
+  local file=$1 at=$2
+  wait_for_size "$file" $((at + 12 + 80 * 8 * 96 + 4 + 1))
+  [ "$(hex_at "$file" "$at" 18)" = "$(printf '\033*t150R\033*r1A\033*b90W' | od -An -tx1 | tr -d ' \n')" ] ||
+    fail "$file: the laser dump starts with $(hex_at "$file" "$at" 18)"
+  [ "$(hex_at "$file" $((at + 12 + 80 * 8 * 96)) 5)" = "1b2a72420c" ] ||
+    fail "$file: the laser dump does not end with ESC *rB and a form feed"
+}
