@@ -9,36 +9,12 @@ set -u
 tavo=$(readlink -f "${1:?usage: graphics_tmux.sh <tavo binary>}")
 source "$(dirname "${BASH_SOURCE[0]}")/tmux_common.sh"
 
-# Waits until a file has the given size in bytes.
-wait_for_size() {
-  local file=$1 size=$2
-  for _ in $(seq 100); do
-    [ -f "$file" ] && [ "$(stat -c %s "$file")" = "$size" ] && return 0
-    sleep 0.1
-  done
-  fail "$file: expected $size bytes, found $(stat -c %s "$file" 2>/dev/null || echo none)"
-}
-
-# The bytes of a file from an offset, as hex.
-hex_at() { od -An -v -tx1 -j "$2" -N "$3" "$1" | tr -d ' \n'; }
-
-# PRINTER.DAT with printer kind, port, laser density and orientation.
-printer_dat() {
-  local i
-  for i in $(seq 17); do
-    case $i in
-      8) printf '%s\r\n' "$1" ;; 11) printf '%s\r\n' "$2" ;; 14) printf '%s\r\n' "$3" ;; 17) printf '%s\r\n' "$4" ;;
-      *) printf 'line %s\r\n' "$i" ;;
-    esac
-  done >"$work/pics/PRINTER.DAT"
-}
-
 # A picture of the 640 x 480 screen (mode 12) with stripes, and its plot
 # values: x from 0 to 10, y from 0 to 100.
 mkdir -p "$work/pics"
 { printf '\375\000\240\000\000\000\226'; head -c 38400 /dev/zero | tr '\0' '\021'; } >"$work/pics/SAMPLE.PIC"
 printf '0,10,0,100,16,8,12\r\n' >"$work/pics/SAMPLE.PAR"
-printer_dat 1 1 0 1
+printer_dat "$work/pics/PRINTER.DAT" 1 1 0 1
 cd "$work/pics" || fail "no picture folder"
 
 start_shell 80 30
@@ -75,9 +51,7 @@ wait_for "[Esc] = quit"
 
 # F1 with a dot-matrix printer: 60 bands of 720 columns and a form feed on LPT1.
 keys F1
-wait_for_size LPT1.PRN $((3 + 60 * 726 + 1))
-[ "$(hex_at LPT1.PRN 0 9)" = "1b33180d0a1b4cd002" ] || fail "LPT1.PRN starts with $(hex_at LPT1.PRN 0 9)"
-[ "$(hex_at LPT1.PRN $((3 + 60 * 726)) 1)" = "0c" ] || fail "LPT1.PRN does not end with one form feed"
+expect_dot_matrix_dump LPT1.PRN 0
 
 # F3: the cross-hair starts at the centre of the plot; the arrows move it a pixel.
 keys F3
@@ -93,7 +67,7 @@ keys F1
 wait_for "[Esc] = quit"
 
 # A laser printer for the next picture, read before the menu comes back.
-printer_dat 2 2 3 2
+printer_dat "$work/pics/PRINTER.DAT" 2 2 3 2
 keys Escape
 wait_for "TAVO Main Menu"
 
@@ -105,10 +79,7 @@ expect_at 10 8 "PLOT1.PIC   "
 keys Enter
 wait_for "[Esc] = quit"
 keys F1
-wait_for_size piped.prn $((12 + 80 * 8 * 96 + 4 + 1))
-[ "$(hex_at piped.prn 0 18)" = "$(printf '\033*t150R\033*r1A\033*b90W' | od -An -tx1 | tr -d ' \n')" ] ||
-  fail "piped.prn starts with $(hex_at piped.prn 0 18)"
-[ "$(hex_at piped.prn $((12 + 80 * 8 * 96)) 5)" = "1b2a72420c" ] || fail "piped.prn does not end with ESC *rB and a form feed"
+expect_turned_laser_dump piped.prn 0
 keys F3
 wait_for "X =  5 "
 expect_at 29 5 "X =  5              Y =  50"

@@ -28,13 +28,7 @@ keys n Enter
 wait_for "Please select the TAVO output file for plotting"
 wait_for "6 file(s) found"
 # The grid lists the tables in the folder's order: move to LEO1.OUT.
-for _ in 1 2 3 4 5 6; do
-  screen | grep -qF "Filename : LEO1.OUT" && break
-  keys Down
-  sleep 0.2
-done
-wait_for "Filename : LEO1.OUT"
-keys Enter
+choose_in_grid LEO1.OUT
 
 wait_for "   2     Semimajor axis (km)"
 wait_for "Please input the column number of the X-axis data"

@@ -94,6 +94,12 @@ tmux -L "$socket" resize-window -t e2e -x 60 -y 20
 wait_for "TAVO needs a terminal of at least 80 x 25 characters."
 keys 6 Enter
 sleep 0.5
+# On a pane narrower than the notice its words wrap whole.
+tmux -L "$socket" resize-window -t e2e -x 30 -y 8
+wait_for "This one is 30 x 8: please"
+expect_at 1 1 "TAVO needs a terminal of at"
+expect_at 2 1 "least 80 x 25 characters."
+expect_at 4 1 "enlarge it."
 tmux -L "$socket" resize-window -t e2e -x 90 -y 30
 wait_for "TAVO Main Menu"
 expect_prompt_only

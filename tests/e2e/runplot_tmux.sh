@@ -19,21 +19,9 @@ start_shell 90 32
 keys "cd '$work/run' && clear" Enter
 keys "'$tavo'; echo TAVO_EXIT_\$?" Enter
 
-wait_for "Program TAVO"
-keys x
-wait_for "TAVO Main Menu"
-keys 4 Enter
-wait_for "Filename : DECAY.IN"
-keys Enter
-wait_for "C)ontinue"
-keys C
-wait_for "LAN (deg)"
-wait_for "C)ontinue"
-keys C
+run_decay_to_its_plot
 
 # The plot: its texts in the text cells, the curve, grid and frame in braille.
-wait_for "Osculating Geodetic Altitude vs Time"
-wait_for "[Esc] = quit"
 for text in "Simulation time (days)" "Altitude (km)" " Gravity" "Order   4" " U.S. 1976" "Mass 1000.0 kg"; do
   screen | grep -qF -- "$text" || fail "the plot does not show '$text'"
 done

@@ -58,3 +58,78 @@ start_shell() {
     fail "tmux could not start"
   wait_for '$'
 }
+
+# Waits until a file has the given size in bytes.
+wait_for_size() {
+  local file=$1 size=$2
+  for _ in $(seq 100); do
+    [ -f "$file" ] && [ "$(stat -c %s "$file")" = "$size" ] && return 0
+    sleep 0.1
+  done
+  fail "$file: expected $size bytes, found $(stat -c %s "$file" 2>/dev/null || echo none)"
+}
+
+# The bytes of a file from an offset, as hex.
+hex_at() { od -An -v -tx1 -j "$2" -N "$3" "$1" | tr -d ' \n'; }
+
+# Writes a PRINTER.DAT: file, printer kind, port, laser density, orientation.
+printer_dat() {
+  local file=$1 i
+  for i in $(seq 17); do
+    case $i in
+      8) printf '%s\r\n' "$2" ;; 11) printf '%s\r\n' "$3" ;; 14) printf '%s\r\n' "$4" ;; 17) printf '%s\r\n' "$5" ;;
+      *) printf 'line %s\r\n' "$i" ;;
+    esac
+  done >"$file"
+}
+
+# From the title screen to the end-of-run plot of the decay example: menu
+# action 4 on DECAY.IN, past its two summary pages.
+run_decay_to_its_plot() {
+  wait_for "Program TAVO"
+  keys x
+  wait_for "TAVO Main Menu"
+  keys 4 Enter
+  wait_for "Filename : DECAY.IN"
+  keys Enter
+  wait_for "C)ontinue"
+  keys C
+  wait_for "LAN (deg)"
+  wait_for "C)ontinue"
+  keys C
+  wait_for "Osculating Geodetic Altitude vs Time"
+  wait_for "[Esc] = quit"
+}
+
+# Moves the file selection grid to the file name and takes it.
+choose_in_grid() {
+  local name=$1
+  for _ in 1 2 3 4 5 6 7 8; do
+    screen | grep -qF "Filename : $name" && break
+    keys Down
+    sleep 0.2
+  done
+  wait_for "Filename : $name"
+  keys Enter
+}
+
+# A dot-matrix dump of the 640 x 480 screen at an offset of a port file: its
+# 60 bands of 720 columns (ESC 3 24, then ESC L 720 per band) and one form feed.
+expect_dot_matrix_dump() {
+  local file=$1 at=$2
+  wait_for_size "$file" $((at + 3 + 60 * 726 + 1))
+  [ "$(hex_at "$file" "$at" 9)" = "1b33180d0a1b4cd002" ] || fail "$file: the dump starts with $(hex_at "$file" "$at" 9)"
+  [ "$(hex_at "$file" $((at + 3 + 60 * 726)) 1)" = "0c" ] || fail "$file: the dump does not end with one form feed"
+}
+
+# A laser dump of the 640 x 480 screen turned at 150 dots per inch at an
+# offset of a port file: ESC *t150R ESC *r1A, 80 byte columns of 8 raster
+# rows of 90 bytes, ESC *rB and one form feed.
+expect_turned_laser_dump() {
+  local file=$1 at=$2
+  wait_for_size "$file" $((at + 12 + 80 * 8 * 96 + 4 + 1))
+  [ "$(hex_at "$file" "$at" 18)" = "$(printf '\033*t150R\033*r1A\033*b90W' | od -An -tx1 | tr -d ' \n')" ] ||
+    fail "$file: the laser dump starts with $(hex_at "$file" "$at" 18)"
+  [ "$(hex_at "$file" $((at + 12 + 80 * 8 * 96)) 5)" = "1b2a72420c" ] ||
+    fail "$file: the laser dump does not end with ESC *rB and a form feed"
+}

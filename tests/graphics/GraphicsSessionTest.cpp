@@ -69,6 +69,7 @@ TEST(GraphicsSession, TheTextCursorFollowsItsRules) {
        {6, 9}},
       {"a margin beyond column 79 starts again at column 1", right(70) + keys({tab, tab}), {5, 1}},
       {"Down on the last row stays on it", keys({end, down, left}), {30, 79}},
+      {"End goes to the last cell of the screen", keys({end}), {30, 80}},
       {"PgUp stops at row 1", keys({{keyPgUp}, {keyPgUp}}), {1, 1}},
       {"Shift+Down moves 5 rows", keys({{keyDown, true}}), {10, 1}},
       {"Home", right(20) + keys({{keyHome}}), {1, 1}},

@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "PrivateDisplay.hpp"
+#include "ShownPixels.hpp"
 #include "platform/PcFont.hpp"
 
 namespace tavo {
 namespace {
+
+using testing::expectWindowShows;
+using testing::presentSettled;
 
 class WindowScreenTest : public ::testing::Test {
  protected:
@@ -16,10 +20,6 @@ class WindowScreenTest : public ::testing::Test {
     ASSERT_TRUE(error.empty()) << error;
   }
 };
-
-std::uint32_t argb(const Rgb8& c) {
-  return 0xFF000000u | (std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) | c.blue;
-}
 
 // A known picture: a frame, a diagonal, a dotted line, a title drawn into
 // the framebuffer, and a status row held by the text screen.
@@ -36,8 +36,7 @@ void drawKnownPicture(int mode, Framebuffer& fb, TextScreen& screen) {
   putText(screen, screen.rows, 2, "[F1] = text mode  [F2] = print", makeAttribute(colourBrightWhite, colourBlack));
 }
 
-// Window pixels against the framebuffer (with the status row written over
-// it) scaled: a whole factor across, 4:3 overall, black around.
+// The status row written over the framebuffer.
 TEST_F(WindowScreenTest, ShowsTheFramebufferScaledAtFourToThree) {
   WindowScreen window;
   for (int mode : {12, 11, 9, 10, 3, 2}) {
@@ -45,35 +44,13 @@ TEST_F(WindowScreenTest, ShowsTheFramebufferScaledAtFourToThree) {
     Framebuffer fb;
     TextScreen screen;
     drawKnownPicture(mode, fb, screen);
-    window.present(screen, fb, true);
-    window.waitForInput(std::chrono::milliseconds(50));  // lets a size change arrive
-    window.present(screen, fb, true);
-    int w = 0, h = 0;
-    const std::vector<std::uint32_t> shown = window.shownPixels(w, h);
-    ASSERT_EQ(shown.size(), static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-
+    presentSettled(window, screen, fb);
     Framebuffer expected = fb;
     drawGraphicsText(expected, screen.rows, 2, "[F1] = text mode  [F2] = print", 15, 0);
-    const int scale = std::min(w / fb.width, h / (fb.width * 3 / 4));
+    const int scale = expectWindowShows(window, expected);
     if (fb.width == 640) {
       EXPECT_EQ(scale, 2) << "a 1920 x 1080 display fits twice the 640-pixel screens";
     }
-    ASSERT_GE(scale, 1);
-    const int pw = fb.width * scale, ph = pw * 3 / 4;
-    const int px = (w - pw) / 2, py = (h - ph) / 2;
-    int wrong = 0;
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        const bool inside = x >= px && x < px + pw && y >= py && y < py + ph;
-        const std::uint32_t want =
-            inside ? argb(shownColour(expected, pixelAt(expected, (x - px) / scale,
-                                                        static_cast<int>(static_cast<long long>(y - py) * fb.height / ph))))
-                   : 0xFF000000u;
-        if ((shown[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] | 0xFF000000u) != want &&
-            ++wrong <= 3)
-          ADD_FAILURE() << "window pixel (" << x << ", " << y << ")";
-      }
-    EXPECT_EQ(wrong, 0);
   }
 }
 

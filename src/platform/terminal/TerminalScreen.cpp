@@ -19,6 +19,7 @@
 #include <exception>
 #include <iterator>
 #include <stdexcept>
+#include <sstream>
 #include <string>
 
 #include "platform/terminal/BrailleView.hpp"
@@ -258,9 +259,23 @@ void TerminalScreen::draw(const TextScreen& s, const Framebuffer* fb) {
   if (COLS < textColumns || LINES < textModeRows) {
     attrset(A_NORMAL);
     curs_set(0);
-    mvaddstr(0, 0, "TAVO needs a terminal of at least 80 x 25 characters.");
-    mvaddstr(1, 0, ("This one is " + std::to_string(COLS) + " x " + std::to_string(LINES) +
-                    ": please enlarge it.").c_str());
+    // Each sentence from a row of its own, wrapped at blanks so that a
+    // narrow terminal shows every word of it whole.
+    int row = 0;
+    for (const std::string& sentence :
+         {std::string("TAVO needs a terminal of at least 80 x 25 characters."),
+          "This one is " + std::to_string(COLS) + " x " + std::to_string(LINES) + ": please enlarge it."}) {
+      std::string line;
+      std::istringstream words(sentence);
+      for (std::string word; words >> word;) {
+        if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > COLS) {
+          mvaddnstr(row++, 0, line.c_str(), COLS);
+          line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+      }
+      mvaddnstr(row++, 0, line.c_str(), COLS);
+    }
     refresh();
     return;
   }
