@@ -20,7 +20,7 @@ void dragAcceleration(ForceModel& model, double t, const StateVector& x) {
   if (s.atmosphereModel == 1) {
     rho = model.atmosphere ? us1976Density(*model.atmosphere, h) : 0.0;
   } else if (h >= jacchiaLowerAltitude) {
-    const CalendarDate date = calendarDate(t / 86400.0 + s.julianDate0);
+    const CalendarDate date = calendarDate(julianDateAt(s.julianDate0, t));
     const double utHours = date.secondsOfDay / 3600.0;
     const double rightAscension = atan2Positive(x[1], x[0]);
     const double eastLongitude = mod2pi(rightAscension - (t * earthRotationRate + s.gst0));

@@ -440,7 +440,7 @@ MissionReadResult readMissionFile(const std::string& fileName, RunSettings& sett
     s.epochTime = 3600.0 * s.epochHours + 60.0 * s.epochMinutes + s.epochSecondsOfMinute;
     s.julianDate0 = julianDate(s.epochMonth, s.epochDay, s.epochYear, 0.0, result.dateDoesNotExist);
     s.gst0 = apparentSiderealTime(s.julianDate0);
-    s.finalTime = 86400.0 * s.durationDays + s.epochTime;
+    s.finalTime = secondsPerDay * s.durationDays + s.epochTime;
     s.printStep = 60.0 * s.printStepMinutes;
     checkRunTimes(in, s);
     // Used only with drag on, where the mass is known to be positive.
@@ -462,12 +462,7 @@ MissionReadResult readMissionFile(const std::string& fileName, RunSettings& sett
     const double raan = e0[4] * degreesToRadians;
     const double trueAnomaly = e0[5] * degreesToRadians;
     if (s.initialElementsKind == ElementsKind::osculating) {
-      el.semimajorAxis() = e0[0];
-      el.eccentricity() = e0[1];
-      el.inclination() = inclination;
-      el.argumentOfPerigee() = argumentOfPerigee;
-      el.raan() = raan;
-      el.trueAnomaly() = trueAnomaly;
+      setClassicalElements(el, e0[0], e0[1], inclination, argumentOfPerigee, raan, trueAnomaly);
     } else {
       OrbitalElements converted;
       if (meanToOsculating(e0[0], e0[1], inclination, argumentOfPerigee, raan, trueAnomaly,

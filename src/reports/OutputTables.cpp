@@ -98,7 +98,7 @@ std::string rowPrefix(const RunSettings& settings, double t) {
   row += ", ";
   row += timeOfDayText(date.secondsOfDay);
   row += ", ";
-  row += formatWithPicture("#####.#######", {(t - settings.epochTime) / 86400.0});
+  row += formatWithPicture("#####.#######", {daysSinceEpoch(t, settings.epochTime)});
   return row;
 }
 
@@ -361,7 +361,7 @@ std::optional<OutputFileError> writeDataRows(OutputTables& tables, const RunSett
     if (rows[k].find("%NAN") != std::string::npos || rows[k].find("%INF") != std::string::npos ||
         rows[k].find("%-INF") != std::string::npos) {
       char days[32];
-      std::snprintf(days, sizeof days, "%.7f", (t - settings.epochTime) / 86400.0);
+      std::snprintf(days, sizeof days, "%.7f", daysSinceEpoch(t, settings.epochTime));
       return closeAfter(tables, OutputFileError{fileNumber, tables.fileNames[k],
                                                 tableNamed(fileNumber, tables.fileNames[k]) +
                                                     " has no finite values at " + days +

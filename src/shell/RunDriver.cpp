@@ -25,7 +25,6 @@ constexpr double initialStepSize = 180.0;
 // s: the summary pause that makes a page wait for the user.
 constexpr double initialSummaryPause = 1000000.0;
 constexpr double finalSummaryPause = 1e10;
-constexpr double secondsPerDay = 86400.0;
 
 // Everything one run works with, so that the steps below read like the
 // description of the run.
@@ -94,7 +93,7 @@ struct Run {
   void endRunAt(double t, const std::string& what, const std::string& why = {}) {
     if (failed()) return;
     char days[64];
-    std::snprintf(days, sizeof days, " at %.7f days after the epoch", (t - settings.epochTime) / secondsPerDay);
+    std::snprintf(days, sizeof days, " at %.7f days after the epoch", daysSinceEpoch(t, settings.epochTime));
     state.failure = what + days + why + "; the run ends there.";
   }
 
