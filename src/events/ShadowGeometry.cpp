@@ -44,11 +44,11 @@ double moonShadowGeometry(const Vector3& r, const Vector3& sunPosition, const Ve
 }
 
 double shadowGeometry(double t, const StateVector& state, const OrbitalElements& elements,
-                      int eventCode, const RunSettings& settings, ShadowGeometry& geometry) {
+                      EventCode eventCode, const RunSettings& settings, ShadowGeometry& geometry) {
   const SunEphemeris sun = sunPosition(t, settings.julianDate0);
   const Vector3 r = positionOf(state);
   double g = 0.0;
-  if (eventCode == earthShadowEventCode) {
+  if (eventCode == EventCode::earthShadow) {
     g = earthShadowGeometry(r, sun, settings.earthRadius, geometry);
   } else {
     const MoonEphemeris moon = moonPosition(t, settings.julianDate0, settings.earthRadius);

@@ -44,9 +44,9 @@ double bodySensorGeometry(const StateVector& state, const Vector3& bodyPosition,
   return g;
 }
 
-double sunMoonGeometry(double t, const StateVector& state, int eventCode, const RunSettings& settings,
+double sunMoonGeometry(double t, const StateVector& state, EventCode eventCode, const RunSettings& settings,
                        SunMoonGeometry& geometry) {
-  if (eventCode == moonLimbEventCode) {
+  if (eventCode == EventCode::moonLimb) {
     const MoonEphemeris moon = moonPosition(t, settings.julianDate0, settings.earthRadius);
     return bodySensorGeometry(state, moon.position, moonSemidiameterRadius, settings.earthRadius,
                               geometry);

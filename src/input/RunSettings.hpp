@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "events/EventCatalogue.hpp"
 #include "orbit/OrbitalElements.hpp"
 
 namespace tavo {
@@ -35,7 +36,7 @@ struct RunSettings {
   bool eventMode = false;  // true: event search; false: fixed print steps
   double printStepMinutes = 0.0;  // min, as read; in event mode its whole part is the report interval
   double printStep = 0.0;         // s
-  std::int16_t eventCode = 0;     // 1..15 (EventCode)
+  EventCode eventCode{};          // as read; 1..15 have an event function
   double eventThreshold = 0.0;    // internal units (rad, km, km/s by event code)
   double searchStep = 0.0;        // s
   double integrationTolerance = 0.0;  // dimensionless, relative and absolute (km, km/s) per step

@@ -64,13 +64,13 @@ constexpr Headings sensorHeadings{
     " Calendar   Universal       Time          Yaw          Pitch      Semidiameter    Distance      Event",
     "   Date       Time         (days)      (degrees)     (degrees)     (degrees)        (km)        Type"};
 
-bool shadowEventColumn(const RunSettings& settings) {
-  return settings.eventMode && (settings.eventCode == 11 || settings.eventCode == 12);
+// Whether table fileNumber has the event-type column of the run's code.
+bool eventColumn(int fileNumber, const RunSettings& settings) {
+  return settings.eventMode && eventKind(settings.eventCode).eventTable == fileNumber;
 }
 
-bool siteEventColumn(const RunSettings& settings) {
-  return settings.eventMode && settings.eventCode == 13;
-}
+bool shadowEventColumn(const RunSettings& settings) { return eventColumn(4, settings); }
+bool siteEventColumn(const RunSettings& settings) { return eventColumn(5, settings); }
 
 Headings headingsOf(int fileNumber, const RunSettings& settings) {
   switch (fileNumber) {

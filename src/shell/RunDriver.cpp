@@ -132,21 +132,35 @@ struct Run {
   }
 
   // The event function at (t, x) with elements e, evaluating the geometry of
-  // the code there.
+  // the code there (the shadow or limb event value, or the site elevation).
   double eventValue(double t, const StateVector& x, const OrbitalElements& e, double gPrevious) {
-    const int code = settings.eventCode;
+    const EventCode code = settings.eventCode;
     double geometryValue = 0.0;
-    if (isShadowEvent(code)) {
-      state.shadowEventValue = shadowGeometry(t, x, e, code, settings, state.geometry.shadow);
-      geometryValue = state.shadowEventValue;
-    } else if (isSiteEvent(code)) {
-      siteGeometry(t, x, settings, state.geometry.site);
-      geometryValue = state.geometry.site.elevation;
-    } else if (isSensorEvent(code)) {
-      state.sensorEventValue = sunMoonGeometry(t, x, code, settings, state.geometry.sunMoon);
-      geometryValue = state.sensorEventValue;
+    switch (eventKind(code).geometry) {
+      case EventGeometry::shadow:
+        geometryValue = state.shadowEventValue = shadowGeometry(t, x, e, code, settings, state.geometry.shadow);
+        break;
+      case EventGeometry::site:
+        siteGeometry(t, x, settings, state.geometry.site);
+        geometryValue = state.geometry.site.elevation;
+        break;
+      case EventGeometry::sensor:
+        geometryValue = state.sensorEventValue = sunMoonGeometry(t, x, code, settings, state.geometry.sunMoon);
+        break;
+      case EventGeometry::none: break;
     }
     return eventFunction(code, settings.eventThreshold, e, geometryValue, gPrevious);
+  }
+
+  // The event-type text of the run's code, kept with its geometry for the tables.
+  void setEventText(const std::string& text) {
+    AuxiliaryGeometry& g = state.geometry;
+    switch (eventKind(settings.eventCode).geometry) {
+      case EventGeometry::shadow: g.shadowEventText = text; break;
+      case EventGeometry::site: g.siteEventText = text; break;
+      case EventGeometry::sensor: g.sensorEventText = text; break;
+      case EventGeometry::none: break;
+    }
   }
 
   void showSummaryPage(double t) {
@@ -235,11 +249,7 @@ class OrbitEventSearch : public EventSearchModel {
   }
   void beginRefinement(double t, double g, double gPrevious) override {
     RunState& s = run_.state;
-    const int code = run_.settings.eventCode;
-    const std::string text = eventTextFor(code, g, gPrevious);
-    if (isShadowEvent(code)) s.geometry.shadowEventText = text;
-    if (isSiteEvent(code)) s.geometry.siteEventText = text;
-    if (isSensorEvent(code)) s.geometry.sensorEventText = text;
+    run_.setEventText(eventTextFor(run_.settings.eventCode, g, gPrevious));
     s.intervalEndTime = t;
     s.stateAtIntervalEnd = s.workingState;
   }
@@ -292,23 +302,9 @@ void eventMode(Run& run, RunResult& result) {
   const RunSettings& set = run.settings;
   s.searchTime = set.epochTime;
   if (!run.toElements(set.epochTime, s.initialState, s.osculating)) return;
-  double g = 0.0;
-  {
-    // At the epoch the sensor codes use the value of the run start.
-    const int code = set.eventCode;
-    double geometryValue = 0.0;
-    if (isShadowEvent(code)) {
-      s.shadowEventValue =
-          shadowGeometry(set.epochTime, s.initialState, s.osculating, code, set, s.geometry.shadow);
-      geometryValue = s.shadowEventValue;
-    } else if (isSiteEvent(code)) {
-      siteGeometry(set.epochTime, s.initialState, set, s.geometry.site);
-      geometryValue = s.geometry.site.elevation;
-    } else if (isSensorEvent(code)) {
-      geometryValue = s.sensorEventValue;
-    }
-    g = eventFunction(code, set.eventThreshold, s.osculating, geometryValue, 0.0);
-  }
+  // At the epoch the sensor codes see the value of the run start: the same
+  // evaluation at the same time and state.
+  const double g = run.eventValue(set.epochTime, s.initialState, s.osculating, 0.0);
   s.g = g;
   s.workingState = s.initialState;
 

@@ -65,7 +65,7 @@ TEST(MissionFile, ReadsTheSampleMissionIntoEveryField) {
   EXPECT_FALSE(s.eventMode);  // "FIXED"
   EXPECT_EQ(s.printStepMinutes, 10.0);
   EXPECT_EQ(s.printStep, 600.0);
-  EXPECT_EQ(s.eventCode, 13);
+  EXPECT_EQ(s.eventCode, eventCodeOf(13));
   EXPECT_EQ(s.eventThreshold, 5.0 * degreesToRadians);
   EXPECT_EQ(s.searchStep, 60.0);
   EXPECT_EQ(s.integrationTolerance, 1e-10);
@@ -173,7 +173,7 @@ TEST(MissionFile, ValueCases) {
        {{L::eventCode, "2.0"}, {L::atmosphereModel, "2.5"}, {L::plotQuantity, "3.5"},
         {L::epochDate, "1.4, 5.0, 1994"}},
        [](const RunSettings& s) {
-         EXPECT_EQ(s.eventCode, 2);
+         EXPECT_EQ(s.eventCode, eventCodeOf(2));
          EXPECT_EQ(s.atmosphereModel, 2);
          EXPECT_EQ(s.plotQuantity, 4);
          EXPECT_EQ(s.epochMonth, 1);
@@ -225,7 +225,7 @@ TEST(MissionFile, ValueCases) {
        [](const RunSettings& s) { EXPECT_TRUE(s.sensorNeeded); }},
       {"an event code outside 1..15 is kept", {{L::eventCode, "99"}, {L::eventThreshold, "3"}},
        [](const RunSettings& s) {
-         EXPECT_EQ(s.eventCode, 99);
+         EXPECT_EQ(s.eventCode, eventCodeOf(99));
          EXPECT_EQ(s.eventThreshold, 3.0);
        }},
       {"a print step of 0 is allowed in event mode",
@@ -345,7 +345,7 @@ TEST(MissionFile, ReadsLineFeedOnlyFilesAndALastLineWithoutLineEnd) {
 TEST(MissionFile, ARefusedFileChangesNothing) {
   RunSettings s;
   s.inputFileName = "EARLIER.IN";
-  s.eventCode = 7;
+  s.eventCode = eventCodeOf(7);
   s.j2 = 0.5;
   GravityTables g;
   g.c[2][0] = 42.0;
@@ -357,7 +357,7 @@ TEST(MissionFile, ARefusedFileChangesNothing) {
 
   const auto unchanged = [&] {
     EXPECT_EQ(s.inputFileName, settingsBefore.inputFileName);
-    EXPECT_EQ(s.eventCode, 7);
+    EXPECT_EQ(s.eventCode, eventCodeOf(7));
     EXPECT_EQ(s.j2, 0.5);
     EXPECT_TRUE(g.c == gravityBefore.c && g.s == gravityBefore.s);
     EXPECT_EQ(el.semimajorAxis(), 7000.0);

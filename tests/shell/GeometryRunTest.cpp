@@ -81,7 +81,7 @@ double caseEventFunction(const GeometryCase& c, const RunSettings& s, double t, 
     return geo.elevation - s.eventThreshold;
   }
   SunMoonGeometry geo;
-  return sunMoonGeometry(t, x, c.code, s, geo);
+  return sunMoonGeometry(t, x, eventCodeOf(static_cast<std::int16_t>(c.code)), s, geo);
 }
 
 // The crossings a search with this step can see: those of the 1-s scan, less
@@ -183,7 +183,7 @@ TEST_F(GeometryRunTest, PlotQuantitiesShowTheGeometryOfTheirOutputPoint) {
     RunSettings s = twoBodySettings(0.1, 10.0);
     for (auto& file : s.outputFiles) file.enabled = false;
     s.anyOutputFile = false;
-    s.eventCode = 11;  // the Earth's shadow, also in fixed-step mode
+    s.eventCode = eventCodeOf(11);  // the Earth's shadow, also in fixed-step mode
     s.siteLatitude = 40.0 * degreesToRadians;
     s.siteLongitude = 255.0 * degreesToRadians;
     s.plotsEnabled = true;
@@ -202,7 +202,7 @@ TEST_F(GeometryRunTest, PlotQuantitiesShowTheGeometryOfTheirOutputPoint) {
       e.inclination() = inclinationDeg * degreesToRadians;
       e.raan() = raanDeg * degreesToRadians;
       ShadowGeometry shadow;
-      shadowGeometry(t, x, e, 11, h.settings, shadow);
+      shadowGeometry(t, x, e, EventCode::earthShadow, h.settings, shadow);
       const double values[] = {site.azimuth * radiansToDegrees,        site.elevation * radiansToDegrees,
                                site.range,                             site.rangeRate,
                                shadow.penumbraAngle * radiansToDegrees, shadow.umbraAngle * radiansToDegrees,
