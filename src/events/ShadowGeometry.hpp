@@ -11,7 +11,7 @@
 #include "astro/Ephemeris.hpp"
 #include "astro/Vector3.hpp"
 #include "events/EventCatalogue.hpp"
-#include "input/RunSettings.hpp"
+#include "orbit/EarthModel.hpp"
 #include "orbit/OrbitalElements.hpp"
 
 namespace tavo {
@@ -58,10 +58,10 @@ double moonShadowGeometry(const Vector3& r, const Vector3& sunPosition, const Ve
 // Shadow geometry at simulation time t (s) for the spacecraft state (only the
 // position is used) and the elements of the same instant (only inclination and
 // raan are used): the Earth's shadow when eventCode is earthShadow, the
-// Moon's for every other code. The ephemerides use settings.julianDate0 and
-// settings.earthRadius. Replaces all four fields of geometry and returns the
+// Moon's for every other code. The ephemerides use earth.julianDate0 and
+// earth.earthRadius. Replaces all four fields of geometry and returns the
 // shadow event function (rad); the Moon is evaluated only in the Moon case.
 double shadowGeometry(double t, const StateVector& state, const OrbitalElements& elements,
-                      EventCode eventCode, const RunSettings& settings, ShadowGeometry& geometry);
+                      EventCode eventCode, const EarthModel& earth, ShadowGeometry& geometry);
 
 }  // namespace tavo

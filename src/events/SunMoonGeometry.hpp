@@ -12,7 +12,7 @@
 
 #include "astro/Vector3.hpp"
 #include "events/EventCatalogue.hpp"
-#include "input/RunSettings.hpp"
+#include "orbit/EarthModel.hpp"
 
 namespace tavo {
 
@@ -50,10 +50,10 @@ double bodySensorGeometry(const StateVector& state, const Vector3& bodyPosition,
                           double earthRadius, SunMoonGeometry& geometry);
 
 // Sensor geometry at simulation time t (s): the Moon when eventCode is moonLimb,
-// the Sun otherwise, from the ephemerides with settings.julianDate0 and
-// settings.earthRadius. Replaces all four fields of geometry and returns the
+// the Sun otherwise, from the ephemerides with earth.julianDate0 and
+// earth.earthRadius. Replaces all four fields of geometry and returns the
 // limb event function (rad).
-double sunMoonGeometry(double t, const StateVector& state, EventCode eventCode, const RunSettings& settings,
+double sunMoonGeometry(double t, const StateVector& state, EventCode eventCode, const EarthModel& earth,
                        SunMoonGeometry& geometry);
 
 }  // namespace tavo

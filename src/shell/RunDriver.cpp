@@ -13,6 +13,7 @@
 #include "events/SunMoonGeometry.hpp"
 #include "orbit/ElementConversions.hpp"
 #include "orbit/MeanElements.hpp"
+#include "mission/MissionSetup.hpp"
 #include "shell/EventSearch.hpp"
 #include "shell/StepTimes.hpp"
 
@@ -20,8 +21,6 @@ namespace tavo {
 
 namespace {
 
-// s: the first step of every integrate call.
-constexpr double initialStepSize = 180.0;
 // s: the summary pause that makes a page wait for the user.
 constexpr double initialSummaryPause = 1000000.0;
 constexpr double finalSummaryPause = 1e10;
@@ -35,6 +34,10 @@ struct Run {
   RunSettings& settings;
   IntegratorHooks hooks;
   const MonthNameTable& monthNames;
+  // The run's models, built from the mission record at the run start.
+  const ForceModels models;
+  const GroundSite site;
+  const IntegratorSettings integrator;
   OrbitConstants constants;
 
   Run(RunContext& c, RunState& s, const RunOptions& o)
@@ -43,7 +46,10 @@ struct Run {
         options(o),
         settings(c.settings),
         monthNames(standardMonthNames()),
-        constants(c.settings.orbitConstants()) {
+        models(forceModelsOf(c.settings)),
+        site(groundSiteOf(c.settings)),
+        integrator(integratorSettingsOf(c.settings)),
+        constants(models.earth.orbitConstants()) {
     hooks.abortPolled = [this] {
       if (state.pastCalendar) return true;
       // One key per attempted step leaves the keyboard buffer; only Esc
@@ -78,7 +84,7 @@ struct Run {
   // Integrates x from t toward tEnd; false when the user stopped it or the
   // integrator failed (t and x are then those of the last accepted step).
   bool advance(double& t, double tEnd, StateVector& x) {
-    const IntegrationResult result = integrate(state.forces, hooks, t, tEnd, initialStepSize, x);
+    const IntegrationResult result = integrate(state.forces, integrator, hooks, t, tEnd, x);
     state.stepSize = result.stepSize;
     state.derivativeEvaluations += result.derivativeEvaluations;
     if (result.outcome == IntegrationOutcome::stepSizeUnderflow) {
@@ -121,13 +127,13 @@ struct Run {
   // The geometry that the outputs need at (t, x).
   void auxiliaryUpdate(double t, const StateVector& x) {
     AuxiliaryGeometry& g = state.geometry;
-    if (settings.siteNeeded) siteGeometry(t, x, settings, g.site);
+    if (settings.siteNeeded) siteGeometry(t, x, models.earth, site, g.site);
     if (settings.shadowNeeded) {
       state.shadowEventValue =
-          shadowGeometry(t, x, state.osculating, settings.eventCode, settings, g.shadow);
+          shadowGeometry(t, x, state.osculating, settings.eventCode, models.earth, g.shadow);
     }
     if (settings.sensorNeeded) {
-      state.sensorEventValue = sunMoonGeometry(t, x, settings.eventCode, settings, g.sunMoon);
+      state.sensorEventValue = sunMoonGeometry(t, x, settings.eventCode, models.earth, g.sunMoon);
     }
   }
 
@@ -138,14 +144,14 @@ struct Run {
     double geometryValue = 0.0;
     switch (eventKind(code).geometry) {
       case EventGeometry::shadow:
-        geometryValue = state.shadowEventValue = shadowGeometry(t, x, e, code, settings, state.geometry.shadow);
+        geometryValue = state.shadowEventValue = shadowGeometry(t, x, e, code, models.earth, state.geometry.shadow);
         break;
       case EventGeometry::site:
-        siteGeometry(t, x, settings, state.geometry.site);
+        siteGeometry(t, x, models.earth, site, state.geometry.site);
         geometryValue = state.geometry.site.elevation;
         break;
       case EventGeometry::sensor:
-        geometryValue = state.sensorEventValue = sunMoonGeometry(t, x, code, settings, state.geometry.sunMoon);
+        geometryValue = state.sensorEventValue = sunMoonGeometry(t, x, code, models.earth, state.geometry.sunMoon);
         break;
       case EventGeometry::none: break;
     }
@@ -379,7 +385,7 @@ RunResult runPropagation(RunContext& context, const RunOptions& options) {
   }
 
   // Run start.
-  state.forces = makeForceModel(set, context.gravity, context.atmosphere);
+  state.forces = makeForceModel(run.models, context.gravity, context.atmosphere);
   clearAccelerations(state.forces);
   state.geometry = AuxiliaryGeometry{};
   showCursor(context.console.screen, false);
@@ -395,14 +401,14 @@ RunResult runPropagation(RunContext& context, const RunOptions& options) {
     return result;
   }
 
-  if (set.siteNeeded) siteGeometry(t, state.initialState, set, state.geometry.site);
+  if (set.siteNeeded) siteGeometry(t, state.initialState, run.models.earth, run.site, state.geometry.site);
   if (set.sensorNeeded) {
     state.sensorEventValue =
-        sunMoonGeometry(t, state.initialState, set.eventCode, set, state.geometry.sunMoon);
+        sunMoonGeometry(t, state.initialState, set.eventCode, run.models.earth, state.geometry.sunMoon);
   }
   if (set.shadowNeeded) {
     state.shadowEventValue =
-        shadowGeometry(t, state.initialState, state.osculating, set.eventCode, set, state.geometry.shadow);
+        shadowGeometry(t, state.initialState, state.osculating, set.eventCode, run.models.earth, state.geometry.shadow);
   }
 
   if (!run.updateMean(t)) {

@@ -15,7 +15,7 @@
 #include "astro/Vector3.hpp"
 #include "dynamics/ForceModel.hpp"
 #include "dynamics/Integrator.hpp"
-#include "input/GravityTables.hpp"
+#include "dynamics/GravityTables.hpp"
 #include "input/RunSettings.hpp"
 #include "orbit/OrbitalElements.hpp"
 #include "platform/Console.hpp"

@@ -6,6 +6,7 @@
 #include "astro/Ephemeris.hpp"
 #include "events/EventTestOrbits.hpp"
 #include "events/ShadowGeometry.hpp"
+#include "mission/MissionSetup.hpp"
 
 using namespace tavo;
 using namespace tavo::testing;
@@ -124,7 +125,7 @@ TEST(ShadowGeometryAtTime, EventCodeElevenIsTheEarthAndEveryOtherCodeTheMoon) {
   const double planeAngle = sunOrbitPlaneAngle(sun.unitVector, 1.2, 0.3);
 
   ShadowGeometry earth, expectedEarth;
-  const double gEarth = shadowGeometry(t, state, elements, EventCode::earthShadow, settings, earth);
+  const double gEarth = shadowGeometry(t, state, elements, EventCode::earthShadow, earthModelOf(settings), earth);
   EXPECT_EQ(gEarth, earthShadowGeometry(positionOf(state), sun, settings.earthRadius, expectedEarth));
   EXPECT_NEAR(earth.phaseAngle, pi, 1e-7);
   EXPECT_EQ(earth.penumbraAngle, expectedEarth.penumbraAngle);
@@ -132,7 +133,7 @@ TEST(ShadowGeometryAtTime, EventCodeElevenIsTheEarthAndEveryOtherCodeTheMoon) {
 
   for (EventCode code : {EventCode::moonShadow, EventCode::trueAnomaly, EventCode::siteElevation, eventCodeOf(0)}) {
     ShadowGeometry geo, expected;
-    const double g = shadowGeometry(t, state, elements, code, settings, geo);
+    const double g = shadowGeometry(t, state, elements, code, earthModelOf(settings), geo);
     EXPECT_EQ(g, moonShadowGeometry(positionOf(state), sun.position, moon.position, expected)) << static_cast<int>(code);
     EXPECT_EQ(geo.phaseAngle, expected.phaseAngle) << static_cast<int>(code);
     EXPECT_EQ(geo.umbraAngle, expected.umbraAngle) << static_cast<int>(code);

@@ -20,6 +20,7 @@
 #include "events/SunMoonGeometry.hpp"
 #include "input/MissionFile.hpp"
 #include "shell/RunFixture.hpp"
+#include "mission/MissionSetup.hpp"
 
 namespace tavo {
 namespace {
@@ -77,11 +78,11 @@ double caseEventFunction(const GeometryCase& c, const RunSettings& s, double t, 
   }
   if (c.code == 13) {
     SiteGeometry geo;
-    siteGeometry(t, x, s, geo);
+    siteGeometry(t, x, earthModelOf(s), groundSiteOf(s), geo);
     return geo.elevation - s.eventThreshold;
   }
   SunMoonGeometry geo;
-  return sunMoonGeometry(t, x, eventCodeOf(static_cast<std::int16_t>(c.code)), s, geo);
+  return sunMoonGeometry(t, x, eventCodeOf(static_cast<std::int16_t>(c.code)), earthModelOf(s), geo);
 }
 
 // The crossings a search with this step can see: those of the 1-s scan, less
@@ -197,12 +198,12 @@ TEST_F(GeometryRunTest, PlotQuantitiesShowTheGeometryOfTheirOutputPoint) {
     options.showSummaries = false;
     options.outputPoint = [&](double t, const StateVector& x) {
       SiteGeometry site;
-      siteGeometry(t, x, h.settings, site);
+      siteGeometry(t, x, earthModelOf(h.settings), groundSiteOf(h.settings), site);
       OrbitalElements e;
       e.inclination() = inclinationDeg * degreesToRadians;
       e.raan() = raanDeg * degreesToRadians;
       ShadowGeometry shadow;
-      shadowGeometry(t, x, e, EventCode::earthShadow, h.settings, shadow);
+      shadowGeometry(t, x, e, EventCode::earthShadow, earthModelOf(h.settings), shadow);
       const double values[] = {site.azimuth * radiansToDegrees,        site.elevation * radiansToDegrees,
                                site.range,                             site.rangeRate,
                                shadow.penumbraAngle * radiansToDegrees, shadow.umbraAngle * radiansToDegrees,

@@ -15,7 +15,7 @@
 #include "astro/AngleHelpers.hpp"
 #include "astro/Calendar.hpp"
 #include "astro/SiderealTime.hpp"
-#include "input/GravityTables.hpp"
+#include "dynamics/GravityTables.hpp"
 #include "input/RunSettings.hpp"
 #include "orbit/OrbitalElements.hpp"
 #include "platform/Console.hpp"
