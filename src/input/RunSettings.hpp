@@ -11,6 +11,7 @@
 
 #include "events/EventCatalogue.hpp"
 #include "orbit/OrbitalElements.hpp"
+#include "propagation/RunPlan.hpp"
 
 namespace tavo {
 
@@ -96,20 +97,8 @@ struct RunSettings {
 
   // s: the print step in fixed-step mode, the search step in event mode.
   double stepOfTheRun() const { return eventMode ? searchStep : printStep; }
-  // How many print or search intervals the run has (fractional; 0 for a run
-  // length of 0 or below, which has a single interval).
-  double intervalCount() const {
-    const double span = finalTime - epochTime;
-    return span > 0.0 ? span / stepOfTheRun() : 0.0;
-  }
+  // How many print or search intervals the run has (runIntervalCount).
+  double intervalCount() const { return runIntervalCount(epochTime, finalTime, stepOfTheRun()); }
 };
-
-// The most print or search intervals a run may have. Each costs at least one
-// integration step (13 derivative evaluations, some 35 us with the full force
-// model), so a run of that many takes about an hour and a table of that many
-// rows some 15 GB; a step far below the run's length (1e-6 s over a day,
-// 8.6e10 intervals) would run for ever. A hundred years printed every minute
-// are 5.3e7 intervals.
-constexpr double maximumRunIntervals = 1e8;
 
 }  // namespace tavo

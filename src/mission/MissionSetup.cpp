@@ -1,5 +1,7 @@
 #include "mission/MissionSetup.hpp"
 
+#include <cmath>
+
 namespace tavo {
 
 EarthModel earthModelOf(const RunSettings& s) {
@@ -49,6 +51,40 @@ IntegratorSettings integratorSettingsOf(const RunSettings& s) {
   IntegratorSettings integrator;
   integrator.tolerance = s.integrationTolerance;
   return integrator;
+}
+
+OutputPlan outputPlanOf(const RunSettings& s) {
+  OutputPlan plan;
+  plan.epochTime = s.epochTime;
+  plan.finalTime = s.finalTime;
+  plan.printStep = s.printStep;
+  plan.julianDate0 = s.julianDate0;
+  plan.meanElements = s.outputElementsKind == ElementsKind::mean;
+  plan.siteNeeded = s.siteNeeded;
+  plan.shadowNeeded = s.shadowNeeded;
+  plan.sensorNeeded = s.sensorNeeded;
+  return plan;
+}
+
+EventPlan eventPlanOf(const RunSettings& s) {
+  EventPlan plan;
+  plan.eventMode = s.eventMode;
+  plan.code = s.eventCode;
+  plan.threshold = s.eventThreshold;
+  plan.searchStep = s.searchStep;
+  plan.rootTolerance = s.rootTolerance;
+  plan.reportInterval = std::trunc(s.printStepMinutes);
+  return plan;
+}
+
+RunModels runModelsOf(const RunSettings& s) {
+  RunModels models;
+  models.forces = forceModelsOf(s);
+  models.integrator = integratorSettingsOf(s);
+  models.site = groundSiteOf(s);
+  models.output = outputPlanOf(s);
+  models.events = eventPlanOf(s);
+  return models;
 }
 
 }  // namespace tavo

@@ -9,6 +9,7 @@
 #include "events/SiteGeometry.hpp"
 #include "input/RunSettings.hpp"
 #include "orbit/EarthModel.hpp"
+#include "propagation/RunPlan.hpp"
 
 namespace tavo {
 
@@ -27,5 +28,16 @@ GroundSite groundSiteOf(const RunSettings& settings);
 // The integration tolerance of the mission and the first step of every
 // integrate call (180 s).
 IntegratorSettings integratorSettingsOf(const RunSettings& settings);
+
+// The output points of the run: its times, the elements it reports and the
+// geometries its tables and plot need.
+OutputPlan outputPlanOf(const RunSettings& settings);
+
+// What event mode looks for; the report interval is the whole part of the
+// print-step field.
+EventPlan eventPlanOf(const RunSettings& settings);
+
+// Every model record of a run of the mission.
+RunModels runModelsOf(const RunSettings& settings);
 
 }  // namespace tavo

@@ -1,9 +1,9 @@
-#include "shell/EventSearch.hpp"
+#include "propagation/EventSearch.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "shell/StepTimes.hpp"
+#include "propagation/StepTimes.hpp"
 
 namespace tavo {
 

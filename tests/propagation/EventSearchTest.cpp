@@ -11,7 +11,7 @@
 
 #include "astro/AngleHelpers.hpp"
 #include "events/EventCatalogue.hpp"
-#include "shell/EventSearch.hpp"
+#include "propagation/EventSearch.hpp"
 
 namespace tavo {
 namespace {

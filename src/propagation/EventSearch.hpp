@@ -17,7 +17,7 @@ namespace tavo {
 double findEventTime(double tA, double tB, double rootTolerance,
                      const std::function<double(double)>& g);
 
-// What the loop over the search intervals works on: the run driver
+// What the loop over the search intervals works on: the propagation
 // implements it on the integrated orbit, tests on plain functions of time.
 class EventSearchModel {
  public:
