@@ -16,14 +16,8 @@ EarthModel earthModelOf(const RunSettings& s) {
 }
 
 GravityModel gravityModelOf(const RunSettings& s) {
-  GravityModel field;
-  field.mu = s.mu;
-  field.earthRadius = s.earthRadius;
-  field.j2 = s.j2;
-  field.gst0 = s.gst0;
-  field.maxDegree = s.gravityMaxDegree;
-  field.maxOrder = s.gravityMaxOrder;
-  return field;
+  const EarthModel earth = earthModelOf(s);
+  return {earth.mu, earth.earthRadius, earth.j2, earth.gst0, s.gravityMaxDegree, s.gravityMaxOrder};
 }
 
 ForceModels forceModelsOf(const RunSettings& s) {
