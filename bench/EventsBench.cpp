@@ -30,8 +30,8 @@ RunSettings benchSettings() {
   s.flattening = 1.0 / 298.257;
   s.julianDate0 = 2449357.5;
   s.gst0 = 1.79;
-  s.siteLatitude = 0.698;
-  s.siteLongitude = 4.45;
+  s.siteLatitude = 40.0;    // degrees
+  s.siteLongitude = 255.0;  // degrees east
   s.siteAltitude = 1600.0;
   return s;
 }

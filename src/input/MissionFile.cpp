@@ -224,7 +224,7 @@ void readValues(const MissionLines& in, RunSettings& s) {
                                        foundText(in.line(L::printStepMinutes, "")));
 
   s.eventCode = eventCodeOf(in.wholeNumber(L::eventCode, "event code"));
-  s.eventThreshold = convertedThreshold(s.eventCode, in.number(L::eventThreshold, "event threshold"));
+  s.eventThreshold = in.number(L::eventThreshold, "event threshold");
   s.searchStep = in.number(L::searchStep, "event search step, seconds");
   // A search interval of 0 would never move on.
   if (s.eventMode && !(s.searchStep > 0.0))
@@ -455,9 +455,6 @@ MissionReadResult readMissionFile(const std::string& fileName, RunSettings& sett
                                  "the mean elements of lines 74 to 89 give no closed osculating orbit"}};
       for (int k = semimajorAxisField; k <= trueAnomalyField; ++k) el[k] = converted[k];
     }
-
-    s.siteLatitude *= degreesToRadians;
-    s.siteLongitude *= degreesToRadians;
 
     const auto& out = s.outputFiles;
     const EventGeometry eventGeometry = eventKind(s.eventCode).geometry;

@@ -38,13 +38,13 @@ struct RunSettings {
   double printStepMinutes = 0.0;  // min, as read; in event mode its whole part is the report interval
   double printStep = 0.0;         // s
   EventCode eventCode{};          // as read; 1..15 have an event function
-  double eventThreshold = 0.0;    // internal units (rad, km, km/s by event code)
+  double eventThreshold = 0.0;    // as read: degrees, km or km/s by event code (convertedThreshold)
   double searchStep = 0.0;        // s
   double integrationTolerance = 0.0;  // dimensionless, relative and absolute (km, km/s) per step
   double rootTolerance = 0.0;     // s
 
-  double siteLatitude = 0.0;   // rad (read in degrees)
-  double siteLongitude = 0.0;  // rad, east (read in degrees)
+  double siteLatitude = 0.0;   // degrees, geodetic
+  double siteLongitude = 0.0;  // degrees, east
   double siteAltitude = 0.0;   // metres
 
   ElementsKind initialElementsKind = ElementsKind::osculating;  // of initialElements

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "astro/AngleHelpers.hpp"
+#include "events/EventCatalogue.hpp"
+
 namespace tavo {
 
 EarthModel earthModelOf(const RunSettings& s) {
@@ -38,7 +41,7 @@ ForceModels forceModelsOf(const RunSettings& s) {
 }
 
 GroundSite groundSiteOf(const RunSettings& s) {
-  return {s.siteLatitude, s.siteLongitude, s.siteAltitude};
+  return {s.siteLatitude * degreesToRadians, s.siteLongitude * degreesToRadians, s.siteAltitude};
 }
 
 IntegratorSettings integratorSettingsOf(const RunSettings& s) {
@@ -64,7 +67,7 @@ EventPlan eventPlanOf(const RunSettings& s) {
   EventPlan plan;
   plan.eventMode = s.eventMode;
   plan.code = s.eventCode;
-  plan.threshold = s.eventThreshold;
+  plan.threshold = convertedThreshold(s.eventCode, s.eventThreshold);
   plan.searchStep = s.searchStep;
   plan.rootTolerance = s.rootTolerance;
   plan.reportInterval = std::trunc(s.printStepMinutes);

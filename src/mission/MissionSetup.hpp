@@ -22,7 +22,7 @@ GravityModel gravityModelOf(const RunSettings& settings);
 // Every force term's record: geopotential, drag, radiation pressure, Sun and Moon.
 ForceModels forceModelsOf(const RunSettings& settings);
 
-// The ground site in radians (the altitude stays in metres).
+// The ground site in radians (read in degrees; the altitude stays in metres).
 GroundSite groundSiteOf(const RunSettings& settings);
 
 // The integration tolerance of the mission and the first step of every
@@ -33,8 +33,8 @@ IntegratorSettings integratorSettingsOf(const RunSettings& settings);
 // geometries its tables and plot need.
 OutputPlan outputPlanOf(const RunSettings& settings);
 
-// What event mode looks for; the report interval is the whole part of the
-// print-step field.
+// What event mode looks for: the threshold in the code's internal unit, and
+// the report interval, the whole part of the print-step field.
 EventPlan eventPlanOf(const RunSettings& settings);
 
 // Every model record of a run of the mission.

@@ -15,8 +15,8 @@ namespace {
 
 RunSettings siteSettings(double latitudeDeg, double longitudeDeg, double altitudeMetres) {
   RunSettings s = eventTestSettings();
-  s.siteLatitude = latitudeDeg * degreesToRadians;
-  s.siteLongitude = longitudeDeg * degreesToRadians;
+  s.siteLatitude = latitudeDeg;
+  s.siteLongitude = longitudeDeg;
   s.siteAltitude = altitudeMetres;
   return s;
 }
@@ -43,7 +43,7 @@ SiteGeometry earthFixedReference(double t, const StateVector& x, const RunSettin
   const Vector3 rf{std::cos(theta) * x[0] + std::sin(theta) * x[1],
                    -std::sin(theta) * x[0] + std::cos(theta) * x[1], x[2]};
   const double e2 = 2.0 * s.flattening - s.flattening * s.flattening;
-  const double phi = s.siteLatitude, lam = s.siteLongitude, h = s.siteAltitude / 1000.0;
+  const double phi = groundSiteOf(s).latitude, lam = groundSiteOf(s).longitude, h = s.siteAltitude / 1000.0;
   const double n = s.earthRadius / std::sqrt(1.0 - e2 * std::sin(phi) * std::sin(phi));
   const Vector3 site{(n + h) * std::cos(phi) * std::cos(lam), (n + h) * std::cos(phi) * std::sin(lam),
                      (n * (1.0 - e2) + h) * std::sin(phi)};
@@ -80,7 +80,7 @@ TEST(SiteInertialState, LiesOnTheEllipsoidWithTheGeodeticNormalAsVertical) {
     EXPECT_NEAR((r[0] * r[0] + r[1] * r[1]) / (a * a) + r[2] * r[2] / (b * b), 1.0, 1e-13) << lat;
     // The ellipsoid's outward normal at r is the geodetic vertical.
     const Vector3 normal = unitVector({r[0] / (a * a), r[1] / (a * a), r[2] / (b * b)});
-    const Vector3 up = upAt(s.siteLatitude, theta);
+    const Vector3 up = upAt(groundSiteOf(s).latitude, theta);
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(normal[k], up[k], 1e-12) << lat;
     // 1500 m of altitude moves the site 1.5 km along that vertical.
     const Vector3 high = siteAt(theta, siteSettings(lat, 0.0, 1500.0)).position;
@@ -97,9 +97,9 @@ TEST(SiteInertialState, LiesOnTheEllipsoidWithTheGeodeticNormalAsVertical) {
 TEST(SiteGeometry, CompassPointsOnTheHorizonAndTheZenith) {
   const RunSettings s = siteSettings(40.0, -75.0, 120.0);
   const double t = 0.0;  // local sidereal angle gst0 + longitude
-  const double theta = mod2pi(s.gst0 + s.siteLongitude);
+  const double theta = mod2pi(s.gst0 + groundSiteOf(s).longitude);
   const Vector3 site = siteInertialState(theta, earthModelOf(s), groundSiteOf(s)).position;
-  const Vector3 up = upAt(s.siteLatitude, theta);
+  const Vector3 up = upAt(groundSiteOf(s).latitude, theta);
   const Vector3 east{-std::sin(theta), std::cos(theta), 0.0};
   const Vector3 north = crossProduct(up, east);
   const Vector3 south{-north[0], -north[1], -north[2]}, west{-east[0], -east[1], -east[2]};
@@ -126,9 +126,9 @@ TEST(SiteGeometry, CompassPointsOnTheHorizonAndTheZenith) {
 TEST(SiteGeometry, GeostationarySpacecraftHoldsItsRange) {
   RunSettings s = siteSettings(0.0, 30.0, 0.0);
   const double a = std::cbrt(s.mu / (earthRotationRate * earthRotationRate));
-  const CircularOrbit geo{a, 0.0, 0.0, s.gst0 + s.siteLongitude, s.mu};
+  const CircularOrbit geo{a, 0.0, 0.0, s.gst0 + groundSiteOf(s).longitude, s.mu};
   for (double lat : {0.0, 40.0}) {
-    s.siteLatitude = lat * degreesToRadians;
+    s.siteLatitude = lat;
     for (double t : {0.0, 20000.0, 70000.0}) {
       SiteGeometry g;
       siteGeometry(t, geo.stateAt(t), earthModelOf(s), groundSiteOf(s), g);

@@ -66,12 +66,12 @@ TEST(MissionFile, ReadsTheSampleMissionIntoEveryField) {
   EXPECT_EQ(s.printStepMinutes, 10.0);
   EXPECT_EQ(s.printStep, 600.0);
   EXPECT_EQ(s.eventCode, eventCodeOf(13));
-  EXPECT_EQ(s.eventThreshold, 5.0 * degreesToRadians);
+  EXPECT_EQ(s.eventThreshold, 5.0);  // degrees, as written
   EXPECT_EQ(s.searchStep, 60.0);
   EXPECT_EQ(s.integrationTolerance, 1e-10);
   EXPECT_EQ(s.rootTolerance, 0.01);
-  EXPECT_EQ(s.siteLatitude, 40.0 * degreesToRadians);
-  EXPECT_EQ(s.siteLongitude, 255.0 * degreesToRadians);
+  EXPECT_EQ(s.siteLatitude, 40.0);  // degrees, as written
+  EXPECT_EQ(s.siteLongitude, 255.0);
   EXPECT_EQ(s.siteAltitude, 1600.0);
   EXPECT_EQ(s.initialElementsKind, ElementsKind::osculating);
   EXPECT_EQ(s.outputElementsKind, ElementsKind::osculating);
@@ -133,19 +133,14 @@ TEST(MissionFile, ValueCases) {
          EXPECT_EQ(s.gravityMaxDegree, 40);
          EXPECT_EQ(s.gravityMaxOrder, 40);
        }},
-      {"equator crossing ignores the threshold",
-       {{L::eventCode, "8"}, {L::eventThreshold, "25"}},
-       [](const RunSettings& s) { EXPECT_EQ(s.eventThreshold, 0.0); }},
-      {"altitude threshold in km", {{L::eventCode, "2"}, {L::eventThreshold, "200"}},
-       [](const RunSettings& s) { EXPECT_EQ(s.eventThreshold, 200.0); }},
-      {"speed threshold in km/s", {{L::eventCode, "10"}, {L::eventThreshold, "7.5"}},
-       [](const RunSettings& s) { EXPECT_EQ(s.eventThreshold, 7.5); }},
-      {"angle threshold in degrees", {{L::eventCode, "1"}, {L::eventThreshold, "90"}},
-       [](const RunSettings& s) { EXPECT_NEAR(s.eventThreshold, pi / 2, 1e-15); }},
-      {"site threshold in degrees", {{L::eventCode, "13"}, {L::eventThreshold, "5"}},
-       [](const RunSettings& s) { EXPECT_EQ(s.eventThreshold, 5 * degreesToRadians); }},
-      {"shadow events keep the value unconverted", {{L::eventCode, "11"}, {L::eventThreshold, "7"}},
-       [](const RunSettings& s) { EXPECT_EQ(s.eventThreshold, 7.0); }},
+      // The threshold is kept as written; the set-up converts it by code.
+      {"event threshold as read", {{L::eventCode, "13"}, {L::eventThreshold, "5"}},
+       [](const RunSettings& s) { EXPECT_EQ(s.eventThreshold, 5.0); }},
+      {"site in degrees as read", {{L::siteLatitude, "40.5"}, {L::siteLongitude, "255.25"}},
+       [](const RunSettings& s) {
+         EXPECT_EQ(s.siteLatitude, 40.5);
+         EXPECT_EQ(s.siteLongitude, 255.25);
+       }},
       {"epoch and duration", {{L::epochTimeOfDay, "12, 30, 0"}, {L::durationDays, "1.5"}},
        [](const RunSettings& s) {
          EXPECT_EQ(s.epochTime, 45000.0);
@@ -183,7 +178,7 @@ TEST(MissionFile, ValueCases) {
         {L::epochTimeOfDay, " 1 ,2,  3.5 "}},
        [](const RunSettings& s) {
          EXPECT_EQ(s.integrationTolerance, 1e-12);
-         EXPECT_EQ(s.siteLatitude, -33.0 * degreesToRadians);
+         EXPECT_EQ(s.siteLatitude, -33.0);
          EXPECT_EQ(s.epochTime, 3600.0 + 120.0 + 3.5);
        }},
       {"text values lose their surrounding blanks",

@@ -52,9 +52,9 @@ const GeometryCase geometryCases[] = {
 // EV<code>_<file>.OUT, with the geometry switches the mission reader sets.
 RunSettings geometryRunSettings(const GeometryCase& c, double days) {
   RunSettings s = twoBodySettings(days, 1.0);
-  makeEventMission(s, c.code, c.code == 13 ? 5.0 * degreesToRadians : 0.0, 60.0);
-  s.siteLatitude = 40.0 * degreesToRadians;
-  s.siteLongitude = 255.0 * degreesToRadians;
+  makeEventMission(s, c.code, c.code == 13 ? 5.0 : 0.0, 60.0);  // degrees, as a mission says
+  s.siteLatitude = 40.0;
+  s.siteLongitude = 255.0;
   s.siteAltitude = 1600.0;
   for (int k = 0; k < 6; ++k) {
     s.outputFiles[static_cast<std::size_t>(k)] = {
@@ -79,7 +79,7 @@ double caseEventFunction(const GeometryCase& c, const RunSettings& s, double t, 
   if (c.code == 13) {
     SiteGeometry geo;
     siteGeometry(t, x, earthModelOf(s), groundSiteOf(s), geo);
-    return geo.elevation - s.eventThreshold;
+    return geo.elevation - eventPlanOf(s).threshold;
   }
   SunMoonGeometry geo;
   return sunMoonGeometry(t, x, eventCodeOf(static_cast<std::int16_t>(c.code)), earthModelOf(s), geo);
@@ -185,8 +185,8 @@ TEST_F(GeometryRunTest, PlotQuantitiesShowTheGeometryOfTheirOutputPoint) {
     for (auto& file : s.outputFiles) file.enabled = false;
     s.anyOutputFile = false;
     s.eventCode = eventCodeOf(11);  // the Earth's shadow, also in fixed-step mode
-    s.siteLatitude = 40.0 * degreesToRadians;
-    s.siteLongitude = 255.0 * degreesToRadians;
+    s.siteLatitude = 40.0;
+    s.siteLongitude = 255.0;
     s.plotsEnabled = true;
     s.plotQuantity = static_cast<std::int16_t>(quantity);
     s.siteNeeded = quantity <= 24;

@@ -62,7 +62,8 @@ inline RunSettings twoBodySettings(double durationDays, double printStepMinutes)
   return s;
 }
 
-// Event mode with code `code` and a report interval of 1.
+// Event mode with code `code`, its threshold as a mission gives it (degrees,
+// km or km/s), and a report interval of 1.
 inline void makeEventMission(RunSettings& s, int code, double threshold, double searchStep) {
   s.eventMode = true;
   s.eventCode = eventCodeOf(static_cast<std::int16_t>(code));
