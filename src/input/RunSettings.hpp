@@ -1,9 +1,12 @@
 #pragma once
-// Everything a mission file says, and the values derived from it.
+// Everything a mission file says, and the values derived from it at reading.
 //
-// Filled completely by each reading of a mission file; read by the run and by
-// the force, event and output code. Angles are radians unless a field says
-// otherwise; times are SimTime seconds (seconds since 0 h UT of the epoch date).
+// Filled completely by each reading of a mission file and not changed by a
+// run. The output tables, the summary and the status display read it; the
+// force terms, the event geometry and the propagation read the model records
+// that the mission set-up (mission/MissionSetup.hpp) builds from it. Every
+// field gives its unit; times are SimTime seconds (seconds since 0 h UT of
+// the epoch date).
 
 #include <array>
 #include <cstdint>
