@@ -1,14 +1,21 @@
 // TAVO: with no arguments the interactive program on the terminal; with
 // "run" the batch mode; --help and --version.
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/Clock.hpp"
 #include "platform/Console.hpp"
+#include "platform/DevicePair.hpp"
+#include "platform/DisplayChoice.hpp"
 #include "platform/terminal/TerminalScreen.hpp"
+#include "platform/window/WindowScreen.hpp"
+#include "shell/AdapterSetting.hpp"
 #include "shell/Batch.hpp"
 #include "shell/MainMenu.hpp"
 #include "shell/ProgramContext.hpp"
@@ -20,27 +27,65 @@
 namespace {
 
 constexpr const char* helpText =
-    "Usage: tavo                 the interactive program (needs an 80 x 25 terminal)\n"
-    "       tavo run [-j N] FILE.IN [FILE.IN ...]\n"
+    "Usage: tavo [--display=D] [--adapter=NAME]\n"
+    "                            the interactive program (on an 80 x 25 terminal, or\n"
+    "                            in a window when there is no terminal)\n"
+    "       tavo run [OPTIONS] FILE.IN [FILE.IN ...]\n"
     "                            batch mode: runs missions without screens\n"
     "       tavo --help          this text\n"
-    "       tavo --version       the version\n"
+    "       tavo --version       the version\n";
+
+constexpr const char* aboutText =
     "\n"
     "TAVO predicts the motion of an Earth satellite by numerical integration and\n"
     "finds the times of orbital events. Mission files (*.IN), PRINTER.DAT and the\n"
     "output tables are read and written in the current directory; see README.md.\n";
 
-int runInteractive() {
-  if (!tavo::attachedToTerminal()) {
-    std::fprintf(stderr, "tavo: the interactive program needs a terminal (try tavo --help)\n");
+bool environmentSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+void runOn(tavo::KeySource& keys, tavo::Presenter& presenter, tavo::DisplayAdapter adapter) {
+  tavo::SystemClock clock;
+  tavo::Console console(keys, clock, presenter);
+  console.adapter = adapter;
+  // A printer port may be sent elsewhere: TAVO_LPT1="|lp -o raw" feeds a command, a path a device or file.
+  tavo::mapPortsFromEnvironment(console.printers, [](const std::string& name) -> std::optional<std::string> {
+    const char* value = std::getenv(name.c_str());
+    return value ? std::optional<std::string>(value) : std::nullopt;
+  });
+  tavo::ProgramContext context(console);
+  tavo::runInteractiveProgram(context, tavo::standardMenuActions());
+}
+
+int runInteractive(tavo::DisplayRequest request, tavo::DisplayAdapter adapter) {
+  using tavo::DisplayKind;
+  const DisplayKind kind = tavo::chooseDisplay(request, tavo::attachedToTerminal(),
+                                               environmentSet("DISPLAY") || environmentSet("WAYLAND_DISPLAY"));
+  if (kind == DisplayKind::none) {
+    std::fprintf(stderr, request == tavo::DisplayRequest::terminal
+                             ? "tavo: the interactive program needs a terminal (try tavo --help)\n"
+                             : "tavo: the interactive program needs a terminal or a display (try tavo --help)\n");
     return 2;
   }
   try {
+    // The window first, so that a window that cannot open is reported on a
+    // terminal that curses has not taken yet.
+    std::optional<tavo::WindowScreen> window;
+    if (kind != DisplayKind::terminal) window.emplace(kind == DisplayKind::windowAndTerminal);
+    if (kind == DisplayKind::window) {
+      runOn(*window, *window, adapter);
+      return 0;
+    }
     tavo::TerminalScreen terminal;  // gives the terminal back on every way out
-    tavo::SystemClock clock;
-    tavo::Console console(terminal, clock, terminal);
-    tavo::ProgramContext context(console);
-    tavo::runInteractiveProgram(context, tavo::standardMenuActions());
+    if (!window) {
+      runOn(terminal, terminal, adapter);
+      return 0;
+    }
+    tavo::PresenterPair both(*window, terminal);
+    tavo::MergedKeySource keys(*window, terminal, [&] { window->waitForInput(std::chrono::milliseconds(10)); });
+    runOn(keys, both, adapter);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tavo: %s\n", e.what());
     return 1;
@@ -51,12 +96,45 @@ int runInteractive() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.empty()) return runInteractive();
+  std::vector<std::string> args(argv + 1, argv + argc);
+  // The leading --display=D and --adapter=NAME options, in any order: the
+  // display is the interactive program's; an adapter before "run" is handed
+  // on to the batch command.
+  std::vector<std::string> displayOptions;
+  std::optional<std::string> adapterName;
+  while (!args.empty()) {
+    if (args[0].rfind("--display=", 0) == 0) {
+      displayOptions.push_back(args[0]);
+    } else if (args[0].rfind(tavo::adapterOptionPrefix, 0) == 0) {
+      adapterName = args[0].substr(tavo::adapterOptionPrefix.size());
+    } else {
+      break;
+    }
+    args.erase(args.begin());
+  }
+  const tavo::DisplaySetting display = tavo::displaySetting(displayOptions, std::getenv("TAVO_DISPLAY"));
+  if (!display.error.empty() && (args.empty() || args[0] != "run")) {
+    std::fprintf(stderr, "tavo: %s\n", display.error.c_str());
+    return 2;
+  }
+  if (args.empty()) {
+    std::string error;
+    const auto adapter =
+        tavo::chooseDisplayAdapter(adapterName, std::getenv(tavo::adapterEnvironmentVariable), error);
+    if (!adapter) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 2;
+    }
+    return runInteractive(display.request, *adapter);
+  }
   if (args[0] == "--help" || args[0] == "-h") {
     std::fputs(helpText, stdout);
+    std::fputs(tavo::displayOptionHelp, stdout);
+    std::fputs(aboutText, stdout);
     std::fputs("\nBatch mode:\n", stdout);
     std::fputs(tavo::batchUsageText, stdout);
+    std::fputs("\nBoth:\n", stdout);
+    std::fputs(tavo::adapterUsageText, stdout);
     return 0;
   }
   if (args[0] == "--version") {
@@ -64,7 +142,11 @@ int main(int argc, char** argv) {
     return 0;
   }
   // Batch mode: "tavo run FILE.IN ..." is dispatched here.
-  if (args[0] == "run") return tavo::runBatchCommand({args.begin() + 1, args.end()});
+  if (args[0] == "run") {
+    std::vector<std::string> batchArgs(args.begin() + 1, args.end());
+    if (adapterName) batchArgs.insert(batchArgs.begin(), std::string(tavo::adapterOptionPrefix) + *adapterName);
+    return tavo::runBatchCommand(batchArgs);
+  }
   std::fprintf(stderr, "tavo: unknown argument '%s' (try tavo --help)\n", args[0].c_str());
   return 2;
 }

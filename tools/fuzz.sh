@@ -13,7 +13,10 @@
 #   tools/fuzz.sh --regressions        only the kept regression inputs, once each
 #
 # Targets: mission_file gravity_file atmos76 printer_dat (the readers) and
-# mission_run (a mission the reader takes, then run briefly). A crash, a hang
+# mission_run (a mission the reader takes, then run briefly), text_viewer
+# (the browser's drawing and buffer against a whole-file model), plotter_rows
+# (an output data file read back by the plotter), picture_file (a picture and
+# its parameter file shown as menu action 1 shows them). A crash, a hang
 # (over 10 s for one input), a sanitizer report, a broken promise of the code
 # under test or an allocation above 512 MB stops the run with a non-zero
 # status and leaves the input in build-fuzz/artifacts/; copy it to
@@ -21,7 +24,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-all_targets=(mission_file gravity_file atmos76 printer_dat mission_run)
+all_targets=(mission_file gravity_file atmos76 printer_dat mission_run text_viewer plotter_rows picture_file)
 mode=long
 seconds=600
 jobs=1
@@ -32,7 +35,7 @@ while [ $# -gt 0 ]; do
     --regressions) mode=regressions ;;
     --seconds) seconds="$2"; shift ;;
     --jobs) jobs="$2"; shift ;;
-    -h|--help) sed -n '2,20p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,21p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) targets+=("$1") ;;
   esac
   shift

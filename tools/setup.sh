@@ -3,10 +3,11 @@
 # Safe to run again: packages already present are left as they are.
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config libboost-dev liberfa-dev
   libncurses-dev tmux
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev libsdl2-dev
+  xvfb x11-apps
   clang libclang-rt-14-dev
   libgeographiclib-dev
 )

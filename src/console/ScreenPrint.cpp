@@ -11,22 +11,24 @@ constexpr int promptColumn = 25;
 constexpr const char* promptText = "C)ontinue        P)rint screen";
 constexpr int promptLength = 30;
 constexpr double pollNapSeconds = 0.01;
+bool sendScreen(Console& console, int port) {
+  const TextScreen& s = console.screen;
+  auto send = [&](std::uint8_t b) { return printerStatusOk(console.printers.sendByte(port, b)); };
+  for (int r = 1; r <= s.rows; ++r) {
+    for (int c = 1; c <= textColumns; ++c)
+      if (!send(s.at(r, c).ch)) return false;
+    if (!send(13) || !send(10)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void printTextScreen(Console& console, int& port) {
-  const TextScreen& s = console.screen;
-  auto send = [&](std::uint8_t b) {
-    if (!printerStatusOk(console.printers.sendByte(port, b))) {
-      port = -1;
-      return false;
-    }
-    return true;
-  };
-  for (int r = 1; r <= s.rows; ++r) {
-    for (int c = 1; c <= textColumns; ++c)
-      if (!send(s.at(r, c).ch)) return;
-    if (!send(13) || !send(10)) return;
-  }
+  // The print is one job: a port that feeds a command hands it over here.
+  const bool sent = sendScreen(console, port);
+  const bool ended = printerStatusOk(console.printers.endJob(port));
+  if (!sent || !ended) port = -1;
 }
 
 void continueOrPrint(Console& console, double pauseSeconds) {

@@ -41,6 +41,19 @@ int graphicsModeForAdapter(DisplayAdapter adapter) {
   return 2;
 }
 
+bool adapterShowsMode(DisplayAdapter adapter, int mode) {
+  switch (adapter) {
+    case DisplayAdapter::vgaColour: return mode == 12 || mode == 11 || mode == 9 || mode == 2;
+    case DisplayAdapter::vgaMonochrome: return mode == 12 || mode == 11 || mode == 10 || mode == 2;
+    case DisplayAdapter::egaColour: return mode == 9 || mode == 2;
+    case DisplayAdapter::egaMonochrome: return mode == 10;
+    case DisplayAdapter::hercules: return mode == 3;
+    case DisplayAdapter::cga:
+    case DisplayAdapter::other: return mode == 2;
+  }
+  return false;
+}
+
 std::optional<DisplayAdapter> parseDisplayAdapter(std::string_view name) {
   std::string lower(name);
   std::transform(lower.begin(), lower.end(), lower.begin(),

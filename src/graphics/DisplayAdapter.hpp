@@ -14,6 +14,12 @@ namespace tavo {
 // EGA colour 9, EGA monochrome 10, Hercules 3, CGA and every other adapter 2.
 int graphicsModeForAdapter(DisplayAdapter adapter);
 
+// True when the adapter can show the graphics mode: a VGA its own modes,
+// the EGA mode of its kind of display and the CGA mode; an EGA its own mode
+// (a colour EGA also the CGA mode); CGA and every other adapter the CGA
+// mode; Hercules its own mode only.
+bool adapterShowsMode(DisplayAdapter adapter, int mode);
+
 // The adapter named by a setting, without regard to case: "vga" (colour),
 // "vga-mono", "ega" (colour), "ega-mono", "cga", "hercules" (also "hgc"),
 // "mcga" and "other" (both given the CGA mode, as every adapter that is none

@@ -41,6 +41,10 @@ struct GraphicsState {
   // modes whose palette is set (12 and 9), the mode's default (15) elsewhere.
   std::int16_t foregroundColour = 0;
   PlotViewport viewport;  // set by openGraphics
+
+  // The text cursor row of the graphics session, kept from one session to
+  // the next (0 until the first session, which starts on row 1).
+  std::int16_t sessionTextRow = 0;
 };
 
 }  // namespace tavo

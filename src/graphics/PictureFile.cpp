@@ -83,14 +83,23 @@ std::string parameterFileLine(const GraphicsState& state) {
   return line;
 }
 
+std::optional<std::string> writePictureImage(const Framebuffer& fb, const GraphicsState& state,
+                                             const std::filesystem::path& pictureFile) {
+  std::vector<std::uint8_t> bytes = pictureFileBytes(fb, state);
+  if (bytes.empty()) return pictureFile.string() + ": no graphics screen is open";
+  return writeWhole(pictureFile, bytes.data(), bytes.size());
+}
+
+std::optional<std::string> writeParameterFile(const GraphicsState& state, const std::filesystem::path& parameterFile) {
+  std::string line = parameterFileLine(state);
+  return writeWhole(parameterFile, line.data(), line.size());
+}
+
 std::optional<std::string> writePicturePair(const Framebuffer& fb, const GraphicsState& state,
                                             const std::filesystem::path& pictureFile,
                                             const std::filesystem::path& parameterFile) {
-  std::vector<std::uint8_t> bytes = pictureFileBytes(fb, state);
-  if (bytes.empty()) return pictureFile.string() + ": no graphics screen is open";
-  if (auto failure = writeWhole(pictureFile, bytes.data(), bytes.size())) return failure;
-  std::string line = parameterFileLine(state);
-  return writeWhole(parameterFile, line.data(), line.size());
+  if (auto failure = writePictureImage(fb, state, pictureFile)) return failure;
+  return writeParameterFile(state, parameterFile);
 }
 
 std::optional<PictureFileContents> readPictureFile(const std::filesystem::path& path) {

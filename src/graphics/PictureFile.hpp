@@ -33,6 +33,13 @@ std::vector<std::uint8_t> pictureFileBytes(const Framebuffer& fb, const Graphics
 // The parameter file's one line, CR LF included.
 std::string parameterFileLine(const GraphicsState& state);
 
+// Writes the image file (its header and the screen image) or the parameter
+// file. Nothing on success; else one sentence naming the file and the
+// system's reason.
+std::optional<std::string> writePictureImage(const Framebuffer& fb, const GraphicsState& state,
+                                             const std::filesystem::path& pictureFile);
+std::optional<std::string> writeParameterFile(const GraphicsState& state, const std::filesystem::path& parameterFile);
+
 // Writes the image file and then the parameter file. Nothing on success;
 // else one sentence naming the file that could not be written and the
 // system's reason (a parameter file is not written after a failed image).

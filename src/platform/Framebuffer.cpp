@@ -41,6 +41,16 @@ std::array<PaletteEntry, 16> defaultPalette() {
            {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}}};
 }
 
+Rgb8 widenedColour(const PaletteEntry& e) {
+  auto widen = [](std::uint8_t sixBits) { return static_cast<std::uint8_t>((sixBits * 255 + 31) / 63); };
+  return {widen(e.red), widen(e.green), widen(e.blue)};
+}
+
+Rgb8 shownColour(const Framebuffer& fb, int colour) {
+  if (fb.colours == 2) return (colour & 1) ? widenedColour(fb.palette[15]) : Rgb8{};
+  return widenedColour(fb.palette[static_cast<std::size_t>(colour & 0x0F)]);
+}
+
 bool setGraphicsMode(Framebuffer& fb, int mode) {
   const auto info = graphicsModeInfo(mode);
   if (!info) return false;

@@ -37,6 +37,15 @@ struct PaletteEntry {
 // The 16 standard colours of the 16-colour modes (0 black .. 15 bright white).
 std::array<PaletteEntry, 16> defaultPalette();
 
+// A colour as a modern display takes it: red, green, blue on 0..255.
+struct Rgb8 {
+  std::uint8_t red = 0, green = 0, blue = 0;
+  friend bool operator==(const Rgb8&, const Rgb8&) = default;
+};
+
+// A palette register widened from the 0..63 scale (63 becomes 255).
+Rgb8 widenedColour(const PaletteEntry& e);
+
 struct Framebuffer {
   int mode = 0;  // 0 while no graphics mode is set
   int width = 0, height = 0;
@@ -64,6 +73,11 @@ int pixelAt(const Framebuffer& fb, int x, int y);
 // repeating: a set bit draws the pixel, a clear bit leaves it (FFFFh solid,
 // 1111h dotted, CCCCh dashed).
 void drawLine(Framebuffer& fb, int x0, int y0, int x1, int y1, int colour, std::uint16_t pattern = 0xFFFF);
+
+// The colour that colour number `colour` shows on the screen: its palette
+// register in the 16-colour modes; black for 0 and the colour of register 15
+// for 1 in the two-colour modes (their display has one colour on black).
+Rgb8 shownColour(const Framebuffer& fb, int colour);
 
 // Fills the whole screen with a colour.
 void clearFramebuffer(Framebuffer& fb, int colour = 0);

@@ -1,17 +1,32 @@
 #pragma once
 // The parallel printer ports LPT1..LPT3.
 //
-// Each port sends raw bytes to a file: by default `LPTn.PRN` in the current
-// directory, appended to (a port may be mapped to a device such as
-// /dev/usb/lp0 or to a named pipe instead). The file is opened at the first
-// byte and kept open. After each byte the port reports a PC printer status
-// byte; a byte that cannot be written reports an I/O error.
+// Each port sends raw bytes to a destination: by default the file `LPTn.PRN`
+// in the current directory, appended to. A port may instead be mapped to
+// another path (a device such as /dev/usb/lp0, a named pipe), to a command
+// that receives the bytes on its standard input (for example a CUPS queue
+// taking raw data, "lp -o raw"), or to a byte sink of the caller. After each
+// byte the port reports a PC printer status byte; a byte that cannot be
+// delivered reports an I/O error.
+//
+// A file is opened at the first byte and kept open. A command is started at
+// the first byte of a print job and gets the end of its input at endJob,
+// which waits for it: a command that cannot be started, stops reading
+// before the job is over, or ends with a non-zero status or by a signal
+// makes the port fail. Its output goes to /dev/null (the screen belongs to
+// the program); it is started without a shell, so nothing in the job or the
+// setting is interpreted.
+
+#include <sys/types.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavo {
 
@@ -31,23 +46,39 @@ constexpr bool printerStatusOk(std::uint8_t status) {
   return (status & (printerTimeOut | printerIoError | printerSelected | printerPaperOut)) == printerSelected;
 }
 
+// A destination of the caller's: takes one byte, false when it failed.
+using PrinterSink = std::function<bool(std::uint8_t)>;
+
 class PrinterPorts {
  public:
   PrinterPorts();
+  ~PrinterPorts();
+  PrinterPorts(const PrinterPorts&) = delete;
+  PrinterPorts& operator=(const PrinterPorts&) = delete;
 
   // Where port n (1..3) writes; empty = the default LPTn.PRN.
   void mapPort(int port, std::string path);
+  // Port n feeds its print jobs to a command (argv[0] looked up in PATH).
+  void mapPortToCommand(int port, std::vector<std::string> argv);
+  void mapPortToSink(int port, PrinterSink sink);
+  // What port n writes to, for messages: the path, or "|" and the command.
   std::string portPath(int port) const;
 
   // Sends one byte to port n and returns the status after it. A port number
-  // outside 1..3 reports a time-out.
+  // outside 1..3 reports a time-out. After a failure a file is opened again
+  // at the next byte; a command job stays failed until endJob.
   std::uint8_t sendByte(int port, std::uint8_t byte);
   // Sends bytes until one fails; returns the status after the last byte sent.
   std::uint8_t sendBytes(int port, std::string_view bytes);
   // Status without sending.
   std::uint8_t status(int port) const;
 
-  // Closes every open port file (they reopen at the next byte).
+  // The end of a print job on port n: a command gets the end of its input
+  // and is waited for; the status tells whether the whole job went through.
+  // Files stay open. The port is ready for the next job afterwards.
+  std::uint8_t endJob(int port);
+
+  // Ends every job and closes every open port file (they reopen at the next byte).
   void closeAll();
 
  private:
@@ -58,14 +89,33 @@ class PrinterPorts {
   };
   struct Port {
     std::string path;
+    std::vector<std::string> command;  // not empty: the port feeds this command
+    PrinterSink sink;
     std::unique_ptr<std::FILE, FileCloser> file;
+    int pipeFd = -1;  // the command's standard input while a job runs
+    pid_t child = -1;
     bool failed = false;
   };
+  bool startCommand(Port& p);
+  bool finishCommand(Port& p);
+  void reset(Port& p);
   Port ports_[printerPortCount];
 };
 
 // The port number of a DOS printer device name ("LPT1:", "lpt2", "PRN" = 1),
 // or 0 when the name is not a printer device.
 int printerPortFromDeviceName(std::string_view name);
+
+// The words of a command setting: split at blanks, with '...' and "..."
+// grouping words that hold blanks (nothing else is special).
+std::vector<std::string> splitCommandWords(std::string_view text);
+
+// Maps port n from a setting: "|command args" feeds a command, any other
+// non-empty text is a path; an empty text (or a "|" with no command) leaves
+// the default. The settings are the environment variables TAVO_LPT1,
+// TAVO_LPT2 and TAVO_LPT3, read through env.
+void mapPortFromSetting(PrinterPorts& ports, int port, std::string_view setting);
+void mapPortsFromEnvironment(PrinterPorts& ports,
+                             const std::function<std::optional<std::string>(const std::string&)>& env);
 
 }  // namespace tavo

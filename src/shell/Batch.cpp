@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -19,16 +20,19 @@
 #include "input/MissionFile.hpp"
 #include "platform/DosFiles.hpp"
 #include "platform/TableFileOpening.hpp"
+#include "shell/AdapterSetting.hpp"
+#include "shell/FileIdentity.hpp"
 #include "shell/MissionReading.hpp"
 #include "shell/MainMenu.hpp"
 #include "shell/ProgramContext.hpp"
 #include "shell/ProgressText.hpp"
 #include "shell/RunDriver.hpp"
+#include "shell/RunPlotWiring.hpp"
 
 namespace tavo {
 
 const char* const batchUsageText =
-    "  tavo run [-j N] FILE.IN [FILE.IN ...]\n"
+    "  tavo run [-j N] [--no-plots] [--adapter=NAME] FILE.IN [FILE.IN ...]\n"
     "      Runs the missions without screens or keys and writes their output\n"
     "      files into the current folder, the same files as the interactive\n"
     "      program. -j N runs N missions at the same time (default: the number\n"
@@ -37,7 +41,13 @@ const char* const batchUsageText =
     "      could not be read or its run failed, 2 for bad arguments, two\n"
     "      missions writing the same output file or a table that would overwrite\n"
     "      a file the batch reads, 3 when every mission ran but the standard\n"
-    "      output could not be written, 130 after SIGINT, SIGTERM or SIGHUP.\n";
+    "      output could not be written, 130 after SIGINT, SIGTERM or SIGHUP.\n"
+    "      A mission with plots also writes its end-of-run plot as MISSION.PNG\n"
+    "      and the picture pair MISSION.PIC, MISSION.PAR (MISSION: the mission\n"
+    "      file's name without .IN), and each plot of a full plot log in the\n"
+    "      middle of the run as MISSION_1.PNG, MISSION_1.PIC, ...\n"
+    "  --no-plots\n"
+    "      Writes no plot files.\n";
 
 namespace {
 
@@ -81,6 +91,7 @@ struct BatchMission {
   std::atomic<double> done{0.0};  // fraction of the simulated span reached
   double durationDays = 0.0;
   RunResult result;
+  std::unique_ptr<BatchPlotWriter> plots;  // set: the mission's plots are written
   std::string readError;  // set: the mission could not be read
   std::vector<FileRead> filesRead;  // of this mission
   // Of the whole batch: what no table of this mission may overwrite.
@@ -139,6 +150,7 @@ void runMission(BatchMission& mission) {
     }
   };
   options.stopRequested = [] { return batchSignalled != 0; };
+  if (mission.plots) options.drawRunPlot = mission.plots->hook(context);
   RunContext run = runContextOf(context);
   run.filesRead = &mission.filesReadByBatch;
   mission.result = runPropagation(run, options);
@@ -151,6 +163,10 @@ bool reportMission(const BatchMission& mission, std::ostream& out, std::ostream&
   const std::string name = shownFileName(mission.name);
   for (const std::string& file : mission.result.filesWritten) {
     out << mission.name << ": wrote " << file << '\n';
+  }
+  if (mission.plots) {
+    for (const std::string& file : mission.plots->written()) out << mission.name << ": wrote " << file << '\n';
+    for (const std::string& failure : mission.plots->failures()) err << mission.name << ": " << failure << '\n';
   }
   const RunResult& r = mission.result;
   if (r.end == RunEnd::reachedGround) {
@@ -279,6 +295,10 @@ bool parseBatchArguments(const std::vector<std::string>& arguments, BatchRequest
         error = "tavo run: " + a + " " + why;
         return false;
       }
+    } else if (!optionsEnded && a == "--no-plots") {
+      request.writePlots = false;
+    } else if (!optionsEnded && a.rfind(adapterOptionPrefix, 0) == 0) {
+      request.adapterName = a.substr(adapterOptionPrefix.size());
     } else if (!optionsEnded && a.size() > 1 && a[0] == '-') {
       error = "tavo run: unknown option " + a;
       return false;
@@ -297,6 +317,7 @@ int runBatch(const BatchRequest& request, std::ostream& out, std::ostream& err) 
   std::vector<std::unique_ptr<BatchMission>> missions;
   for (const std::string& name : request.missions) {
     missions.push_back(std::make_unique<BatchMission>(name));
+    missions.back()->headless.console.adapter = request.adapter;
   }
 
   unsigned jobs = request.jobs > 0 ? static_cast<unsigned>(request.jobs) : std::thread::hardware_concurrency();
@@ -332,6 +353,19 @@ int runBatch(const BatchRequest& request, std::ostream& out, std::ostream& err) 
   }
   if (!refuseCollisions(missions, err)) return batchUsageError;
 
+  BatchPlotPlan plotPlan;
+  if (request.writePlots) {
+    std::vector<BatchPlotMission> plotting;
+    for (const auto& m : missions) plotting.push_back({m->name, &m->context->settings});
+    plotPlan = planBatchPlots(plotting);
+    for (const std::string& line : plotPlan.collisions) err << line << '\n';
+    if (!plotPlan.collisions.empty()) return batchUsageError;
+    for (std::size_t i = 0; i < missions.size(); ++i) {
+      if (missions[i]->context->settings.plotsEnabled) {
+        missions[i]->plots = std::make_unique<BatchPlotWriter>(missions[i]->name, i, plotPlan);
+      }
+    }
+  }
 
   std::mutex mutex;
   std::condition_variable progressWake;
@@ -390,6 +424,7 @@ int runBatch(const BatchRequest& request, std::ostream& out, std::ostream& err) 
   if (batchSignalled) return batchInterrupted;
   for (const auto& m : missions) {
     if (m->result.end == RunEnd::failed || m->result.end == RunEnd::aborted) return batchRunFailed;
+    if (m->plots && !m->plots->failures().empty()) return batchRunFailed;
   }
   return reportLost ? batchReportLost : batchSucceeded;
 }
@@ -401,6 +436,13 @@ int runBatchCommand(const std::vector<std::string>& arguments) {
     std::cerr << error << '\n';
     return batchUsageError;
   }
+  const std::optional<DisplayAdapter> adapter =
+      chooseDisplayAdapter(request.adapterName, std::getenv(adapterEnvironmentVariable), error);
+  if (!adapter) {
+    std::cerr << error << '\n';
+    return batchUsageError;
+  }
+  request.adapter = *adapter;
   request.progress = ::isatty(STDERR_FILENO) != 0;
   batchSignalled = 0;
   // A signal that was ignored when the program started (nohup, a shell's

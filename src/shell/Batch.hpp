@@ -14,8 +14,11 @@
 // is written.
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/Console.hpp"
 
 namespace tavo {
 
@@ -24,9 +27,16 @@ struct BatchRequest {
   int jobs = 0;                       // missions run at the same time; 0: number of cores
   bool progress = false;              // a progress bar on the error stream
   double progressIntervalSeconds = 0.25;  // between two redraws of the bar
+  // The end-of-run plots (and the plots of a full plot log) of missions with
+  // plots, as PNG files and picture pairs beside the tables; --no-plots
+  // turns them off.
+  bool writePlots = true;
+  DisplayAdapter adapter = DisplayAdapter::vgaColour;  // the graphics mode of the plots
+  std::optional<std::string> adapterName;              // --adapter=NAME as given
 };
 
-// Parses the arguments after "run": "-j N", "-jN" or "--jobs N" and mission
+// Parses the arguments after "run": "-j N", "-jN" or "--jobs N",
+// "--no-plots", "--adapter=NAME" (kept as given in adapterName) and mission
 // names ("--" ends the options). False with a one-line message in error for
 // an unknown option, a bad job count or no mission.
 bool parseBatchArguments(const std::vector<std::string>& arguments, BatchRequest& request,
@@ -41,8 +51,10 @@ constexpr int batchReportLost = 3;    // every mission ran, but stdout could not
 constexpr int batchInterrupted = 130; // SIGINT, SIGTERM or SIGHUP: runs stopped, files closed
 
 // Runs the batch: one line "MISSION: wrote FILE" on out for every output file
-// written (in the order of the missions, files 1..6), one line "MISSION:
-// message" on err for every failure (naming the file and the line where it
+// written (in the order of the missions, files 1..6, then the plot files in
+// the order they were drawn: MISSION_1.PNG, .PIC, .PAR, ... for the plots of
+// a full plot log, MISSION.PNG, .PIC, .PAR for the end-of-run plot), one line
+// "MISSION: message" on err for every failure (naming the file and the line where it
 // lies in an input file). Returns one of the exit statuses above.
 int runBatch(const BatchRequest& request, std::ostream& out, std::ostream& err);
 

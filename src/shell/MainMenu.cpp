@@ -1,12 +1,8 @@
 #include "shell/MainMenu.hpp"
 
-#include <cctype>
-#include <cmath>
-#include <cstdlib>
-#include <limits>
-
 #include "console/FileSelection.hpp"
 #include "console/KeyInput.hpp"
+#include "console/LineInput.hpp"
 #include "console/ScreenHelpers.hpp"
 #include "platform/DosFiles.hpp"
 #include "platform/ExternalProgram.hpp"
@@ -31,7 +27,6 @@ constexpr int selectionColumn = 8;
 constexpr int noticeRow = 23;
 constexpr int titleNoticeRow = 20;
 constexpr int innerWidth = 76;  // columns 3..78 inside the frame
-constexpr std::size_t maxEntryLength = 255;
 
 void drawFramedScreen(Console& console) {
   resetTextScreen(console);
@@ -53,25 +48,6 @@ void showPrinterNotice(Console& console, std::string text) {
   if (text.size() > static_cast<std::size_t>(innerWidth)) text.resize(innerWidth);
   const int col = 40 - static_cast<int>(text.size()) / 2;
   putText(console.screen, noticeRow, col, text, console.screen.attribute);
-}
-
-bool parseNumber(const std::string& entry, double& value) {
-  std::size_t b = entry.find_first_not_of(' ');
-  if (b == std::string::npos) {
-    value = 0;
-    return true;
-  }
-  const std::size_t e = entry.find_last_not_of(' ');
-  const std::string t = entry.substr(b, e - b + 1);
-  char* end = nullptr;
-  value = std::strtod(t.c_str(), &end);
-  if (end != t.c_str() + t.size()) return false;
-  // strtod also takes "inf", "nan" and hexadecimal forms, which are no
-  // numbers a user types here.
-  for (char c : t)
-    if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E'))
-      return false;
-  return true;
 }
 
 void chooseAndShowPicture(ProgramContext& ctx, const MenuActions& actions) {
@@ -167,41 +143,6 @@ void drawMainMenu(Console& console) {
   printText(s, "Selection ( 1, 2, 3, 4, 5 or 6 ) ");
 }
 
-int readMenuNumber(Console& console) {
-  TextScreen& s = console.screen;
-  showCursor(s, true);
-  printText(s, "? ");
-  for (;;) {
-    std::string entry;
-    for (;;) {
-      const std::int16_t code = waitKey(console).code;
-      if (code == keyEnter) break;
-      if (code == keyBackspace) {
-        if (entry.empty()) continue;
-        entry.pop_back();
-        if (s.cursorCol > 1) {
-          --s.cursorCol;
-          putChar(s, s.cursorRow, s.cursorCol, ' ', s.attribute);
-        }
-        continue;
-      }
-      if (code < ' ' || code > 126 || entry.size() >= maxEntryLength) continue;
-      entry += static_cast<char>(code);
-      printText(s, std::string(1, static_cast<char>(code)));
-    }
-    double value = 0;
-    if (parseNumber(entry, value)) {
-      const double r = std::nearbyint(value);  // ties to even
-      if (r < std::numeric_limits<std::int16_t>::min() || r > std::numeric_limits<std::int16_t>::max()) return 0;
-      return static_cast<int>(r);
-    }
-    printNewLine(s);
-    printText(s, "Redo from start");
-    printNewLine(s);
-    printText(s, "? ");
-  }
-}
-
 void runMainMenu(ProgramContext& ctx, const MenuActions& actions) {
   Console& console = ctx.console;
   bool reloadPrinter = true;
@@ -223,7 +164,7 @@ void runMainMenu(ProgramContext& ctx, const MenuActions& actions) {
     } else {
       drawMainMenu(console);
     }
-    const int selection = readMenuNumber(console);
+    const int selection = readWholeNumberEntry(console);
     reloadPrinter = true;
     switch (selection) {
       case 1: chooseAndShowPicture(ctx, actions); break;

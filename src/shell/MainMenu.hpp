@@ -49,13 +49,6 @@ void drawTitleScreen(Console& console);
 // Draws the main menu screen and leaves the cursor after the selection text.
 void drawMainMenu(Console& console);
 
-// BASIC INPUT of one number at the cursor: writes "? ", reads a line with
-// echo ended by Enter (Backspace edits), and answers an entry that is not a
-// number with "Redo from start" on a new line and "? " on the next. An
-// empty entry is 0; a fraction rounds to the nearest whole number (ties to
-// even); a number outside the 16-bit range gives 0.
-int readMenuNumber(Console& console);
-
 // The main menu loop until action 6; the screen is cleared at the end.
 void runMainMenu(ProgramContext& context, const MenuActions& actions);
 

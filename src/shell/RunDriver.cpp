@@ -3,6 +3,7 @@
 #include "console/KeyInput.hpp"
 #include "console/ScreenHelpers.hpp"
 #include "mission/MissionSetup.hpp"
+#include "shell/RunPlotWiring.hpp"
 
 namespace tavo {
 
@@ -173,7 +174,9 @@ RunResult runPropagation(RunContext& context, const RunOptions& options) {
 
 void runPropagation(ProgramContext& context) {
   RunContext run = runContextOf(context);
-  const RunResult result = runPropagation(run);
+  RunOptions options;
+  options.drawRunPlot = interactiveRunPlot(context);
+  const RunResult result = runPropagation(run, options);
   if (result.end == RunEnd::failed) showRunFailure(context.console, result.message);
 }
 

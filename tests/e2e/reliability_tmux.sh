@@ -45,11 +45,7 @@ awk 'BEGIN { ORS = "\r\n" } { sub(/\r$/, "") }
      NR >= 188 && (NR - 188) % 6 == 0 { $0 = "L" ((NR - 188) / 6 + 1) ".OUT" }
      { print }' "$missions/GOLDFIX.IN" >"$work/run/LONG.IN"
 
-tmux -L "$socket" -f /dev/null new-session -d -s e2e -x 90 -y 30 \
-  "env -i PATH=/usr/bin:/bin HOME=$work TERM=$TERM LC_ALL=C.UTF-8 PS1='$ ' \
-     ASAN_OPTIONS='${ASAN_OPTIONS:-}' UBSAN_OPTIONS='${UBSAN_OPTIONS:-}' bash --norc --noprofile" ||
-  fail "tmux could not start"
-wait_for '$'
+start_shell 90 30
 keys "cd '$work/run' && stty -g > ../stty.before && clear" Enter
 printf '#!/bin/sh\necho $$ > "%s/tavo.pid"\nexec "%s"\n' "$work" "$tavo" >"$work/start-tavo"
 chmod +x "$work/start-tavo"

@@ -7,23 +7,12 @@ set -u
 tavo=$(readlink -f "${1:?usage: run_tmux.sh <tavo binary>}")
 source "$(dirname "${BASH_SOURCE[0]}")/tmux_common.sh"
 
-# Row r (1-based) of the screen must hold text from column c (1-based).
-expect_at() {
-  local r=$1 c=$2 text=$3 line
-  line=$(screen | sed -n "${r}p")
-  [ "${line:$((c - 1)):${#text}}" = "$text" ] || fail "row $r column $c: expected '$text', found '${line:$((c - 1)):${#text}}'"
-}
-
 mkdir -p "$work/missions" "$work/missions/sub.in"
 for f in ALPHA.IN beta.in GAMMA.IN; do printf 'x\r\n' >"$work/missions/$f"; done
 printf 'x\r\n' >"$work/missions/notes.txt"
 
 # A plain shell in a pane larger than 80 x 25: TAVO keeps to the top-left corner.
-tmux -L "$socket" -f /dev/null new-session -d -s e2e -x 90 -y 30 \
-  "env -i PATH=/usr/bin:/bin HOME=$work TERM=$TERM LC_ALL=C.UTF-8 PS1='$ ' \
-     ASAN_OPTIONS='${ASAN_OPTIONS:-}' UBSAN_OPTIONS='${UBSAN_OPTIONS:-}' bash --norc --noprofile" ||
-  fail "tmux could not start"
-wait_for '$'
+start_shell 90 30
 keys "cd '$work/missions' && stty -g > ../stty.before && clear" Enter
 keys "'$tavo'; echo TAVO_EXIT_\$?" Enter
 

@@ -41,3 +41,20 @@ wait_for() {
 }
 
 keys() { tmux -L "$socket" send-keys -t e2e "$@"; }
+
+# Row r (1-based) of the screen must hold text from column c (1-based).
+expect_at() {
+  local r=$1 c=$2 text=$3 line
+  line=$(screen | sed -n "${r}p")
+  [ "${line:$((c - 1)):${#text}}" = "$text" ] || fail "row $r column $c: expected '$text', found '${line:$((c - 1)):${#text}}'"
+}
+
+# Starts the pane "e2e": a plain shell, COLUMNS x ROWS, with a clean
+# environment (the sanitizer options passed on), and waits for its prompt.
+start_shell() {
+  tmux -L "$socket" -f /dev/null new-session -d -s e2e -x "$1" -y "$2" \
+    "env -i PATH=/usr/bin:/bin HOME=$work TERM=$TERM LC_ALL=C.UTF-8 PS1='$ ' \
+       ASAN_OPTIONS='${ASAN_OPTIONS:-}' UBSAN_OPTIONS='${UBSAN_OPTIONS:-}' bash --norc --noprofile" ||
+    fail "tmux could not start"
+  wait_for '$'
+}

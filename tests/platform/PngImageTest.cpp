@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <png.h>
+
 #include <fstream>
 #include <map>
 
@@ -32,25 +34,37 @@ std::multimap<std::string, std::vector<std::uint8_t>> chunks(const std::vector<s
   return out;
 }
 
-// The uncompressed data of a zlib stream of stored blocks.
-std::vector<std::uint8_t> unstore(const std::vector<std::uint8_t>& z) {
-  std::vector<std::uint8_t> raw;
-  std::size_t at = 2;
-  for (;;) {
-    const bool last = z[at] & 1;
-    const std::size_t n = z[at + 1] | (z[at + 2] << 8);
-    EXPECT_EQ(n ^ 0xFFFF, static_cast<std::size_t>(z[at + 3] | (z[at + 4] << 8)));
-    raw.insert(raw.end(), z.begin() + static_cast<long>(at + 5), z.begin() + static_cast<long>(at + 5 + n));
-    at += 5 + n;
-    if (last) break;
+// The picture read back through libpng as red, green, blue bytes, row after row.
+std::vector<std::uint8_t> decodeRgb(const std::vector<std::uint8_t>& png, int& width, int& height) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) {
+    ADD_FAILURE() << image.message;
+    return {};
   }
-  std::uint32_t a = 1, b = 0;
-  for (std::uint8_t byte : raw) {
-    a = (a + byte) % 65521;
-    b = (b + a) % 65521;
-  }
-  EXPECT_EQ(get32(z, at), (b << 16) | a);
-  return raw;
+  image.format = PNG_FORMAT_RGB;
+  std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
+  EXPECT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) << image.message;
+  width = static_cast<int>(image.width);
+  height = static_cast<int>(image.height);
+  return rgb;
+}
+
+// Every pixel of the file shows the colour the screen shows for it.
+void expectSamePicture(const std::vector<std::uint8_t>& png, const Framebuffer& fb) {
+  int width = 0, height = 0;
+  const auto rgb = decodeRgb(png, width, height);
+  ASSERT_EQ(width, fb.width);
+  ASSERT_EQ(height, fb.height);
+  int wrong = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const std::size_t at = 3 * (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x));
+      const Rgb8 want = shownColour(fb, pixelAt(fb, x, y));
+      if (Rgb8{rgb[at], rgb[at + 1], rgb[at + 2]} != want && ++wrong <= 3)
+        ADD_FAILURE() << "pixel (" << x << ", " << y << ")";
+    }
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST(PngImage, KnownCrc) {
@@ -73,12 +87,10 @@ TEST(PngImage, PaletteImageOfTheScreen) {
   ASSERT_EQ(plte.size(), 48u);
   EXPECT_EQ(plte[2], 170);  // 42 of 63
   EXPECT_EQ(plte[45], 255);
-  const auto raw = unstore(parts.find("IDAT")->second);
-  ASSERT_EQ(raw.size(), 480u * 641u);
-  EXPECT_EQ(raw[0], 0);  // filter type
-  EXPECT_EQ(raw[1], 15);
-  EXPECT_EQ(raw.back(), 4);
   EXPECT_EQ(parts.count("IEND"), 1u);
+  drawLine(fb, 0, 479, 639, 0, 9);
+  drawLine(fb, 10, 20, 600, 20, 14, 0x1111);
+  expectSamePicture(encodePng(fb), fb);
 }
 
 TEST(PngImage, TwoColourModesAndWriteErrors) {
@@ -92,7 +104,9 @@ TEST(PngImage, TwoColourModesAndWriteErrors) {
   EXPECT_EQ(file, encodePng(fb));
   const auto parts = chunks(file);
   EXPECT_EQ(parts.find("PLTE")->second, (std::vector<std::uint8_t>{0, 0, 0, 255, 255, 255}));
-  EXPECT_EQ(unstore(parts.find("IDAT")->second)[4], 1);
+  expectSamePicture(file, fb);
+  // A plot is mostly background: the file is compressed.
+  EXPECT_LT(file.size(), 2000u);
 
   const auto error = writePng(fb, "no-such-folder/plot.png");
   ASSERT_TRUE(error);

@@ -83,17 +83,7 @@ class BatchTest : public ScratchFolderTest {
  protected:
   // The short fixed-step test mission with value lines replaced, written as name.
   void writeMission(const std::string& name, const std::vector<std::pair<int, std::string>>& lines) {
-    const std::string text = readWholeFile(goldenFolder / "GOLDFIX.IN");
-    std::vector<std::string> all;
-    std::size_t start = 0;
-    while (start < text.size()) {
-      const std::size_t end = text.find("\r\n", start);
-      all.push_back(text.substr(start, end - start));
-      start = end + 2;
-    }
-    for (const auto& [line, value] : lines) all[static_cast<std::size_t>(line - 1)] = value;
-    std::ofstream out(name, std::ios::binary);
-    for (const std::string& l : all) out << l << "\r\n";
+    writeMissionWith(goldenFolder / "GOLDFIX.IN", name, lines);
   }
   // Output file k (1..6) of a mission named prefix + k, all six on.
   static std::vector<std::pair<int, std::string>> outputs(const std::string& prefix) {
@@ -247,7 +237,16 @@ TEST_F(BatchTest, TheCommandLineRunsABatch) {
   EXPECT_NE(readWholeFile("err.txt").find("no mission file"), std::string::npos);
   EXPECT_EQ(status("run NONE.IN"), batchRunFailed);
   EXPECT_EQ(status("--help"), 0);
-  EXPECT_NE(readWholeFile("out.txt").find("tavo run [-j N] FILE.IN"), std::string::npos);
+  for (const char* named : {"tavo run [-j N] [--no-plots] [--adapter=NAME] FILE.IN", "--no-plots\n",
+                            "--adapter=NAME\n", "TAVO_ADAPTER"}) {
+    EXPECT_NE(readWholeFile("out.txt").find(named), std::string::npos) << named;
+  }
+  // The adapter setting is checked before anything runs.
+  EXPECT_EQ(status("run --adapter=svga ONE.IN"), batchUsageError);
+  EXPECT_EQ(readWholeFile("err.txt"),
+            "tavo: --adapter=svga is no display adapter (vga, vga-mono, ega, ega-mono, cga, hercules, mcga)\n");
+  EXPECT_EQ(status("--adapter=svga"), batchUsageError);
+  EXPECT_NE(readWholeFile("err.txt").find("--adapter=svga is no display adapter"), std::string::npos);
 }
 
 TEST_F(BatchTest, SigtermStopsTheRunWithEveryTableClosedOnWholeRows) {

@@ -5,30 +5,15 @@
 #include <functional>
 #include <map>
 
+#include "RecordingKeys.hpp"
 #include "platform/TempFolder.hpp"
 #include "console/FileSelection.hpp"
+#include "graphics/PictureFile.hpp"
 
 namespace tavo {
 namespace {
 
-// Scripted keys that keep a copy of the screen each time the program waits
-// for a key, and can run an action when a given key is handed out.
-class RecordingKeys : public ScriptedKeySource {
- public:
-  const TextScreen* screen = nullptr;
-  std::vector<TextScreen> seen;
-  std::map<std::size_t, std::function<void()>> onKey;  // by key number, from 0
-
-  KeyEvent waitKey() override {
-    if (screen) seen.push_back(*screen);
-    if (auto it = onKey.find(handedOut_); it != onKey.end()) it->second();
-    ++handedOut_;
-    return ScriptedKeySource::waitKey();
-  }
-
- private:
-  std::size_t handedOut_ = 0;
-};
+using testing::RecordingKeys;
 
 // A display that keeps what it was made to show at once (a real terminal
 // may skip a present that is not forced).
@@ -289,6 +274,35 @@ TEST_F(MainMenuTest, EditorRunsThenMenuIsDrawnAgain) {
   runMenu("3\r6\r");
   EXPECT_EQ(started, (std::vector<std::string>{"./EDITOR.EXE"}));
   EXPECT_EQ(textAt(keys.seen.at(2), 5, 33, 14), "TAVO Main Menu");
+}
+
+}  // namespace
+}  // namespace tavo
+
+namespace tavo {
+namespace {
+
+TEST_F(MainMenuTest, ActionOneShowsThePictureInTheSessionAndComesBackToTheMenu) {
+  Framebuffer picture;
+  setGraphicsMode(picture, 12);
+  drawLine(picture, 0, 0, 639, 300, 15);
+  GraphicsState saved;
+  saved.screenMode = 12, saved.displaySegment = 0xA000, saved.charHeight = 16, saved.charWidth = 8;
+  saved.xMax = 10.0f, saved.yMax = 100.0f;
+  ASSERT_FALSE(writePicturePair(picture, saved, "PLOT1.PIC", "PLOT1.PAR"));
+  actions = standardMenuActions();
+  bool shown = false;
+  keys.onKey[3] = [&] {  // the session's first key: the picture is on the screen
+    shown = console.framebuffer.mode == 12 && pixelAt(console.framebuffer, 320, 150) == 15 &&
+            pixelAt(console.framebuffer, 320, 151) == 0 &&
+            textAt(console.screen, 29, 2, 12) == "[Esc] = quit";
+  };
+  runMenu("1\r\r\x1b" "6\r");
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(ctx.graphics.xMax, 10.0f);
+  EXPECT_EQ(ctx.graphics.graphicsOpen, 0);
+  EXPECT_EQ(console.framebuffer.mode, 0);
+  EXPECT_EQ(textAt(keys.seen.at(4), 5, 33, 14), "TAVO Main Menu");
 }
 
 }  // namespace

@@ -49,6 +49,9 @@ TEST_F(RunExamplesTest, BundledMissionsRunAsTheirNotesSay) {
       EXPECT_NE(out.str().find(std::string(c.mission) + ": wrote " + table), std::string::npos);
     }
   }
+  // The decay has plots: a run that ends at the ground still draws its end-of-run plot.
+  for (const char* plot : {"DECAY.PNG", "DECAY.PIC", "DECAY.PAR"}) EXPECT_TRUE(fs::exists(plot)) << plot;
+  EXPECT_FALSE(fs::exists("LEO40.PNG"));
 }
 
 }  // namespace

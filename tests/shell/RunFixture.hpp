@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "astro/AngleHelpers.hpp"
@@ -135,6 +136,16 @@ inline std::vector<std::string> fileLines(const std::filesystem::path& path) {
     start = end + 2;
   }
   return lines;
+}
+
+// Writes the mission file `source` as `name` with value lines replaced
+// (line numbers from 1, as the template counts them).
+inline void writeMissionWith(const std::filesystem::path& source, const std::string& name,
+                             const std::vector<std::pair<int, std::string>>& lines) {
+  std::vector<std::string> all = fileLines(source);
+  for (const auto& [line, value] : lines) all[static_cast<std::size_t>(line - 1)] = value;
+  std::ofstream out(name, std::ios::binary);
+  for (const std::string& l : all) out << l << "\r\n";
 }
 
 // The days column (third field) of a data row.

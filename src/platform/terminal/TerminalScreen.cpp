@@ -6,6 +6,12 @@
 #include <termios.h>
 #include <unistd.h>
 
+// term.h defines macros named like terminfo capabilities; none is used below.
+#undef lines
+#undef columns
+
+#include <array>
+#include <climits>
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
@@ -15,11 +21,8 @@
 
 #include "platform/BrailleView.hpp"
 #include "platform/Cp437.hpp"
+#include "platform/TerminalColours.hpp"
 #include "platform/TerminalKeys.hpp"
-
-// term.h defines macros named like terminfo capabilities; none is used below.
-#undef lines
-#undef columns
 
 namespace tavo {
 
@@ -232,35 +235,17 @@ void TerminalScreen::draw(const TextScreen& s, const Framebuffer* fb) {
     refresh();
     return;
   }
+  if (s.graphicsMode != 0 && fb != nullptr && fb->mode != 0) {
+    drawGraphics(s, *fb);
+    refresh();
+    return;
+  }
   const int rows = std::min(s.rows, LINES);
-  const std::vector<BrailleCell> picture =
-      s.graphicsMode != 0 && fb != nullptr ? brailleView(*fb) : std::vector<BrailleCell>();
   for (int r = 1; r <= rows; ++r) {
     for (int c = 1; c <= textColumns; ++c) {
-      TextCell cell = s.at(r, c);
-      const std::size_t index = static_cast<std::size_t>((r - 1) * textColumns + (c - 1));
-      char32_t glyph = cp437ToUnicode(cell.ch);
-      if (index < picture.size() && (cell.ch == ' ' || cell.ch == 0)) {
-        glyph = picture[index].glyph == U'\u2800' ? U' ' : picture[index].glyph;
-        cell.attr = static_cast<std::uint8_t>(picture[index].colour & 0x0F);
-      }
-      const int fg = cell.attr & 0x0F, bg = (cell.attr >> 4) & 0x07;
-      attr_t a = A_NORMAL;
-      short pair = 0;
-      if (colours_) {
-        const int f = sixteenColours_ ? fg : (fg & 7);
-        pair = static_cast<short>(f * 8 + bg + 1);
-        if (pair >= COLOR_PAIRS) pair = 0;
-        if (!sixteenColours_ && fg >= 8) a |= A_BOLD;
-      } else {
-        if (bg != 0) a |= A_REVERSE;
-        if (fg >= 8) a |= A_BOLD;
-      }
-      if (cell.attr & 0x80) a |= A_BLINK;
-      wchar_t wc[2] = {static_cast<wchar_t>(glyph), L'\0'};
-      cchar_t cc;
-      setcchar(&cc, wc, a, pair, nullptr);
-      mvadd_wch(r - 1, c - 1, &cc);
+      const TextCell cell = s.at(r, c);
+      const CellLook look = standardLook(cell.attr & 0x0F, (cell.attr >> 4) & 0x07, (cell.attr & 0x80) != 0);
+      putCell(r - 1, c - 1, cp437ToUnicode(cell.ch), look);
     }
   }
   if (s.cursorVisible) {
@@ -270,6 +255,73 @@ void TerminalScreen::draw(const TextScreen& s, const Framebuffer* fb) {
     curs_set(0);
   }
   refresh();
+}
+
+void TerminalScreen::drawGraphics(const TextScreen& s, const Framebuffer& fb) {
+  const GraphicsView view = brailleView(fb, s, COLS, LINES);
+  // What this terminal shows for each palette register.
+  const bool exactColours = colours_ && COLORS >= 256;
+  const std::array<PaletteEntry, 16> palette = displayedColours(fb);
+  std::array<int, 16> shown{}, standard{};
+  for (std::size_t k = 0; k < shown.size(); ++k) {
+    standard[k] = nearestStandardColour(palette[k]);
+    shown[k] = exactColours ? terminalColourFor(palette[k], COLORS) : standard[k];
+  }
+  for (int r = 0; r < view.size.rows && r < LINES; ++r)
+    for (int c = 0; c < view.size.columns && c < COLS; ++c) {
+      const ViewCell& cell = view.at(r, c);
+      const int fg = shown[cell.foreground], bg = shown[cell.background];
+      CellLook look;
+      if (!colours_) {
+        // No colours: the dots and characters as they are, on the
+        // terminal's own background.
+      } else if (const int pair = exactColours ? graphicsPair(fg, bg) : 0; pair > 0) {
+        look.pair = pair;
+      } else {
+        look = standardLook(standard[cell.foreground], standard[cell.background] & 0x07, false);
+      }
+      putCell(r, c, cell.glyph, look);
+    }
+  if (view.cursor) {
+    curs_set(1);
+    move(std::min(view.cursor->first, LINES - 1), std::min(view.cursor->second, COLS - 1));
+  } else {
+    curs_set(0);
+  }
+}
+
+TerminalScreen::CellLook TerminalScreen::standardLook(int fg, int bg, bool blink) const {
+  CellLook look;
+  if (colours_) {
+    const int f = sixteenColours_ ? fg : (fg & 7);
+    look.pair = f * 8 + bg + 1;
+    if (look.pair >= COLOR_PAIRS) look.pair = 0;
+    if (!sixteenColours_ && fg >= 8) look.attributes |= A_BOLD;
+  } else {
+    if (bg != 0) look.attributes |= A_REVERSE;
+    if (fg >= 8) look.attributes |= A_BOLD;
+  }
+  if (blink) look.attributes |= A_BLINK;
+  return look;
+}
+
+int TerminalScreen::graphicsPair(int fg, int bg) {
+  const auto key = std::pair{fg, bg};
+  if (const auto it = graphicsPairs_.find(key); it != graphicsPairs_.end()) return it->second;
+  // The pairs after the text mode's 16 x 8, one per colour combination the
+  // graphics screens have shown; none when the terminal has no more.
+  const int pair = firstGraphicsPair + static_cast<int>(graphicsPairs_.size());
+  if (pair >= COLOR_PAIRS || init_extended_pair(pair, fg, bg) == ERR) return 0;
+  graphicsPairs_.emplace(key, pair);
+  return pair;
+}
+
+void TerminalScreen::putCell(int row, int column, char32_t glyph, CellLook look) {
+  wchar_t wc[2] = {static_cast<wchar_t>(glyph), L'\0'};
+  cchar_t cc;
+  int pair = look.pair;
+  setcchar(&cc, wc, static_cast<attr_t>(look.attributes), static_cast<short>(pair <= SHRT_MAX ? pair : 0), &pair);
+  mvadd_wch(row, column, &cc);
 }
 
 void TerminalScreen::present(const TextScreen& screen, const Framebuffer& framebuffer, bool force) {

@@ -1,11 +1,14 @@
 #pragma once
 // The terminal presenter and keyboard (ncursesw).
 //
-// While a graphics mode is open the picture is shown as braille dots, one
-// character per text cell of the mode (platform/BrailleView.hpp), with the
-// text cells that are not blank written over it.
+// While a graphics mode is open the picture is shown in braille dots in
+// colour, as large as the terminal allows at the picture's aspect, with the
+// text written over it (platform/BrailleView.hpp). A 256-colour or
+// direct-colour terminal shows the palette's colours as near as it can,
+// others the nearest of the 16 standard colours (platform/TerminalColours.hpp).
 //
-// Shows the text-screen model in the top-left corner of the terminal: CP437
+// In text mode it shows the text-screen model in the top-left corner of the
+// terminal: CP437
 // as Unicode, the 16 PC colours and blink (bright foregrounds as bold on an
 // 8-colour terminal), the cursor where the model has it. A terminal smaller
 // than 80 x 25 shows a notice until it is enlarged; keys typed while it is
@@ -31,6 +34,7 @@
 // gives the terminal back as it was.
 
 #include <chrono>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -60,6 +64,18 @@ class TerminalScreen : public Presenter, public KeySource {
 
  private:
   void draw(const TextScreen& screen, const Framebuffer* framebuffer);
+  void drawGraphics(const TextScreen& screen, const Framebuffer& framebuffer);
+
+  struct CellLook {
+    unsigned long attributes = 0;  // curses attributes (A_BOLD, ...)
+    int pair = 0;
+  };
+  // A PC colour pair (fg 0..15, bg 0..7) as this terminal shows it.
+  CellLook standardLook(int fg, int bg, bool blink) const;
+  // The colour pair of two terminal colour numbers, made when first needed;
+  // 0 when the terminal has no pair left for it.
+  int graphicsPair(int fg, int bg);
+  void putCell(int row, int column, char32_t glyph, CellLook look);
   bool tooSmall() const;
   // One character (or a resize) into pending_: false when none came within
   // timeoutMs (-1: waits).
@@ -78,6 +94,8 @@ class TerminalScreen : public Presenter, public KeySource {
   KeyEvent last_;
   bool sixteenColours_ = false;
   bool colours_ = false;
+  static constexpr int firstGraphicsPair = 16 * 8 + 1;
+  std::map<std::pair<int, int>, int> graphicsPairs_;
 };
 
 // True when standard input and output are terminals.

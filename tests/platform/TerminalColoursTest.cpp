@@ -1,0 +1,49 @@
+#include "platform/TerminalColours.hpp"
+
+#include <gtest/gtest.h>
+
+namespace tavo {
+namespace {
+
+TEST(TerminalColours, StandardColoursAreThemselves) {
+  const auto standard = defaultPalette();
+  for (int k = 0; k < 16; ++k) EXPECT_EQ(nearestStandardColour(standard[static_cast<std::size_t>(k)]), k);
+  EXPECT_EQ(nearestStandardColour({0, 0, 40}), 1);  // a dark blue background
+  EXPECT_EQ(nearestStandardColour({60, 60, 50}), 15);
+}
+
+TEST(TerminalColours, TwoColourModesShowTheLowestBit) {
+  Framebuffer fb;
+  setGraphicsMode(fb, 2);
+  const auto shown = displayedColours(fb);
+  for (std::size_t k = 0; k < 16; ++k)
+    EXPECT_EQ(shown[k], (k % 2 == 1 ? PaletteEntry{63, 63, 63} : PaletteEntry{0, 0, 0})) << k;
+  setGraphicsMode(fb, 12);
+  fb.palette[0] = {0, 0, 42};
+  EXPECT_EQ(displayedColours(fb), fb.palette);
+}
+
+TEST(TerminalColours, NearestOfEachKindOfTerminal) {
+  struct Case {
+    PaletteEntry colour;
+    int terminalColours;
+    int expected;
+  };
+  const Case cases[] = {
+      {{60, 10, 10}, 8, 12},
+      {{60, 10, 10}, 16, 12},
+      {{0, 0, 0}, 256, 16},
+      {{63, 63, 63}, 256, 231},
+      {{0, 0, 42}, 256, 19},        // blue 170: cube level 175
+      {{21, 21, 21}, 256, 240},     // grey 85: the ramp's 88 is nearer than the cube's 95
+      {{63, 35, 5}, 256, 16 + 36 * 5 + 6 * 2 + 0},
+      {{63, 0, 0}, 1 << 24, 0xFF0000},
+      {{0, 0, 1}, 1 << 24, 0},      // 0x000004 would be taken as ANSI colour 4
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(terminalColourFor(c.colour, c.terminalColours), c.expected)
+        << int(c.colour.red) << "," << int(c.colour.green) << "," << int(c.colour.blue) << " on " << c.terminalColours;
+}
+
+}  // namespace
+}  // namespace tavo

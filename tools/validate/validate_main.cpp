@@ -1,0 +1,358 @@
+// tavo_validate: the reference integration of a mission against the program's
+// tables, against Kepler and against itself; the size of each simplification
+// of the program's models; the secular rates of three orbits against theory.
+// Prints key=value lines that tools/validate/run_validation.sh gathers.
+//
+//   tavo_validate compare MISSION.IN STATE.OUT [--diff FILE]
+//   tavo_validate self MISSION.IN
+//   tavo_validate kepler MISSION.IN STATE.OUT
+//   tavo_validate effect MISSION.IN ephemeris|timescale|frame [--diff FILE]
+//   tavo_validate j2rates MISSION.IN ELEMENTS.OUT
+//   tavo_validate decay MISSION.IN ELEMENTS.OUT
+//   tavo_validate geoinclination MISSION.IN ELEMENTS.OUT
+// Options: --rtol R (relative tolerance of the reference, default 1e-13).
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "PreciseModels.hpp"
+#include "ReferenceModel.hpp"
+#include "ReferenceRun.hpp"
+#include "astro/Calendar.hpp"
+#include "dynamics/Jacchia1970.hpp"
+#include "mission/MissionSetup.hpp"
+
+namespace tv = tavo::validate;
+
+namespace {
+
+constexpr double degree = M_PI / 180.0;
+
+struct Options {
+  std::string command, mission, table, effect, diffFile;
+  tv::IntegrationSettings integration;
+};
+
+Options parse(int argc, char** argv) {
+  Options o;
+  std::vector<std::string> positional;
+  for (int k = 1; k < argc; ++k) {
+    const std::string a = argv[k];
+    if (a == "--rtol" && k + 1 < argc) {
+      o.integration.relativeTolerance = std::stod(argv[++k]);
+      o.integration.absoluteTolerance = o.integration.relativeTolerance * 10.0;
+    } else if (a == "--diff" && k + 1 < argc) {
+      o.diffFile = argv[++k];
+    } else {
+      positional.push_back(a);
+    }
+  }
+  if (positional.size() < 2) throw std::runtime_error("usage: see the head of validate_main.cpp");
+  o.command = positional[0];
+  o.mission = positional[1];
+  if (positional.size() > 2) o.table = o.effect = positional[2];
+  return o;
+}
+
+// The folder of the mission, where its ATMOS76.DAT is looked for.
+tv::ReferenceModel modelOf(const tv::Mission& m, const std::string& missionFile) {
+  std::string table;
+  if (m.settings.dragEnabled && m.settings.atmosphereModel == 1) {
+    const auto folder = std::filesystem::path(missionFile).parent_path();
+    table = (folder.empty() ? std::filesystem::path("ATMOS76.DAT") : folder / "ATMOS76.DAT").string();
+  }
+  tv::ReferenceModel model = tv::makeReferenceModel(m.settings, m.gravity, table);
+  // The second atmosphere is the program's own density routine, given the
+  // date, the whole seconds of the day, the east longitude and the geodetic
+  // latitude as its model defines them; the reference evaluates it at every
+  // stage, where the program holds it over a step.
+  const tavo::RunSettings s = m.settings;
+  const tavo::SolarActivity activity = tavo::forceModelsOf(s).drag.activity;
+  model.thermosphere = [s, activity](double t, const tv::Vec3& r, double h, double phi) {
+    const tavo::CalendarDate date = tavo::calendarDate(t / 86400.0 + s.julianDate0);
+    const double alpha = std::atan2(r[1], r[0]);
+    double lambda = std::fmod(alpha - (t * tv::earthRotationRate + s.gst0), 2.0 * M_PI);
+    if (lambda < 0.0) lambda += 2.0 * M_PI;
+    return tavo::jacchia1970Density(date.month, date.day, date.year, date.secondsOfDay / 3600.0,
+                                    lambda, phi, h, activity);
+  };
+  return model;
+}
+
+// The print times of a mission: from the epoch every print step, and the end.
+std::vector<double> printTimes(const tavo::RunSettings& s) {
+  std::vector<double> times;
+  for (long long k = 0;; ++k) {
+    const double t = s.epochTime + static_cast<double>(k) * s.printStep;
+    if (t > s.finalTime - 1e-6) break;
+    times.push_back(t);
+  }
+  times.push_back(s.finalTime);
+  return times;
+}
+
+void writeDiff(const std::string& file, const std::vector<tv::Difference>& d) {
+  if (file.empty()) return;
+  std::ofstream out(file);
+  out << "# days  position difference (m)  velocity difference (mm/s)\n";
+  for (const tv::Difference& x : d) {
+    out << x.days << ' ' << x.position * 1e3 << ' ' << x.velocity * 1e6 << '\n';
+  }
+}
+
+void report(const char* key, double value) { std::printf("%s=%.6g\n", key, value); }
+
+void reportWorst(const std::vector<tv::Difference>& d, bool withRounding) {
+  const tv::Worst all = tv::worstOf(d);
+  const tv::Worst day = tv::worstOf(d, 1.0);
+  report("dr_m", all.position * 1e3);
+  report("dr_at_days", all.positionDays);
+  report("dv_mms", all.velocity * 1e6);
+  report("dr_1day_m", day.position * 1e3);
+  report("dv_1day_mms", day.velocity * 1e6);
+  if (withRounding) {
+    report("print_r_m", all.roundingR * 1e3);
+    report("print_v_mms", all.roundingV * 1e6);
+  }
+}
+
+// Element table (file 1): days and the six element columns (km, -, degrees).
+struct ElementRow {
+  double days, a, e, i, w, raan;
+};
+std::vector<ElementRow> readElements(const std::string& file) {
+  std::ifstream in(file);
+  if (!in) throw std::runtime_error(file + ": cannot be opened");
+  std::vector<ElementRow> rows;
+  std::string line;
+  for (int n = 1; std::getline(in, line); ++n) {
+    if (n <= 3 || line.size() < 10) continue;
+    const std::size_t afterTime = line.find(',', line.find(',') + 1);
+    for (char& c : line) {
+      if (c == ',') c = ' ';
+    }
+    std::istringstream f(afterTime == std::string::npos ? std::string() : line.substr(afterTime + 1));
+    ElementRow r{};
+    f >> r.days >> r.a >> r.e >> r.i >> r.w >> r.raan;
+    if (!f) throw std::runtime_error(file + " line " + std::to_string(n) + ": not an element row");
+    rows.push_back(r);
+  }
+  return rows;
+}
+
+// Least-squares slope of y against x.
+double slope(const std::vector<double>& x, const std::vector<double>& y) {
+  double sx = 0, sy = 0, sxx = 0, sxy = 0;
+  const double n = static_cast<double>(x.size());
+  for (std::size_t k = 0; k < x.size(); ++k) {
+    sx += x[k];
+    sy += y[k];
+    sxx += x[k] * x[k];
+    sxy += x[k] * y[k];
+  }
+  return (n * sxy - sx * sy) / (n * sxx - sx * sx);
+}
+
+// An angle series (degrees) made continuous.
+std::vector<double> unwrapped(std::vector<double> a) {
+  for (std::size_t k = 1; k < a.size(); ++k) {
+    while (a[k] - a[k - 1] > 180.0) a[k] -= 360.0;
+    while (a[k] - a[k - 1] < -180.0) a[k] += 360.0;
+  }
+  return a;
+}
+
+int compare(const Options& o) {
+  const tv::Mission m = tv::readMission(o.mission);
+  const auto rows = tv::readStateTable(o.table, m.settings);
+  const auto ref = tv::integrateReference(modelOf(m, o.mission), m.initialState, tv::timesOf(rows),
+                                          o.integration);
+  const auto d = tv::differences(rows, ref, m.settings.epochTime);
+  reportWorst(d, true);
+  writeDiff(o.diffFile, d);
+  return 0;
+}
+
+int self(const Options& o) {
+  const tv::Mission m = tv::readMission(o.mission);
+  const tv::ReferenceModel model = modelOf(m, o.mission);
+  const auto times = printTimes(m.settings);
+  tv::IntegrationSettings tighter = o.integration;
+  tighter.relativeTolerance /= 10.0;
+  tighter.absoluteTolerance /= 10.0;
+  const auto a = tv::integrateReference(model, m.initialState, times, o.integration);
+  const auto b = tv::integrateReference(model, m.initialState, times, tighter);
+  reportWorst(tv::differences(a, b, times, m.settings.epochTime), false);
+  return 0;
+}
+
+int kepler(const Options& o) {
+  const tv::Mission m = tv::readMission(o.mission);
+  const auto rows = tv::readStateTable(o.table, m.settings);
+  const auto times = tv::timesOf(rows);
+  std::vector<tv::State6> exact;
+  for (double t : times) {
+    exact.push_back(tv::keplerPropagate(m.initialState, m.settings.mu, t - m.settings.epochTime));
+  }
+  const auto ref = tv::integrateReference(modelOf(m, o.mission), m.initialState, times,
+                                          o.integration);
+  const auto dRef = tv::differences(ref, exact, times, m.settings.epochTime);
+  report("reference_dr_m", tv::worstOf(dRef).position * 1e3);
+  report("reference_dv_mms", tv::worstOf(dRef).velocity * 1e6);
+  const auto dTable = tv::differences(rows, exact, m.settings.epochTime);
+  std::printf("# the program's table against Kepler\n");
+  reportWorst(dTable, true);
+  writeDiff(o.diffFile, dTable);
+  return 0;
+}
+
+int effect(const Options& o) {
+  const tv::Mission m = tv::readMission(o.mission);
+  const auto times = printTimes(m.settings);
+  tv::ReferenceModel base = modelOf(m, o.mission);
+  tv::ReferenceModel better = base;
+  if (o.effect == "ephemeris") {
+    // The program's series against ERFA's Sun and Moon, both of date at UT.
+    tv::improve(better, tv::Improvement::ephemeris);
+  } else if (o.effect == "timescale") {
+    tv::improve(base, tv::Improvement::ephemeris);
+    tv::improve(better, tv::Improvement::timescale);
+    report("tt_minus_ut_s", tv::terrestrialMinusUniversal(m.settings));
+  } else if (o.effect == "frame") {
+    tv::improve(base, tv::Improvement::ephemeris);
+    tv::improve(better, tv::Improvement::frame);
+  } else {
+    throw std::runtime_error("effect: ephemeris, timescale or frame");
+  }
+  const auto a = tv::integrateReference(base, m.initialState, times, o.integration);
+  const auto b = tv::integrateReference(better, m.initialState, times, o.integration);
+  const auto d = tv::differences(a, b, times, m.settings.epochTime);
+  reportWorst(d, false);
+  writeDiff(o.diffFile, d);
+  return 0;
+}
+
+// Node and perigee rates of a J2-only orbit (first-order secular theory,
+// e.g. Vallado, Fundamentals of Astrodynamics and Applications, 4th ed.,
+// eqs. 9-41 and 9-42), from the mean semimajor axis and eccentricity of the
+// table (their averages over the run).
+int j2rates(const Options& o) {
+  const tv::Mission m = tv::readMission(o.mission);
+  const auto rows = readElements(o.table);
+  std::vector<double> t, w, raan;
+  double a = 0, e = 0, inc = 0;
+  for (const auto& r : rows) {
+    t.push_back(r.days);
+    w.push_back(r.w);
+    raan.push_back(r.raan);
+    a += r.a / rows.size();
+    e += r.e / rows.size();
+    inc += r.i / rows.size();
+  }
+  const double n = std::sqrt(m.settings.mu / (a * a * a));
+  const double p = a * (1 - e * e);
+  const double k = 1.5 * n * m.settings.j2 * std::pow(m.settings.earthRadius / p, 2);
+  const double ci = std::cos(inc * degree);
+  const double toDegPerDay = 86400.0 / degree;
+  report("raan_rate_theory_deg_day", -k * ci * toDegPerDay);
+  report("raan_rate_program_deg_day", slope(t, unwrapped(raan)));
+  report("perigee_rate_theory_deg_day", 0.5 * k * (5 * ci * ci - 1) * toDegPerDay);
+  report("perigee_rate_program_deg_day", slope(t, unwrapped(w)));
+  return 0;
+}
+
+// Decay per revolution of a circular equatorial orbit under drag:
+// da/rev = -2 pi (Cd A/m) rho a^2 (1 - omega r / v)^2 (King-Hele, Theory of
+// Satellite Orbits in an Atmosphere, 1964; the last factor for the
+// atmosphere's rotation), with the density at the mean altitude of the run.
+int decay(const Options& o) {
+  const tv::Mission m = tv::readMission(o.mission);
+  const tv::ReferenceModel model = modelOf(m, o.mission);
+  const auto rows = readElements(o.table);
+  std::vector<double> t, a;
+  double mean = 0;
+  for (const auto& r : rows) {
+    t.push_back(r.days);
+    a.push_back(r.a);
+    mean += r.a / rows.size();
+  }
+  const double mu = m.settings.mu;
+  const double rho = tv::us1976Density(model.us1976, mean - m.settings.earthRadius);
+  const double v = std::sqrt(mu / mean);
+  const double period = 2 * M_PI * std::sqrt(mean * mean * mean / mu);
+  const double factor = std::pow(1 - tv::earthRotationRate * mean / v, 2);
+  report("mean_altitude_km", mean - m.settings.earthRadius);
+  report("decay_theory_m_rev",
+         -2 * M_PI * m.settings.ballisticFactor * rho * mean * mean * factor * 1e3);
+  report("decay_program_m_rev", slope(t, a) * period / 86400.0 * 1e3);
+  return 0;
+}
+
+// Inclination growth of a geostationary orbit under the Sun and the Moon, by
+// the orbit-averaged torque of each body on its own orbit (mean rate over a
+// year; Soop, Handbook of Geostationary Orbits, 1994, ch. 3, quotes 0.75 to
+// 0.95 degrees a year over the Moon's 18.6-year node cycle): dh/dt = -(3/4)
+// mu_b / (n a_b^3 (1 - e_b^2)^1.5) (k_b . h) (k_b x h) for the unit normal h.
+int geoinclination(const Options& o) {
+  const tv::Mission m = tv::readMission(o.mission);
+  const auto rows = readElements(o.table);
+  const double a = rows.front().a;
+  const double n = std::sqrt(m.settings.mu / (a * a * a));
+  const double T = (m.settings.julianDate0 + m.settings.epochTime / 86400.0 - 2451545.0) / 36525.0;
+  const double eps = (23.439291 - 0.0130042 * T) * degree;
+  const double node = (125.04452 - 1934.136261 * T) * degree;  // Moon's mean node
+  const double im = 5.145 * degree;
+  const tv::Vec3 kSun{0.0, -std::sin(eps), std::cos(eps)};
+  // The Moon's orbit normal in ecliptic axes, then turned to the equator.
+  const tv::Vec3 kEcl{std::sin(im) * std::sin(node), -std::sin(im) * std::cos(node), std::cos(im)};
+  const tv::Vec3 kMoon{kEcl[0], std::cos(eps) * kEcl[1] - std::sin(eps) * kEcl[2],
+                       std::sin(eps) * kEcl[1] + std::cos(eps) * kEcl[2]};
+  auto rate = [n](const tv::Vec3& k, double mu, double ab, double eb) {
+    const double c = 0.75 * mu / (n * ab * ab * ab * std::pow(1 - eb * eb, 1.5)) * k[2];
+    return tv::Vec3{-c * k[1], c * k[0], 0.0};  // -c (k x z)
+  };
+  const tv::Vec3 sun = rate(kSun, tv::sunMu, tv::astronomicalUnit * 1.000001018, 0.0167086);
+  const tv::Vec3 moon = rate(kMoon, tv::moonMu, 384399.0, 0.0549);
+  const double perYear = 365.25 * 86400.0 / degree;
+  report("sun_rate_deg_yr", tv::norm(sun) * perYear);
+  report("moon_rate_deg_yr", tv::norm(moon) * perYear);
+  report("theory_rate_deg_yr",
+         std::hypot(sun[0] + moon[0], sun[1] + moon[1]) * perYear);
+  // The program's inclination vector (i sin raan, -i cos raan), its slope.
+  std::vector<double> t, p, q;
+  for (const auto& r : rows) {
+    t.push_back(r.days / 365.25);
+    p.push_back(r.i * std::sin(r.raan * degree));
+    q.push_back(-r.i * std::cos(r.raan * degree));
+  }
+  report("program_rate_deg_yr", std::hypot(slope(t, p), slope(t, q)));
+  report("program_inclination_end_deg", rows.back().i);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    const Options o = parse(argc, argv);
+    if (o.command == "compare") return compare(o);
+    if (o.command == "self") return self(o);
+    if (o.command == "kepler") return kepler(o);
+    if (o.command == "effect") return effect(o);
+    if (o.command == "j2rates") return j2rates(o);
+    if (o.command == "decay") return decay(o);
+    if (o.command == "geoinclination") return geoinclination(o);
+    throw std::runtime_error("unknown command " + o.command);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tavo_validate: %s\n", e.what());
+    return 1;
+  }
+}
