@@ -4,7 +4,7 @@
 
 #include "dynamics/AtmosphereTable.hpp"
 #include "input/GravityFile.hpp"
-#include "input/GravityTables.hpp"
+#include "dynamics/GravityTables.hpp"
 
 namespace tavo::bench {
 

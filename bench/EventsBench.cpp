@@ -17,6 +17,7 @@
 #include "input/RunSettings.hpp"
 #include "platform/Console.hpp"
 #include "shell/RunDriver.hpp"
+#include "mission/MissionSetup.hpp"
 
 using namespace tavo;
 
@@ -29,8 +30,8 @@ RunSettings benchSettings() {
   s.flattening = 1.0 / 298.257;
   s.julianDate0 = 2449357.5;
   s.gst0 = 1.79;
-  s.siteLatitude = 0.698;
-  s.siteLongitude = 4.45;
+  s.siteLatitude = 40.0;    // degrees
+  s.siteLongitude = 255.0;  // degrees east
   s.siteAltitude = 1600.0;
   return s;
 }
@@ -38,15 +39,15 @@ RunSettings benchSettings() {
 const StateVector leoState{4000.0, 5000.0, 2000.0, -5.0, 2.5, 4.8};
 
 void BM_ShadowGeometry(benchmark::State& st) {
-  const RunSettings s = benchSettings();
+  const EarthModel earth = earthModelOf(benchSettings());
   OrbitalElements e;
   e.inclination() = 0.9;
   e.raan() = 0.8;
   ShadowGeometry geo;
-  const int code = static_cast<int>(st.range(0));
+  const EventCode code = eventCodeOf(static_cast<std::int16_t>(st.range(0)));
   double t = 45000.0;
   for (auto _ : st) {
-    benchmark::DoNotOptimize(shadowGeometry(t, leoState, e, code, s, geo));
+    benchmark::DoNotOptimize(shadowGeometry(t, leoState, e, code, earth, geo));
     t += 1.0;
   }
 }
@@ -54,10 +55,12 @@ BENCHMARK(BM_ShadowGeometry)->Arg(11)->Arg(12);
 
 void BM_SiteGeometry(benchmark::State& st) {
   const RunSettings s = benchSettings();
+  const EarthModel earth = earthModelOf(s);
+  const GroundSite site = groundSiteOf(s);
   SiteGeometry geo;
   double t = 45000.0;
   for (auto _ : st) {
-    siteGeometry(t, leoState, s, geo);
+    siteGeometry(t, leoState, earth, site, geo);
     benchmark::DoNotOptimize(geo.elevation);
     t += 1.0;
   }
@@ -65,12 +68,12 @@ void BM_SiteGeometry(benchmark::State& st) {
 BENCHMARK(BM_SiteGeometry);
 
 void BM_SunMoonGeometry(benchmark::State& st) {
-  const RunSettings s = benchSettings();
+  const EarthModel earth = earthModelOf(benchSettings());
   SunMoonGeometry geo;
-  const int code = static_cast<int>(st.range(0));
+  const EventCode code = eventCodeOf(static_cast<std::int16_t>(st.range(0)));
   double t = 45000.0;
   for (auto _ : st) {
-    benchmark::DoNotOptimize(sunMoonGeometry(t, leoState, code, s, geo));
+    benchmark::DoNotOptimize(sunMoonGeometry(t, leoState, code, earth, geo));
     t += 1.0;
   }
 }

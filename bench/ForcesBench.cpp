@@ -12,10 +12,11 @@
 #include "dynamics/Integrator.hpp"
 #include "dynamics/Jacchia1970.hpp"
 #include "input/GravityFile.hpp"
-#include "input/GravityTables.hpp"
+#include "dynamics/GravityTables.hpp"
 #include "input/RunSettings.hpp"
 
 #include "BenchData.hpp"
+#include "mission/MissionSetup.hpp"
 
 namespace {
 
@@ -67,7 +68,7 @@ BENCHMARK(BM_Jacchia1970Density);
 // With the table model, so that the drag is part of the evaluation.
 void BM_DerivativeEveryTermOn(benchmark::State& state) {
   const RunSettings s = fullModel(1);
-  ForceModel model = makeForceModel(s, egm96(), &us1976());
+  ForceModel model = makeForceModel(forceModelsOf(s), egm96(), &us1976());
   const StateVector x = leo(s.mu);
   double t = 100.0;
   for (auto _ : state) {
@@ -80,10 +81,10 @@ void BM_LeoDayFullModel(benchmark::State& state) {
   const RunSettings s = fullModel(2);
   std::int64_t evaluations = 0;
   for (auto _ : state) {
-    ForceModel model = makeForceModel(s, egm96(), &us1976());
+    ForceModel model = makeForceModel(forceModelsOf(s), egm96(), &us1976());
     double t = 0.0;
     StateVector x = leo(s.mu);
-    const IntegrationResult r = integrate(model, IntegratorHooks{}, t, 86400.0, 180.0, x);
+    const IntegrationResult r = integrate(model, integratorSettingsOf(s), IntegratorHooks{}, t, 86400.0, x);
     evaluations += r.derivativeEvaluations;
     benchmark::DoNotOptimize(x);
   }

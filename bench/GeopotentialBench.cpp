@@ -14,7 +14,7 @@
 
 #include "../tests/dynamics/GeopotentialReference.hpp"
 #include "dynamics/Geopotential.hpp"
-#include "input/GravityTables.hpp"
+#include "dynamics/GravityTables.hpp"
 #include "input/RunSettings.hpp"
 
 #ifdef TAVO_HAVE_GEOGRAPHICLIB
@@ -22,6 +22,7 @@
 #endif
 
 #include "BenchData.hpp"
+#include "mission/MissionSetup.hpp"
 
 namespace {
 
@@ -63,12 +64,12 @@ const std::vector<Vector3>& positions() {
 }
 
 void tavoField(benchmark::State& state) {
-  const RunSettings settings = settingsFor(static_cast<int>(state.range(0)),
-                                           static_cast<int>(state.range(1)));
+  const tavo::GravityModel field = tavo::gravityModelOf(settingsFor(static_cast<int>(state.range(0)),
+                                                                     static_cast<int>(state.range(1))));
   const auto& points = positions();
   std::size_t k = 0;
   for (auto _ : state) {
-    Vector3 a = tavo::earthGravity(settings, egm96(), sampleTime, points[k]);
+    Vector3 a = tavo::earthGravity(field, egm96(), sampleTime, points[k]);
     benchmark::DoNotOptimize(a);
     k = (k + 1) % points.size();
   }
@@ -80,7 +81,7 @@ BENCHMARK(tavoField)->Args({2, 0})->Args({2, 2})->Args({8, 8})->Args({20, 20})->
 void tavoFieldModel(benchmark::State& state) {
   const RunSettings settings = settingsFor(static_cast<int>(state.range(0)),
                                            static_cast<int>(state.range(1)));
-  tavo::ForceModel model = tavo::makeForceModel(settings, egm96());
+  tavo::ForceModel model = tavo::makeForceModel(forceModelsOf(settings), egm96());
   const auto& points = positions();
   std::size_t k = 0;
   for (auto _ : state) {
@@ -164,7 +165,7 @@ void geographicLibField(benchmark::State& state) {
   const RunSettings settings = settingsFor(degree, order);
   double worst = 0.0;
   for (const Vector3& p : points) {
-    const Vector3 a = tavo::earthGravity(settings, egm96(), sampleTime, p);
+    const Vector3 a = tavo::earthGravity(gravityModelOf(settings), egm96(), sampleTime, p);
     const Vector3 b = geographicLibGravity(harmonic, theta, p);
     const double d = std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
                                (a[2] - b[2]) * (a[2] - b[2]));

@@ -10,10 +10,11 @@
 
 #include "dynamics/EquationsOfMotion.hpp"
 #include "dynamics/Integrator.hpp"
-#include "input/GravityTables.hpp"
+#include "dynamics/GravityTables.hpp"
 #include "input/RunSettings.hpp"
 
 #include "BenchData.hpp"
+#include "mission/MissionSetup.hpp"
 
 namespace {
 
@@ -44,7 +45,7 @@ StateVector leoStart() {
 void derivativeEvaluation(benchmark::State& state) {
   const RunSettings settings = settingsFor(static_cast<int>(state.range(0)),
                                            static_cast<int>(state.range(1)));
-  tavo::ForceModel model = tavo::makeForceModel(settings, egm96());
+  tavo::ForceModel model = tavo::makeForceModel(forceModelsOf(settings), egm96());
   StateVector x = leoStart();
   double t = 0.0;
   for (auto _ : state) {
@@ -58,12 +59,12 @@ BENCHMARK(derivativeEvaluation)->Args({2, 0})->Args({40, 40});
 void oneDayLeo(benchmark::State& state) {
   const RunSettings settings = settingsFor(static_cast<int>(state.range(0)),
                                            static_cast<int>(state.range(1)));
-  tavo::ForceModel model = tavo::makeForceModel(settings, egm96());
+  tavo::ForceModel model = tavo::makeForceModel(forceModelsOf(settings), egm96());
   tavo::IntegrationResult result;
   for (auto _ : state) {
     double t = 0.0;
     StateVector x = leoStart();
-    result = tavo::integrate(model, tavo::IntegratorHooks{}, t, 86400.0, 180.0, x);
+    result = tavo::integrate(model, tavo::integratorSettingsOf(settings), tavo::IntegratorHooks{}, t, 86400.0, x);
     benchmark::DoNotOptimize(x);
   }
   const double iterations = static_cast<double>(state.iterations());

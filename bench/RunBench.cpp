@@ -26,6 +26,7 @@
 #include "shell/MissionReading.hpp"
 #include "shell/ProgramContext.hpp"
 #include "shell/RunDriver.hpp"
+#include "mission/MissionSetup.hpp"
 #include "support/ScratchFolder.hpp"
 
 namespace {
@@ -149,7 +150,7 @@ void BM_BatchPathLeo40OneDayTolerance1e12(benchmark::State& state) {
   tavo::ProgramContext context(headless.console);
   readLeo40(context);
   tavo::ForceModel model =
-      tavo::makeForceModel(context.settings, context.gravity, &context.atmosphere);
+      tavo::makeForceModel(forceModelsOf(context.settings), context.gravity, &context.atmosphere);
   constexpr int steps = 1500;
   constexpr double stepSize = 60.0;  // s
   const auto& alpha = tavo::fehlberg78.alpha;

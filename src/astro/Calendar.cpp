@@ -89,7 +89,7 @@ CalendarDate calendarDate(double jd) {
   out.day = static_cast<std::int16_t>(std::nearbyint(day));
   out.year = static_cast<std::int16_t>(
       std::nearbyint(std::clamp(year, double(firstCalendarYear), double(lastCalendarYear))));
-  out.secondsOfDay = static_cast<std::int32_t>(std::nearbyint(86400.0 * f));
+  out.secondsOfDay = static_cast<std::int32_t>(std::nearbyint(secondsPerDay * f));
   return out;
 }
 

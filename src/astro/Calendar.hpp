@@ -51,8 +51,17 @@ double endOfCalendarJulianDate();
 // firstCalendarJulianDate() <= jd < endOfCalendarJulianDate(). False for NaN.
 bool withinCalendarYears(double jd);
 
+// s: the length of a day of universal time; the one definition for every
+// conversion between SimTime seconds and days.
+constexpr double secondsPerDay = 86400.0;
+
 // Julian date at simulation time t (s since 0 h UT of the epoch date), given
 // julianDate0, the Julian date of that 0 h: julianDate0 + t / 86400.
-inline double julianDateAt(double julianDate0, double t) { return julianDate0 + t / 86400.0; }
+inline double julianDateAt(double julianDate0, double t) { return julianDate0 + t / secondsPerDay; }
+
+// Days elapsed from the epoch time epochTime (s) to the simulation time t (s):
+// (t - epochTime) / 86400, as the tables, the plots and the messages of a run
+// count them.
+inline double daysSinceEpoch(double t, double epochTime) { return (t - epochTime) / secondsPerDay; }
 
 }  // namespace tavo

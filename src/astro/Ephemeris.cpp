@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "astro/AngleHelpers.hpp"
+#include "astro/Calendar.hpp"
 
 namespace tavo {
 
 namespace {
 
-constexpr double secondsPerDay = 86400.0;
 constexpr double referenceJulianDate = 2451545.0;  // J2000.0, origin of the day count
 constexpr double daysPerCentury = 36525.0;
 
@@ -34,6 +34,23 @@ double obliquity(double T, double node) {
 
 double arg(double a, double b, double d) { return revolutionsToRadians(a + b * d); }
 
+// The arguments that both series use (rad): the Sun's mean anomaly g, the
+// mean longitudes of the Moon and the Sun, the longitude of the Moon's node,
+// and the obliquity with the node's nutation term.
+struct SolarArguments {
+  double g = 0.0, Lm = 0.0, Ls = 0.0, node = 0.0, eps = 0.0;
+};
+
+SolarArguments solarArguments(const TimeArguments& ta) {
+  SolarArguments a;
+  a.g = arg(0.993126, 0.0027377785, ta.d);
+  a.Lm = arg(0.606434, 0.03660110129, ta.d);
+  a.Ls = arg(0.779072, 0.00273790931, ta.d);
+  a.node = arg(0.347343, -0.00014709391, ta.d);
+  a.eps = obliquity(ta.T, a.node);
+  return a;
+}
+
 }  // namespace
 
 double revolutionsToRadians(double x) { return twoPi * (x - std::trunc(x)); }
@@ -50,14 +67,11 @@ EquatorialAngles eclipticToEquatorial(double lambda, double beta, double epsilon
 SunEphemeris sunPosition(double t, double julianDate0) {
   const TimeArguments ta = timeArguments(t, julianDate0);
   const double d = ta.d, T = ta.T;
-  const double g = arg(0.993126, 0.0027377785, d);
-  const double Lm = arg(0.606434, 0.03660110129, d);
-  const double Ls = arg(0.779072, 0.00273790931, d);
+  const SolarArguments sa = solarArguments(ta);
+  const double g = sa.g, Lm = sa.Lm, Ls = sa.Ls, node = sa.node, eps = sa.eps;
   const double g2 = arg(0.140023, 0.00445036173, d);
   const double g4 = arg(0.053856, 0.00145561327, d);
   const double g5 = arg(0.056531, 0.00023080893, d);
-  const double node = arg(0.347343, -0.00014709391, d);
-  const double eps = obliquity(T, node);
 
   const double sum = 6910.0 * std::sin(g) + 72.0 * std::sin(2.0 * g) - 17.0 * T * std::sin(g) -
                      7.0 * std::cos(g - g5) + 6.0 * std::sin(Lm - Ls) +
@@ -83,12 +97,9 @@ MoonEphemeris moonPosition(double t, double julianDate0, double earthRadius) {
   const double l = arg(0.374897, 0.03629164709, d);
   const double F = arg(0.259091, 0.0367481952, d);
   const double D = arg(0.827362, 0.03386319198, d);
-  const double g = arg(0.993126, 0.0027377785, d);
   const double V = arg(0.505498, 0.00445046867, d);
-  const double Lm = arg(0.606434, 0.03660110129, d);
-  const double Ls = arg(0.779072, 0.00273790931, d);
-  const double node = arg(0.347343, -0.00014709391, d);
-  const double eps = obliquity(T, node);
+  const SolarArguments sa = solarArguments(ta);
+  const double g = sa.g, Lm = sa.Lm, Ls = sa.Ls, node = sa.node, eps = sa.eps;
 
   using std::sin;
   using std::cos;

@@ -11,8 +11,6 @@ constexpr int promptColumn = 25;
 constexpr const char* promptText = "C)ontinue        P)rint screen";
 constexpr int promptLength = 30;
 constexpr double pollNapSeconds = 0.01;
-constexpr double secondsPerDay = 86400.0;
-
 bool sendScreen(Console& console, int port) {
   const TextScreen& s = console.screen;
   auto send = [&](std::uint8_t b) { return printerStatusOk(console.printers.sendByte(port, b)); };
@@ -55,12 +53,12 @@ void continueOrPrint(Console& console, double pauseSeconds) {
       if (c == 'C') return;
     }
     double elapsed = console.clock.secondsSinceMidnight() - t0;
-    if (elapsed < 0) elapsed += secondsPerDay;
+    if (elapsed < 0) elapsed += secondsPerClockDay;
     if (elapsed >= pauseSeconds) return;
     if (!console.keys.moreKeysPossible()) {
       // A script that has run out: a pause meant to wait for C would wait
       // for ever, any other pause may as well pass at once.
-      if (pauseSeconds - elapsed >= secondsPerDay) throw KeyScriptExhausted();
+      if (pauseSeconds - elapsed >= secondsPerClockDay) throw KeyScriptExhausted();
       console.clock.nap(pauseSeconds - elapsed);
       continue;
     }

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "input/GravityTables.hpp"
+#include "dynamics/GravityTables.hpp"
 
 namespace tavo {
 

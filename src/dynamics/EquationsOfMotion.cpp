@@ -12,10 +12,10 @@ StateVector derivatives(ForceModel& model, double t, const StateVector& x) {
   // The optional perturbations, each only when its switch is on. Drag with
   // the Jacchia model (atmosphereModel = 2) is evaluated once per step by the
   // integrator instead; any other model number gives no drag.
-  const RunSettings& s = *model.settings;
-  if (s.srpEnabled) srpAcceleration(model, t, x);
-  if (s.sunGravityEnabled || s.moonGravityEnabled) thirdBodyAcceleration(model, t, x);
-  if (s.dragEnabled && s.atmosphereModel == 1) dragAcceleration(model, t, x);
+  const ForceModels& s = model.setup;
+  if (s.radiationPressure.enabled) srpAcceleration(model, t, x);
+  if (s.thirdBodies.sun || s.thirdBodies.moon) thirdBodyAcceleration(model, t, x);
+  if (s.drag.enabled && s.drag.atmosphereModel == 1) dragAcceleration(model, t, x);
 
   StateVector xDot;
   for (int i = 0; i < 3; ++i) {

@@ -13,8 +13,8 @@
 #include "astro/Vector3.hpp"
 #include "dynamics/EphemerisMemo.hpp"
 #include "dynamics/CoefficientGroups.hpp"
-#include "input/GravityTables.hpp"
-#include "input/RunSettings.hpp"
+#include "dynamics/ForceModels.hpp"
+#include "dynamics/GravityTables.hpp"
 
 namespace tavo {
 
@@ -23,7 +23,7 @@ namespace tavo {
 struct AtmosphereTable;
 
 struct ForceModel {
-  const RunSettings* settings = nullptr;     // switches, constants, j2, gst0
+  ForceModels setup;                         // switches, constants, j2, gst0
   const GravityTables* gravity = nullptr;    // unnormalised C(n,m), S(n,m)
   const AtmosphereTable* atmosphere = nullptr;  // for atmosphereModel = 1
   // The coefficients of gravity rearranged for the field evaluation; none:
@@ -41,11 +41,11 @@ struct ForceModel {
   EphemerisMemo ephemerides;
 };
 
-// A force model reading these settings and tables, accumulators zero.
-inline ForceModel makeForceModel(const RunSettings& settings, const GravityTables& gravity,
+// A force model of these records and tables, accumulators zero.
+inline ForceModel makeForceModel(const ForceModels& setup, const GravityTables& gravity,
                                  const AtmosphereTable* atmosphere = nullptr) {
   ForceModel model;
-  model.settings = &settings;
+  model.setup = setup;
   model.gravity = &gravity;
   model.atmosphere = atmosphere;
   model.groupedGravity = groupCoefficients(gravity);

@@ -195,16 +195,16 @@ template <int L>
 // Built with four lanes for processors with AVX2 (one instruction a vector),
 // taken from degree fourLanesFromDegree on, and with two for any processor.
 template <int L>
-__attribute__((always_inline)) inline Vector3 expansionBody(const RunSettings& settings,
+__attribute__((always_inline)) inline Vector3 expansionBody(const GravityModel& field,
                                                             const GravityTables& gravity,
                                                             const CoefficientGroups* grouped,
                                                             double t, const FieldPoint& point) {
   using V = Vec<L>;
   // The reader clamps both to 40; the tables end there.
-  const int maxDegree = std::clamp<int>(settings.gravityMaxDegree, 0, gravityTableMaxDegree);
-  const int maxOrder = std::clamp<int>(settings.gravityMaxOrder, 0, gravityTableMaxDegree);
+  const int maxDegree = std::clamp<int>(field.maxDegree, 0, gravityTableMaxDegree);
+  const int maxOrder = std::clamp<int>(field.maxOrder, 0, gravityTableMaxDegree);
   if (maxDegree == 0) return {0.0, 0.0, 0.0};
-  const double mu = settings.mu;
+  const double mu = field.mu;
   const double x = point.x, y = point.y, z = point.z;
   const double r2 = point.r2, r = point.r, rho2 = point.rho2, rho = point.rho;
 
@@ -231,7 +231,7 @@ __attribute__((always_inline)) inline Vector3 expansionBody(const RunSettings& s
   const double c = std::sqrt(1.0 - s * s);  // cos(phi)
 
   const double phi = arcsin(s);
-  const double theta = mod2pi(settings.gst0 + earthRotationRate * t);
+  const double theta = mod2pi(field.gst0 + earthRotationRate * t);
   const double alpha = atan2Positive(y, x);
   const double lambda = mod2pi(alpha - theta);
 
@@ -273,7 +273,7 @@ __attribute__((always_inline)) inline Vector3 expansionBody(const RunSettings& s
   }
 
   double sumR = 0.0, sumPhi = 0.0, sumLambda = 0.0;
-  const double q = settings.earthRadius / r;
+  const double q = field.earthRadius / r;
   double qn = 1.0;
   for (int k = 0; k < groups; ++k) {
     const int n = L * k + 1;  // the group's lowest degree
@@ -333,17 +333,17 @@ __attribute__((always_inline)) inline Vector3 expansionBody(const RunSettings& s
 }
 
 #if defined(__x86_64__)
-__attribute__((target("avx2"))) Vector3 expansionAvx2(const RunSettings& settings,
+__attribute__((target("avx2"))) Vector3 expansionAvx2(const GravityModel& field,
                                                        const GravityTables& gravity,
                                                        const CoefficientGroups* grouped, double t,
                                                        const FieldPoint& point) {
-  return expansionBody<4>(settings, gravity, grouped, t, point);
+  return expansionBody<4>(field, gravity, grouped, t, point);
 }
 #endif
 
-Vector3 expansionPortable(const RunSettings& settings, const GravityTables& gravity,
+Vector3 expansionPortable(const GravityModel& field, const GravityTables& gravity,
                           const CoefficientGroups* grouped, double t, const FieldPoint& point) {
-  return expansionBody<2>(settings, gravity, grouped, t, point);
+  return expansionBody<2>(field, gravity, grouped, t, point);
 }
 
 // Which copy of the expansion a call takes.
@@ -355,38 +355,38 @@ enum class ExpansionCopy { fastest, portable };
 // lanes ahead from 12 x 12 and 1.4 times as fast at 40 x 40).
 constexpr int fourLanesFromDegree = 11;
 
-Vector3 expansionAcceleration(const RunSettings& settings, const GravityTables& gravity,
+Vector3 expansionAcceleration(const GravityModel& field, const GravityTables& gravity,
                               const CoefficientGroups* grouped, double t, const FieldPoint& point,
                               ExpansionCopy copy) {
 #if defined(__x86_64__)
   static const bool avx2 = __builtin_cpu_supports("avx2");
-  if (avx2 && copy == ExpansionCopy::fastest && settings.gravityMaxDegree >= fourLanesFromDegree) {
-    return expansionAvx2(settings, gravity, grouped, t, point);
+  if (avx2 && copy == ExpansionCopy::fastest && field.maxDegree >= fourLanesFromDegree) {
+    return expansionAvx2(field, gravity, grouped, t, point);
   }
 #endif
-  return expansionPortable(settings, gravity, grouped, t, point);
+  return expansionPortable(field, gravity, grouped, t, point);
 }
 
 // The non-central part at a point whose distances are already known.
-Vector3 nonCentralAt(const RunSettings& settings, const GravityTables& gravity,
+Vector3 nonCentralAt(const GravityModel& field, const GravityTables& gravity,
                      const CoefficientGroups* grouped, double t, const FieldPoint& point,
                      ExpansionCopy copy = ExpansionCopy::fastest) {
-  const int maxDegree = settings.gravityMaxDegree;
-  const int maxOrder = settings.gravityMaxOrder;
+  const int maxDegree = field.maxDegree;
+  const int maxOrder = field.maxOrder;
   if (maxDegree == 0 && maxOrder == 0) return {0.0, 0.0, 0.0};
 
   const double x = point.x, y = point.y, z = point.z;
   const double r2 = point.r2, r = point.r;
   if (maxDegree == 2 && maxOrder == 0) {
     const double r5 = r2 * (r2 * r);
-    const double k = -1.5 * settings.j2 * settings.earthRadius * settings.earthRadius *
-                     settings.mu / r5;
+    const double k = -1.5 * field.j2 * field.earthRadius * field.earthRadius *
+                     field.mu / r5;
     const double f = 1.0 - 5.0 * z * z / r2;
     return {x * k * f, y * k * f, z * k * (f + 2.0)};
   }
 
   if (point.rho >= polarGuardFraction * r) {
-    return expansionAcceleration(settings, gravity, grouped, t, point, copy);
+    return expansionAcceleration(field, gravity, grouped, t, point, copy);
   }
 
   // The field is smooth across the axis: the means of mirror pairs off the
@@ -394,7 +394,7 @@ Vector3 nonCentralAt(const RunSettings& settings, const GravityTables& gravity,
   // 4 c d^2 + O(d^4); their Richardson combination cancels c.
   const double d = 2.0 * polarGuardFraction * r;
   const auto at = [&](double dx) {
-    return expansionAcceleration(settings, gravity, grouped, t, fieldPoint(x + dx, y, z), copy);
+    return expansionAcceleration(field, gravity, grouped, t, fieldPoint(x + dx, y, z), copy);
   };
   const Vector3 plus1 = at(d);
   const Vector3 minus1 = at(-d);
@@ -411,35 +411,35 @@ Vector3 nonCentralAt(const RunSettings& settings, const GravityTables& gravity,
 
 }  // namespace
 
-Vector3 nonCentralGravity(const RunSettings& settings, const GravityTables& gravity, double t,
+Vector3 nonCentralGravity(const GravityModel& field, const GravityTables& gravity, double t,
                           const Vector3& position) {
-  return nonCentralAt(settings, gravity, nullptr, t,
+  return nonCentralAt(field, gravity, nullptr, t,
                       fieldPoint(position[0], position[1], position[2]));
 }
 
 namespace {
 
 // earthGravity with the coefficient groups when they are given.
-Vector3 earthGravityAt(const RunSettings& settings, const GravityTables& gravity,
+Vector3 earthGravityAt(const GravityModel& field, const GravityTables& gravity,
                        const CoefficientGroups* grouped, double t, const Vector3& position,
                        ExpansionCopy copy = ExpansionCopy::fastest) {
   const FieldPoint point = fieldPoint(position[0], position[1], position[2]);
-  Vector3 accel = nonCentralAt(settings, gravity, grouped, t, point, copy);
+  Vector3 accel = nonCentralAt(field, gravity, grouped, t, point, copy);
   const double r3 = point.r2 * point.r;
-  for (int i = 0; i < 3; ++i) accel[i] -= position[i] * settings.mu / r3;
+  for (int i = 0; i < 3; ++i) accel[i] -= position[i] * field.mu / r3;
   return accel;
 }
 
 }  // namespace
 
-Vector3 earthGravity(const RunSettings& settings, const GravityTables& gravity, double t,
+Vector3 earthGravity(const GravityModel& field, const GravityTables& gravity, double t,
                      const Vector3& position) {
-  return earthGravityAt(settings, gravity, nullptr, t, position);
+  return earthGravityAt(field, gravity, nullptr, t, position);
 }
 
-Vector3 earthGravityPortable(const RunSettings& settings, const GravityTables& gravity, double t,
+Vector3 earthGravityPortable(const GravityModel& field, const GravityTables& gravity, double t,
                              const Vector3& position, const CoefficientGroups* grouped) {
-  return earthGravityAt(settings, gravity, grouped, t, position, ExpansionCopy::portable);
+  return earthGravityAt(field, gravity, grouped, t, position, ExpansionCopy::portable);
 }
 
 void geopotentialAcceleration(ForceModel& model, double t, const StateVector& state) {
@@ -447,7 +447,7 @@ void geopotentialAcceleration(ForceModel& model, double t, const StateVector& st
   const CoefficientGroups* grouped = model.groupedGravity.get();
   if (grouped != nullptr && grouped->source != model.gravity) grouped = nullptr;
   model.geopotentialAccel =
-      earthGravityAt(*model.settings, *model.gravity, grouped, t, positionOf(state));
+      earthGravityAt(model.setup.gravity, *model.gravity, grouped, t, positionOf(state));
 }
 
 }  // namespace tavo

@@ -1,6 +1,7 @@
 #pragma once
 // The Earth's gravitational acceleration from an unnormalised spherical-harmonic
-// expansion truncated at (gravityMaxDegree, gravityMaxOrder), central term included.
+// expansion truncated at the model's (maxDegree, maxOrder), central term
+// included.
 //
 // Potential convention: U = (mu/r) [1 + sum over n >= 1, 0 <= m <= n of
 // (earthRadius/r)^n P(n,m)(sin phi) (C(n,m) cos m lambda + S(n,m) sin m lambda)],
@@ -12,8 +13,8 @@
 #include "astro/SiderealTime.hpp"
 #include "astro/Vector3.hpp"
 #include "dynamics/ForceModel.hpp"
-#include "input/GravityTables.hpp"
-#include "input/RunSettings.hpp"
+#include "dynamics/GravityTables.hpp"
+#include "dynamics/ForceModels.hpp"
 
 namespace tavo {
 
@@ -35,7 +36,7 @@ void longitudeHarmonics(int maxOrder, double lambda, double phi, OrderTable& cos
 
 // Earth gravity (km/s^2, inertial axes) at simulation time t (s) and inertial
 // position r (km): the central term -mu r/|r|^3 plus, by the pair (degree,
-// order): nothing at (0,0); the closed-form J2 term from settings.j2 at (2,0);
+// order): nothing at (0,0); the closed-form J2 term from field.j2 at (2,0);
 // the full expansion from the tables otherwise. The time enters only through
 // the Greenwich angle gst0 + earthRotationRate t.
 //
@@ -52,7 +53,7 @@ void longitudeHarmonics(int maxOrder, double lambda, double phi, OrderTable& cos
 // Richardson combination (4 mean(d) - mean(2d)) / 3 is the value on the axis
 // to fourth order in d. It never divides by zero and is continuous with the
 // direct evaluation outside the band to about 1e-10 of the non-central part.
-Vector3 earthGravity(const RunSettings& settings, const GravityTables& gravity, double t,
+Vector3 earthGravity(const GravityModel& field, const GravityTables& gravity, double t,
                      const Vector3& r);
 
 constexpr double polarGuardFraction = 1e-4;
@@ -60,14 +61,14 @@ constexpr double polarGuardFraction = 1e-4;
 // earthGravity without its central term (km/s^2, inertial): zero at (0,0), the
 // J2 term at (2,0), the expansion otherwise. earthGravity is this minus
 // mu r/|r|^3, component by component.
-Vector3 nonCentralGravity(const RunSettings& settings, const GravityTables& gravity, double t,
+Vector3 nonCentralGravity(const GravityModel& field, const GravityTables& gravity, double t,
                           const Vector3& r);
 
 // earthGravity from the copy of the evaluation built for any x86-64
 // processor, also where earthGravity takes the one for AVX2 (the results are
 // the same bit for bit; the tests hold both to it). With grouped, the
 // coefficients are read from those groups.
-Vector3 earthGravityPortable(const RunSettings& settings, const GravityTables& gravity, double t,
+Vector3 earthGravityPortable(const GravityModel& field, const GravityTables& gravity, double t,
                              const Vector3& r, const CoefficientGroups* grouped = nullptr);
 
 // Overwrites model.geopotentialAccel with earthGravity at (t, position of state),

@@ -5,19 +5,19 @@
 
 namespace tavo {
 
-IntegrationResult integrate(ForceModel& model, const IntegratorHooks& hooks, double& t,
-                            double tEnd, double h0, StateVector& x) {
+IntegrationResult integrate(ForceModel& model, const IntegratorSettings& settings,
+                            const IntegratorHooks& hooks, double& t, double tEnd, StateVector& x) {
   auto equations = [&model](double time, const StateVector& state) {
     return derivatives(model, time, state);
   };
   auto oncePerStep = [&model](double time, const StateVector& state) {
     // The Jacchia drag is evaluated here, at the start of the step, and held
     // in dragAccel for all its stages and retries.
-    const RunSettings& s = *model.settings;
-    if (s.dragEnabled && s.atmosphereModel == 2) dragAcceleration(model, time, state);
+    const DragModel& drag = model.setup.drag;
+    if (drag.enabled && drag.atmosphereModel == 2) dragAcceleration(model, time, state);
   };
-  return integrateSystem(equations, oncePerStep, model.settings->integrationTolerance, hooks, t,
-                         tEnd, h0, x);
+  return integrateSystem(equations, oncePerStep, settings.tolerance, hooks, t, tEnd,
+                         settings.initialStep, x);
 }
 
 }  // namespace tavo

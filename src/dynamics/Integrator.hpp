@@ -223,12 +223,18 @@ IntegrationResult integrateSystem(Derivative&& f, StepStart&& onStepStart, doubl
   }
 }
 
+// The integrator settings of a run.
+struct IntegratorSettings {
+  double tolerance = 0.0;      // dimensionless, relative and absolute, per step
+  double initialStep = 180.0;  // s, the first step of every integrate call
+};
+
 // Advances the spacecraft state x (km, km/s) from t to tEnd (s) under the
-// force model, starting each call with the step |h0| (the run passes 180 s),
-// at the model's integrationTolerance. With drag on and atmosphereModel = 2 the
-// drag acceleration is evaluated once per step, at its start, and held for
-// its stages and retries.
-IntegrationResult integrate(ForceModel& model, const IntegratorHooks& hooks, double& t,
-                            double tEnd, double h0, StateVector& x);
+// force model, starting each call with the step |settings.initialStep|, at
+// settings.tolerance. With drag on and atmosphereModel = 2 the drag
+// acceleration is evaluated once per step, at its start, and held for its
+// stages and retries.
+IntegrationResult integrate(ForceModel& model, const IntegratorSettings& settings,
+                            const IntegratorHooks& hooks, double& t, double tEnd, StateVector& x);
 
 }  // namespace tavo

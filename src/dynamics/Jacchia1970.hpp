@@ -12,19 +12,14 @@
 #include <cmath>
 #include <cstdint>
 
-#include "input/RunSettings.hpp"
-
 namespace tavo {
 
 // The solar and geomagnetic inputs of the mission file.
 struct SolarActivity {
-  double solarFlux = 0.0;         // daily 10.7 cm flux F
-  double solarFluxAverage = 0.0;  // averaged 10.7 cm flux Fbar
+  double solarFlux = 0.0;         // 1e-22 W m^-2 Hz^-1, daily 10.7 cm flux F
+  double solarFluxAverage = 0.0;  // 1e-22 W m^-2 Hz^-1, averaged 10.7 cm flux Fbar
   double geomagneticIndex = 0.0;  // planetary index Ap
 };
-inline SolarActivity solarActivityOf(const RunSettings& s) {
-  return {s.solarFlux, s.solarFluxAverage, s.geomagneticIndex};
-}
 
 // Day number in the year, 1 January = 1 (Gregorian leap-year rule).
 std::int16_t dayOfYear(std::int16_t year, std::int16_t month, std::int16_t day);

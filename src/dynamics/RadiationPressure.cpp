@@ -21,8 +21,9 @@ constexpr double pressureUnitFactor = 1e-6;
 }  // namespace
 
 void srpAcceleration(ForceModel& model, double t, const StateVector& x) {
-  const RunSettings& s = *model.settings;
-  const SunEphemeris sun = model.ephemerides.sun(t, s.julianDate0);
+  const EarthModel& earth = model.setup.earth;
+  const RadiationPressureModel& s = model.setup.radiationPressure;
+  const SunEphemeris sun = model.ephemerides.sun(t, earth.julianDate0);
   const Vector3 r = positionOf(x);
   const double rr = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
   const Vector3 u = {r[0] / rr, r[1] / rr, r[2] / rr};
@@ -34,7 +35,7 @@ void srpAcceleration(ForceModel& model, double t, const StateVector& x) {
   const double penumbraHalfAngle = arcsin(penumbraNumerator / sun.distance);
   // Negative on the sunlit hemisphere, growing from 0 on the anti-Sun axis.
   const double shadowCoordinate = -sgn(cosTheta) * sinTheta;
-  const double earthAngularRadius = arcsin((s.earthRadius + shadowAtmosphereHeight) / rr);
+  const double earthAngularRadius = arcsin((earth.earthRadius + shadowAtmosphereHeight) / rr);
   const double sU = std::sin(earthAngularRadius - umbraHalfAngle);
   const double sP = std::sin(earthAngularRadius + penumbraHalfAngle);
 
@@ -44,8 +45,8 @@ void srpAcceleration(ForceModel& model, double t, const StateVector& x) {
   } else if (shadowCoordinate <= sU && shadowCoordinate >= 0.0) {
     k = 0.0;  // umbra
   } else {
-    k = astronomicalUnit * astronomicalUnit * pressureUnitFactor * s.srpCoefficient * solarPressure *
-        s.srpArea / s.spacecraftMass;
+    k = astronomicalUnit * astronomicalUnit * pressureUnitFactor * s.coefficient * solarPressure *
+        s.area / s.spacecraftMass;
   }
 
   const Vector3 d = {r[0] - sun.position[0], r[1] - sun.position[1], r[2] - sun.position[2]};

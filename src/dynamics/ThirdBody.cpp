@@ -20,14 +20,15 @@ Vector3 thirdBodyTerm(const Vector3& position, const Vector3& bodyPosition, doub
 }
 
 void thirdBodyAcceleration(ForceModel& model, double t, const StateVector& x) {
-  const RunSettings& s = *model.settings;
+  const EarthModel& earth = model.setup.earth;
+  const ThirdBodyModel& bodies = model.setup.thirdBodies;
   const Vector3 r = positionOf(x);
-  if (s.moonGravityEnabled) {
-    const MoonEphemeris moon = model.ephemerides.moon(t, s.julianDate0, s.earthRadius);
+  if (bodies.moon) {
+    const MoonEphemeris moon = model.ephemerides.moon(t, earth.julianDate0, earth.earthRadius);
     model.moonAccel = thirdBodyTerm(r, moon.position, moon.distance, moonGravitationalParameter);
   }
-  if (s.sunGravityEnabled) {
-    const SunEphemeris sun = model.ephemerides.sun(t, s.julianDate0);
+  if (bodies.sun) {
+    const SunEphemeris sun = model.ephemerides.sun(t, earth.julianDate0);
     model.sunAccel = thirdBodyTerm(r, sun.position, sun.distance, sunGravitationalParameter);
   }
 }

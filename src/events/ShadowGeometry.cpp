@@ -44,14 +44,14 @@ double moonShadowGeometry(const Vector3& r, const Vector3& sunPosition, const Ve
 }
 
 double shadowGeometry(double t, const StateVector& state, const OrbitalElements& elements,
-                      int eventCode, const RunSettings& settings, ShadowGeometry& geometry) {
-  const SunEphemeris sun = sunPosition(t, settings.julianDate0);
+                      EventCode eventCode, const EarthModel& earth, ShadowGeometry& geometry) {
+  const SunEphemeris sun = sunPosition(t, earth.julianDate0);
   const Vector3 r = positionOf(state);
   double g = 0.0;
-  if (eventCode == earthShadowEventCode) {
-    g = earthShadowGeometry(r, sun, settings.earthRadius, geometry);
+  if (eventCode == EventCode::earthShadow) {
+    g = earthShadowGeometry(r, sun, earth.earthRadius, geometry);
   } else {
-    const MoonEphemeris moon = moonPosition(t, settings.julianDate0, settings.earthRadius);
+    const MoonEphemeris moon = moonPosition(t, earth.julianDate0, earth.earthRadius);
     g = moonShadowGeometry(r, sun.position, moon.position, geometry);
   }
   geometry.sunOrbitPlaneAngle = sunOrbitPlaneAngle(sun.unitVector, elements.inclination(), elements.raan());

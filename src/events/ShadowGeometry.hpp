@@ -10,7 +10,8 @@
 
 #include "astro/Ephemeris.hpp"
 #include "astro/Vector3.hpp"
-#include "input/RunSettings.hpp"
+#include "events/EventCatalogue.hpp"
+#include "orbit/EarthModel.hpp"
 #include "orbit/OrbitalElements.hpp"
 
 namespace tavo {
@@ -30,9 +31,6 @@ constexpr double sunMinusMoonRadius = 694262.0;         // km
 // The Earth shadows (and hides) with a radius 2 % above the equatorial
 // radius, to allow for the atmosphere.
 constexpr double earthShadowRadiusFactor = 1.02;
-
-// The event code that selects the Earth's shadow; every other code means the Moon's.
-constexpr std::int16_t earthShadowEventCode = 11;
 
 // Angle (rad, [-pi/2, pi/2]) between the unit Sun direction sunUnit and the
 // plane of an orbit of inclination i and node raan (rad); positive on the side
@@ -59,11 +57,11 @@ double moonShadowGeometry(const Vector3& r, const Vector3& sunPosition, const Ve
 
 // Shadow geometry at simulation time t (s) for the spacecraft state (only the
 // position is used) and the elements of the same instant (only inclination and
-// raan are used): the Earth's shadow when eventCode is 11, the Moon's for
-// every other code. The ephemerides use settings.julianDate0 and
-// settings.earthRadius. Replaces all four fields of geometry and returns the
+// raan are used): the Earth's shadow when eventCode is earthShadow, the
+// Moon's for every other code. The ephemerides use earth.julianDate0 and
+// earth.earthRadius. Replaces all four fields of geometry and returns the
 // shadow event function (rad); the Moon is evaluated only in the Moon case.
 double shadowGeometry(double t, const StateVector& state, const OrbitalElements& elements,
-                      int eventCode, const RunSettings& settings, ShadowGeometry& geometry);
+                      EventCode eventCode, const EarthModel& earth, ShadowGeometry& geometry);
 
 }  // namespace tavo

@@ -7,33 +7,33 @@
 
 namespace tavo {
 
-SiteInertialState siteInertialState(double localSiderealTime, const RunSettings& settings) {
-  const double f = settings.flattening;
-  const double req = settings.earthRadius;
-  const double phi = settings.siteLatitude;
+SiteInertialState siteInertialState(double localSiderealTime, const EarthModel& earth, const GroundSite& site) {
+  const double f = earth.flattening;
+  const double req = earth.earthRadius;
+  const double phi = site.latitude;
   const double sinPhi = std::sin(phi);
   const double d = std::sqrt(1.0 - (2.0 * f - f * f) * sinPhi * sinPhi);
   // Horizontal and axial radii of the site; the altitude is read in metres.
-  const double c = req / d + 0.001 * settings.siteAltitude;
-  const double s = (1.0 - f) * (1.0 - f) * req / d + 0.001 * settings.siteAltitude;
-  SiteInertialState site;
-  site.position = {c * std::cos(phi) * std::cos(localSiderealTime),
-                   c * std::cos(phi) * std::sin(localSiderealTime), s * sinPhi};
-  site.velocity = {-earthRotationRate * site.position[1], earthRotationRate * site.position[0], 0.0};
-  return site;
+  const double c = req / d + 0.001 * site.altitude;
+  const double s = (1.0 - f) * (1.0 - f) * req / d + 0.001 * site.altitude;
+  SiteInertialState inertial;
+  inertial.position = {c * std::cos(phi) * std::cos(localSiderealTime),
+                       c * std::cos(phi) * std::sin(localSiderealTime), s * sinPhi};
+  inertial.velocity = {-earthRotationRate * inertial.position[1], earthRotationRate * inertial.position[0], 0.0};
+  return inertial;
 }
 
-void siteGeometry(double t, const StateVector& state, const RunSettings& settings,
+void siteGeometry(double t, const StateVector& state, const EarthModel& earth, const GroundSite& ground,
                   SiteGeometry& geometry) {
-  const double theta = mod2pi(earthRotationRate * t + settings.gst0 + settings.siteLongitude);
-  const SiteInertialState site = siteInertialState(theta, settings);
+  const double theta = mod2pi(earthRotationRate * t + earth.gst0 + ground.longitude);
+  const SiteInertialState site = siteInertialState(theta, earth, ground);
   const Vector3 rho{state[0] - site.position[0], state[1] - site.position[1],
                     state[2] - site.position[2]};
   geometry.range = std::sqrt(rho[0] * rho[0] + rho[1] * rho[1] + rho[2] * rho[2]);
   const Vector3 u{rho[0] / geometry.range, rho[1] / geometry.range, rho[2] / geometry.range};
 
-  const double sPhi = std::sin(settings.siteLatitude);
-  const double cPhi = std::cos(settings.siteLatitude);
+  const double sPhi = std::sin(ground.latitude);
+  const double cPhi = std::cos(ground.latitude);
   const double sTheta = std::sin(theta);
   const double cTheta = std::cos(theta);
   const double south = sPhi * cTheta * u[0] + sPhi * sTheta * u[1] - cPhi * u[2];

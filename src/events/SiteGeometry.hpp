@@ -7,7 +7,7 @@
 // positive while the spacecraft is above the minimum elevation.
 
 #include "astro/Vector3.hpp"
-#include "input/RunSettings.hpp"
+#include "orbit/EarthModel.hpp"
 
 namespace tavo {
 
@@ -19,22 +19,28 @@ struct SiteGeometry {
   double rangeRate = 0.0;  // km/s, positive when receding
 };
 
+// The mission's ground site.
+struct GroundSite {
+  double latitude = 0.0;   // rad, geodetic
+  double longitude = 0.0;  // rad, east
+  double altitude = 0.0;   // metres above the ellipsoid
+};
+
 struct SiteInertialState {
   Vector3 position{};  // km, Earth-centred inertial
   Vector3 velocity{};  // km/s, the Earth's rotation only
 };
 
-// Inertial position and velocity of the site (settings.siteLatitude geodetic,
-// rad; settings.siteAltitude, metres above the ellipsoid of radius
-// settings.earthRadius km and flattening settings.flattening) when its local
+// Inertial position and velocity of the site (on the ellipsoid of radius
+// earth.earthRadius km and flattening earth.flattening) when its local
 // sidereal angle is localSiderealTime (rad, measured from the inertial x axis).
-SiteInertialState siteInertialState(double localSiderealTime, const RunSettings& settings);
+SiteInertialState siteInertialState(double localSiderealTime, const EarthModel& earth, const GroundSite& site);
 
 // Site geometry at simulation time t (s) for the spacecraft state (km, km/s).
-// The local sidereal angle is mod2pi(earthRotationRate t + gst0 + siteLongitude).
+// The local sidereal angle is mod2pi(earthRotationRate t + gst0 + longitude).
 // Replaces all four fields of geometry. The azimuth of a spacecraft in the
 // zenith follows atan2Positive's rule for a vanishing east component.
-void siteGeometry(double t, const StateVector& state, const RunSettings& settings,
+void siteGeometry(double t, const StateVector& state, const EarthModel& earth, const GroundSite& site,
                   SiteGeometry& geometry);
 
 }  // namespace tavo

@@ -44,15 +44,15 @@ double bodySensorGeometry(const StateVector& state, const Vector3& bodyPosition,
   return g;
 }
 
-double sunMoonGeometry(double t, const StateVector& state, int eventCode, const RunSettings& settings,
+double sunMoonGeometry(double t, const StateVector& state, EventCode eventCode, const EarthModel& earth,
                        SunMoonGeometry& geometry) {
-  if (eventCode == moonLimbEventCode) {
-    const MoonEphemeris moon = moonPosition(t, settings.julianDate0, settings.earthRadius);
-    return bodySensorGeometry(state, moon.position, moonSemidiameterRadius, settings.earthRadius,
+  if (eventCode == EventCode::moonLimb) {
+    const MoonEphemeris moon = moonPosition(t, earth.julianDate0, earth.earthRadius);
+    return bodySensorGeometry(state, moon.position, moonSemidiameterRadius, earth.earthRadius,
                               geometry);
   }
-  const SunEphemeris sun = sunPosition(t, settings.julianDate0);
-  return bodySensorGeometry(state, sun.position, sunSemidiameterRadius, settings.earthRadius, geometry);
+  const SunEphemeris sun = sunPosition(t, earth.julianDate0);
+  return bodySensorGeometry(state, sun.position, sunSemidiameterRadius, earth.earthRadius, geometry);
 }
 
 }  // namespace tavo

@@ -3,14 +3,16 @@
 // in the local orbital frame, apparent size and distance; and the limb event
 // function for the body rising or setting over the Earth's limb.
 //
-// The body is the Moon for event code 14 and the Sun for every other code.
+// The body is the Moon for the event code moonLimb and the Sun for every
+// other code.
 // Angles are radians, lengths km. The limb event function is positive while
 // the body is clear of the Earth's limb and negative while the Earth hides it.
 
 #include <cstdint>
 
 #include "astro/Vector3.hpp"
-#include "input/RunSettings.hpp"
+#include "events/EventCatalogue.hpp"
+#include "orbit/EarthModel.hpp"
 
 namespace tavo {
 
@@ -26,9 +28,6 @@ struct SunMoonGeometry {
 // cones use, so that semidiameter is a quarter of the body's angular diameter.
 constexpr double sunSemidiameterRadius = 348000.0;  // km
 constexpr double moonSemidiameterRadius = 869.0;    // km
-
-// The event code that selects the Moon; every other code means the Sun.
-constexpr std::int16_t moonLimbEventCode = 14;
 
 struct LocalOrbitalAngles {
   double yaw = 0.0;    // rad, [0, 2pi)
@@ -50,11 +49,11 @@ LocalOrbitalAngles localOrbitalAngles(const StateVector& state, const Vector3& u
 double bodySensorGeometry(const StateVector& state, const Vector3& bodyPosition, double bodyRadius,
                           double earthRadius, SunMoonGeometry& geometry);
 
-// Sensor geometry at simulation time t (s): the Moon when eventCode is 14, the
-// Sun otherwise, from the ephemerides with settings.julianDate0 and
-// settings.earthRadius. Replaces all four fields of geometry and returns the
+// Sensor geometry at simulation time t (s): the Moon when eventCode is moonLimb,
+// the Sun otherwise, from the ephemerides with earth.julianDate0 and
+// earth.earthRadius. Replaces all four fields of geometry and returns the
 // limb event function (rad).
-double sunMoonGeometry(double t, const StateVector& state, int eventCode, const RunSettings& settings,
+double sunMoonGeometry(double t, const StateVector& state, EventCode eventCode, const EarthModel& earth,
                        SunMoonGeometry& geometry);
 
 }  // namespace tavo

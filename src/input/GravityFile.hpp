@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "input/GravityTables.hpp"
+#include "dynamics/GravityTables.hpp"
 #include "input/InputError.hpp"
 
 namespace tavo {

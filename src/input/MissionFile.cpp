@@ -187,22 +187,6 @@ std::optional<InputError> readTemplateLines(std::istream& in, const std::string&
   return std::nullopt;
 }
 
-// The threshold of the event search in internal units, from the value read.
-double convertedThreshold(std::int16_t eventCode, double value) {
-  switch (eventCode) {
-    case 1: case 3: case 4: case 5: case 6: case 7: case 13:
-      return value * degreesToRadians;  // the value is in degrees
-    case 2: case 10:
-      return value;  // km, km/s
-    case 8: case 9:
-      return 0.0;  // equator crossings: the value is ignored
-    default:
-      // 11, 12, 14, 15 and codes outside 1..15 do not use a threshold; the
-      // value stays as read.
-      return value;
-  }
-}
-
 // The gravity file that name means: relative names from the current folder,
 // then from each data folder in turn.
 std::optional<std::filesystem::path> findGravityFile(const std::string& name,
@@ -239,8 +223,8 @@ void readValues(const MissionLines& in, RunSettings& s) {
     in.refuse(L::printStepMinutes, "expected a print step above 0 minutes in fixed-step mode, found " +
                                        foundText(in.line(L::printStepMinutes, "")));
 
-  s.eventCode = in.wholeNumber(L::eventCode, "event code");
-  s.eventThreshold = convertedThreshold(s.eventCode, in.number(L::eventThreshold, "event threshold"));
+  s.eventCode = eventCodeOf(in.wholeNumber(L::eventCode, "event code"));
+  s.eventThreshold = in.number(L::eventThreshold, "event threshold");
   s.searchStep = in.number(L::searchStep, "event search step, seconds");
   // A search interval of 0 would never move on.
   if (s.eventMode && !(s.searchStep > 0.0))
@@ -440,7 +424,7 @@ MissionReadResult readMissionFile(const std::string& fileName, RunSettings& sett
     s.epochTime = 3600.0 * s.epochHours + 60.0 * s.epochMinutes + s.epochSecondsOfMinute;
     s.julianDate0 = julianDate(s.epochMonth, s.epochDay, s.epochYear, 0.0, result.dateDoesNotExist);
     s.gst0 = apparentSiderealTime(s.julianDate0);
-    s.finalTime = 86400.0 * s.durationDays + s.epochTime;
+    s.finalTime = secondsPerDay * s.durationDays + s.epochTime;
     s.printStep = 60.0 * s.printStepMinutes;
     checkRunTimes(in, s);
     // Used only with drag on, where the mass is known to be positive.
@@ -462,12 +446,7 @@ MissionReadResult readMissionFile(const std::string& fileName, RunSettings& sett
     const double raan = e0[4] * degreesToRadians;
     const double trueAnomaly = e0[5] * degreesToRadians;
     if (s.initialElementsKind == ElementsKind::osculating) {
-      el.semimajorAxis() = e0[0];
-      el.eccentricity() = e0[1];
-      el.inclination() = inclination;
-      el.argumentOfPerigee() = argumentOfPerigee;
-      el.raan() = raan;
-      el.trueAnomaly() = trueAnomaly;
+      setClassicalElements(el, e0[0], e0[1], inclination, argumentOfPerigee, raan, trueAnomaly);
     } else {
       OrbitalElements converted;
       if (meanToOsculating(e0[0], e0[1], inclination, argumentOfPerigee, raan, trueAnomaly,
@@ -477,15 +456,13 @@ MissionReadResult readMissionFile(const std::string& fileName, RunSettings& sett
       for (int k = semimajorAxisField; k <= trueAnomalyField; ++k) el[k] = converted[k];
     }
 
-    s.siteLatitude *= degreesToRadians;
-    s.siteLongitude *= degreesToRadians;
-
     const auto& out = s.outputFiles;
+    const EventGeometry eventGeometry = eventKind(s.eventCode).geometry;
     s.siteNeeded = (s.plotsEnabled && s.plotQuantity >= 21 && s.plotQuantity <= 24) ||
-                   out[4].enabled || s.eventCode == 13;
+                   out[4].enabled || eventGeometry == EventGeometry::site;
     s.shadowNeeded = (s.plotsEnabled && s.plotQuantity >= 25 && s.plotQuantity <= 28) ||
-                     out[3].enabled || s.eventCode == 11 || s.eventCode == 12;
-    s.sensorNeeded = out[5].enabled || s.eventCode == 14 || s.eventCode == 15;
+                     out[3].enabled || eventGeometry == EventGeometry::shadow;
+    s.sensorNeeded = out[5].enabled || eventGeometry == EventGeometry::sensor;
     s.anyOutputFile = false;
     for (const OutputFile& f : out) s.anyOutputFile = s.anyOutputFile || f.enabled;
   } catch (const Refusal& refusal) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "input/GravityTables.hpp"
+#include "dynamics/GravityTables.hpp"
 #include "input/InputError.hpp"
 #include "input/RunSettings.hpp"
 #include "orbit/OrbitalElements.hpp"

@@ -1,15 +1,20 @@
 #pragma once
-// Everything a mission file says, and the values derived from it.
+// Everything a mission file says, and the values derived from it at reading.
 //
-// Filled completely by each reading of a mission file; read by the run and by
-// the force, event and output code. Angles are radians unless a field says
-// otherwise; times are SimTime seconds (seconds since 0 h UT of the epoch date).
+// Filled completely by each reading of a mission file and not changed by a
+// run. The output tables, the summary and the status display read it; the
+// force terms, the event geometry and the propagation read the model records
+// that the mission set-up (mission/MissionSetup.hpp) builds from it. Every
+// field gives its unit; times are SimTime seconds (seconds since 0 h UT of
+// the epoch date).
 
 #include <array>
 #include <cstdint>
 #include <string>
 
+#include "events/EventCatalogue.hpp"
 #include "orbit/OrbitalElements.hpp"
+#include "propagation/RunPlan.hpp"
 
 namespace tavo {
 
@@ -23,67 +28,69 @@ struct OutputFile {
 struct RunSettings {
   std::string inputFileName;  // as chosen; also written into output headers
 
-  std::int16_t epochMonth = 0, epochDay = 0, epochYear = 0;
-  double epochHours = 0.0, epochMinutes = 0.0, epochSecondsOfMinute = 0.0;
+  std::int16_t epochMonth = 0, epochDay = 0, epochYear = 0;  // 1..12, day of the month, astronomical year
+  double epochHours = 0.0, epochMinutes = 0.0, epochSecondsOfMinute = 0.0;  // h, min, s of UT
   double epochTime = 0.0;    // s: 3600 h + 60 min + s
   double julianDate0 = 0.0;  // days, Julian date of 0 h UT of the epoch date
   double gst0 = 0.0;         // rad, Greenwich apparent sidereal time at julianDate0
 
-  double durationDays = 0.0;
+  double durationDays = 0.0;  // days, the run length
   double finalTime = 0.0;  // s: 86400 durationDays + epochTime
 
-  bool eventMode = false;
-  double printStepMinutes = 0.0;  // as read; in event mode its whole part is the report interval
+  bool eventMode = false;  // true: event search; false: fixed print steps
+  double printStepMinutes = 0.0;  // min, as read; in event mode its whole part is the report interval
   double printStep = 0.0;         // s
-  std::int16_t eventCode = 0;     // 1..15
-  double eventThreshold = 0.0;    // internal units (rad, km, km/s by event code)
+  EventCode eventCode{};          // as read; 1..15 have an event function
+  double eventThreshold = 0.0;    // as read: degrees, km or km/s by event code (convertedThreshold)
   double searchStep = 0.0;        // s
-  double integrationTolerance = 0.0;
+  double integrationTolerance = 0.0;  // dimensionless, relative and absolute (km, km/s) per step
   double rootTolerance = 0.0;     // s
 
-  double siteLatitude = 0.0;   // rad (read in degrees)
-  double siteLongitude = 0.0;  // rad, east (read in degrees)
+  double siteLatitude = 0.0;   // degrees, geodetic
+  double siteLongitude = 0.0;  // degrees, east
   double siteAltitude = 0.0;   // metres
 
-  ElementsKind initialElementsKind = ElementsKind::osculating;
-  ElementsKind outputElementsKind = ElementsKind::osculating;
+  ElementsKind initialElementsKind = ElementsKind::osculating;  // of initialElements
+  ElementsKind outputElementsKind = ElementsKind::osculating;   // of the tables, summary and plots
   // a (km), e, i, w, raan, nu (angles in degrees, as read); index 0..5.
   std::array<double, 6> initialElements{};
 
-  std::string gravityFileName;
-  std::int16_t gravityMaxDegree = 0;  // <= 40
-  std::int16_t gravityMaxOrder = 0;   // <= 40
+  std::string gravityFileName;  // as written in the mission (DOS name)
+  std::int16_t gravityMaxDegree = 0;  // 0..40, of the expansion
+  std::int16_t gravityMaxOrder = 0;   // 0..40
   double mu = 0.0;           // km^3/s^2
   double earthRadius = 0.0;  // km
-  double flattening = 0.0;   // f = 1 / (value read)
-  double j2 = 0.0;           // -C(2,0) of the gravity file; unchanged when no file is read
+  double flattening = 0.0;   // dimensionless: f = 1 / (value read)
+  double j2 = 0.0;           // dimensionless, -C(2,0) of the gravity file; unchanged when no file is read
 
   bool dragEnabled = false;
-  double dragCoefficient = 0.0;
+  double dragCoefficient = 0.0;  // dimensionless, Cd
   double dragArea = 0.0;        // m^2
   double spacecraftMass = 0.0;  // kg
   std::int16_t atmosphereModel = 0;  // 1 = U.S. 1976 table, 2 = Jacchia 1970
-  double solarFlux = 0.0;
-  double solarFluxAverage = 0.0;
-  double geomagneticIndex = 0.0;
-  double ballisticFactor = 0.0;  // 1e-6 Cd A / m
+  double solarFlux = 0.0;         // 1e-22 W m^-2 Hz^-1 (solar flux units), daily 10.7 cm flux
+  double solarFluxAverage = 0.0;  // 1e-22 W m^-2 Hz^-1, averaged 10.7 cm flux
+  double geomagneticIndex = 0.0;  // planetary index Ap, 2 nT units
+  double ballisticFactor = 0.0;  // km^2/kg: 1e-6 Cd A / m
 
   bool srpEnabled = false;
-  double srpCoefficient = 0.0;
+  double srpCoefficient = 0.0;  // dimensionless, reflectivity Cr
   double srpArea = 0.0;  // m^2
 
   bool sunGravityEnabled = false;
   bool moonGravityEnabled = false;
 
   bool summaryEnabled = false;
-  double summaryPauseSeconds = 0.0;
+  double summaryPauseSeconds = 0.0;  // s, how long a summary page waits for C
   bool plotsEnabled = false;
-  std::int16_t plotQuantity = 0;  // 1..28
+  std::int16_t plotQuantity = 0;  // 1..28, the plotted quantity
 
   // Output data files 1..6 at indices 0..5: elements, ground track, state
   // vector, shadow, ground site, Sun and Moon sensor.
   std::array<OutputFile, 6> outputFiles{};
 
+  // Derived from the outputs, the plot and the event code: which geometries
+  // the run evaluates, and whether any table is written.
   bool siteNeeded = false;
   bool shadowNeeded = false;
   bool sensorNeeded = false;
@@ -93,20 +100,8 @@ struct RunSettings {
 
   // s: the print step in fixed-step mode, the search step in event mode.
   double stepOfTheRun() const { return eventMode ? searchStep : printStep; }
-  // How many print or search intervals the run has (fractional; 0 for a run
-  // length of 0 or below, which has a single interval).
-  double intervalCount() const {
-    const double span = finalTime - epochTime;
-    return span > 0.0 ? span / stepOfTheRun() : 0.0;
-  }
+  // How many print or search intervals the run has (runIntervalCount).
+  double intervalCount() const { return runIntervalCount(epochTime, finalTime, stepOfTheRun()); }
 };
-
-// The most print or search intervals a run may have. Each costs at least one
-// integration step (13 derivative evaluations, some 35 us with the full force
-// model), so a run of that many takes about an hour and a table of that many
-// rows some 15 GB; a step far below the run's length (1e-6 s over a day,
-// 8.6e10 intervals) would run for ever. A hundred years printed every minute
-// are 5.3e7 intervals.
-constexpr double maximumRunIntervals = 1e8;
 
 }  // namespace tavo

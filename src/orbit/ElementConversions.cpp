@@ -138,12 +138,7 @@ ElementsResult stateToElements(double t, const StateVector& state, const OrbitCo
   const double rightAscension = atan2Positive(r[1], r[0]);
 
   OrbitalElements& el = elements;
-  el[semimajorAxisField] = a;
-  el[eccentricityField] = e;
-  el[inclinationField] = i;
-  el[argumentOfPerigeeField] = argp;
-  el[raanField] = raan;
-  el[trueAnomalyField] = nu;
+  setClassicalElements(el, a, e, i, argp, raan, nu);
   el[periodField] = period;
   el[argumentOfLatitudeField] = mod2pi(nu + argp);
   el[nodeLongitudeField] = nodeLongitude;

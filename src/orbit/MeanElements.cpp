@@ -254,12 +254,7 @@ ElementsResult meanToOsculating(double a, double e, double i, double argumentOfP
   const double nu = trueFromEccentricAnomaly(k.sinE, k.cosE, y[1]);
 
   OrbitalElements out;
-  out[semimajorAxisField] = y[0];
-  out[eccentricityField] = y[1];
-  out[inclinationField] = y[2];
-  out[argumentOfPerigeeField] = y[3];
-  out[raanField] = y[4];
-  out[trueAnomalyField] = nu;
+  setClassicalElements(out, y[0], y[1], y[2], y[3], y[4], nu);
   osculating = out;
   return ElementsResult::closedOrbit;
 }
@@ -283,12 +278,7 @@ ElementsResult osculatingToMean(double t, const OrbitalElements& osculating, con
 
   const KeplerSolution k = solveKepler(y[5], y[1]);
   OrbitalElements meanSet;
-  meanSet[semimajorAxisField] = y[0];
-  meanSet[eccentricityField] = y[1];
-  meanSet[inclinationField] = y[2];
-  meanSet[argumentOfPerigeeField] = y[3];
-  meanSet[raanField] = y[4];
-  meanSet[trueAnomalyField] = trueFromEccentricAnomaly(k.sinE, k.cosE, y[1]);
+  setClassicalElements(meanSet, y[0], y[1], y[2], y[3], y[4], trueFromEccentricAnomaly(k.sinE, k.cosE, y[1]));
 
   StateVector state;
   if (elementsToState(meanSet, constants, state) != ElementsResult::closedOrbit) {

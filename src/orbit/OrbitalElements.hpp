@@ -106,6 +106,19 @@ struct OrbitalElements {
   double speed() const { return values[speedField]; }
 };
 
+// Fields 1..6 of elements: semimajor axis a (km), eccentricity e, inclination
+// i, argument of perigee w, node raan and true anomaly nu (rad). The other
+// fields keep their values.
+inline void setClassicalElements(OrbitalElements& elements, double a, double e, double i, double w,
+                                 double raan, double nu) {
+  elements[semimajorAxisField] = a;
+  elements[eccentricityField] = e;
+  elements[inclinationField] = i;
+  elements[argumentOfPerigeeField] = w;
+  elements[raanField] = raan;
+  elements[trueAnomalyField] = nu;
+}
+
 // The run values the element conversions read: set from the mission and
 // gravity files, never built in.
 struct OrbitConstants {

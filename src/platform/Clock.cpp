@@ -7,10 +7,6 @@
 
 namespace tavo {
 
-namespace {
-constexpr double secondsPerDay = 86400.0;
-}
-
 double SystemClock::secondsSinceMidnight() {
   using namespace std::chrono;
   const auto now = system_clock::now();
@@ -27,7 +23,7 @@ void SystemClock::nap(double seconds) {
 }
 
 void ManualClock::advance(double seconds) {
-  now_ = std::fmod(now_ + seconds, secondsPerDay);
+  now_ = std::fmod(now_ + seconds, secondsPerClockDay);
 }
 
 }  // namespace tavo

@@ -3,6 +3,11 @@
 
 namespace tavo {
 
+// s: the wall clock's day, after which secondsSinceMidnight starts again at 0.
+// (The simulation's day of universal time is astro's secondsPerDay; the
+// platform sits below the numeric core and does not see it.)
+constexpr double secondsPerClockDay = 86400.0;
+
 class Clock {
  public:
   virtual ~Clock() = default;

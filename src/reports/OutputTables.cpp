@@ -64,13 +64,13 @@ constexpr Headings sensorHeadings{
     " Calendar   Universal       Time          Yaw          Pitch      Semidiameter    Distance      Event",
     "   Date       Time         (days)      (degrees)     (degrees)     (degrees)        (km)        Type"};
 
-bool shadowEventColumn(const RunSettings& settings) {
-  return settings.eventMode && (settings.eventCode == 11 || settings.eventCode == 12);
+// Whether table fileNumber has the event-type column of the run's code.
+bool eventColumn(int fileNumber, const RunSettings& settings) {
+  return settings.eventMode && eventKind(settings.eventCode).eventTable == fileNumber;
 }
 
-bool siteEventColumn(const RunSettings& settings) {
-  return settings.eventMode && settings.eventCode == 13;
-}
+bool shadowEventColumn(const RunSettings& settings) { return eventColumn(4, settings); }
+bool siteEventColumn(const RunSettings& settings) { return eventColumn(5, settings); }
 
 Headings headingsOf(int fileNumber, const RunSettings& settings) {
   switch (fileNumber) {
@@ -98,7 +98,7 @@ std::string rowPrefix(const RunSettings& settings, double t) {
   row += ", ";
   row += timeOfDayText(date.secondsOfDay);
   row += ", ";
-  row += formatWithPicture("#####.#######", {(t - settings.epochTime) / 86400.0});
+  row += formatWithPicture("#####.#######", {daysSinceEpoch(t, settings.epochTime)});
   return row;
 }
 
@@ -361,7 +361,7 @@ std::optional<OutputFileError> writeDataRows(OutputTables& tables, const RunSett
     if (rows[k].find("%NAN") != std::string::npos || rows[k].find("%INF") != std::string::npos ||
         rows[k].find("%-INF") != std::string::npos) {
       char days[32];
-      std::snprintf(days, sizeof days, "%.7f", (t - settings.epochTime) / 86400.0);
+      std::snprintf(days, sizeof days, "%.7f", daysSinceEpoch(t, settings.epochTime));
       return closeAfter(tables, OutputFileError{fileNumber, tables.fileNames[k],
                                                 tableNamed(fileNumber, tables.fileNames[k]) +
                                                     " has no finite values at " + days +

@@ -22,7 +22,7 @@
 
 #include "input/RunSettings.hpp"
 #include "orbit/OrbitalElements.hpp"
-#include "reports/AuxiliaryGeometry.hpp"
+#include "events/AuxiliaryGeometry.hpp"
 
 namespace tavo {
 

@@ -3,10 +3,11 @@
 #include <cmath>
 
 #include "astro/AngleHelpers.hpp"
+#include "astro/Calendar.hpp"
 #include "dynamics/ForceModel.hpp"
 #include "input/RunSettings.hpp"
 #include "orbit/OrbitalElements.hpp"
-#include "reports/AuxiliaryGeometry.hpp"
+#include "events/AuxiliaryGeometry.hpp"
 
 namespace tavo {
 
@@ -64,7 +65,7 @@ void recordPlotPoint(PlotLog& log, const RunSettings& settings, double t, const 
   if (log.plotPointCount < 0 || log.plotPointCount >= plotLogCapacity) log.plotPointCount = 0;
   log.plotPointCount = static_cast<std::int16_t>(log.plotPointCount + 1);
   const auto n = static_cast<std::size_t>(log.plotPointCount);
-  log.points[n] = {static_cast<float>((t - settings.epochTime) / 86400.0),
+  log.points[n] = {static_cast<float>(daysSinceEpoch(t, settings.epochTime)),
                    static_cast<float>(plotQuantityValue(settings.plotQuantity, state, elements, geometry, forces))};
   if (log.plotPointCount == plotLogCapacity) {
     if (drawFullLog) drawFullLog(log);

@@ -121,7 +121,7 @@ SummaryValues summaryValues(const RunSettings& settings, double t, const Orbital
   if (elementsToState(q, settings.orbitConstants(), v.state) != ElementsResult::closedOrbit) {
     v.state = StateVector{};
   }
-  v.julianDate = t / 86400.0 + settings.julianDate0;
+  v.julianDate = julianDateAt(settings.julianDate0, t);
   const CalendarDate date = calendarDate(v.julianDate);
   const auto month = static_cast<std::size_t>(date.month >= 1 && date.month <= 12 ? date.month : 0);
   v.dateText = std::string(monthNames[month]) + signedNumberText(date.day) + "," + signedNumberText(date.year);

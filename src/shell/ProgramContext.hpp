@@ -11,7 +11,7 @@
 #include "console/PrinterConfig.hpp"
 #include "dynamics/AtmosphereTable.hpp"
 #include "graphics/GraphicsState.hpp"
-#include "input/GravityTables.hpp"
+#include "dynamics/GravityTables.hpp"
 #include "input/RunSettings.hpp"
 #include "orbit/OrbitalElements.hpp"
 #include "platform/Console.hpp"

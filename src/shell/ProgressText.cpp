@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "astro/Calendar.hpp"
+
 namespace tavo {
 
 std::string timeLeftText(double elapsedSeconds, double fraction) {
@@ -18,7 +20,7 @@ std::string timeLeftText(double elapsedSeconds, double fraction) {
   } else if (left < 48.0 * 3600.0) {
     std::snprintf(text, sizeof text, "  about %.1f h left", left / 3600.0);
   } else {
-    std::snprintf(text, sizeof text, "  about %.0f days left", left / 86400.0);
+    std::snprintf(text, sizeof text, "  about %.0f days left", left / secondsPerDay);
   }
   return text;
 }

@@ -1,478 +1,174 @@
 #include "shell/RunDriver.hpp"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-
-#include "astro/Calendar.hpp"
 #include "console/KeyInput.hpp"
 #include "console/ScreenHelpers.hpp"
-#include "dynamics/EquationsOfMotion.hpp"
-#include "events/ShadowGeometry.hpp"
-#include "events/SiteGeometry.hpp"
-#include "events/SunMoonGeometry.hpp"
-#include "orbit/ElementConversions.hpp"
-#include "orbit/MeanElements.hpp"
-#include "shell/EventSearch.hpp"
-#include "shell/StepTimes.hpp"
+#include "mission/MissionSetup.hpp"
 #include "shell/RunPlotWiring.hpp"
 
 namespace tavo {
 
 namespace {
 
-// s: the first step of every integrate call.
-constexpr double initialStepSize = 180.0;
 // s: the summary pause that makes a page wait for the user.
 constexpr double initialSummaryPause = 1000000.0;
 constexpr double finalSummaryPause = 1e10;
-constexpr double secondsPerDay = 86400.0;
 
-// Everything one run works with, so that the steps below read like the
-// description of the run.
-struct Run {
-  RunContext& context;
-  RunState& state;
-  const RunOptions& options;
-  RunSettings& settings;
-  IntegratorHooks hooks;
-  const MonthNameTable& monthNames;
-  OrbitConstants constants;
-
-  Run(RunContext& c, RunState& s, const RunOptions& o)
-      : context(c),
-        state(s),
-        options(o),
-        settings(c.settings),
-        monthNames(standardMonthNames()),
-        constants(c.settings.orbitConstants()) {
-    hooks.abortPolled = [this] {
-      if (state.pastCalendar) return true;
-      // One key per attempted step leaves the keyboard buffer; only Esc
-      // counts (code -27 is Alt+], not Esc).
-      if (auto key = pollKey(context.console); key && key->code == keyEsc) {
-        context.abortRequested = true;
-        return true;
-      }
-      if (options.stopRequested && options.stopRequested()) {
-        context.abortRequested = true;
-        return true;
-      }
-      return false;
-    };
-    hooks.stepAccepted = [this](double t, double h) {
-      // A date the calendar cannot give (its year would wrap) ends the run
-      // before anything shows it.
-      if (!withinCalendarYears(julianDateAt(settings.julianDate0, t))) {
-        state.pastCalendar = true;
-        endRunAt(t, "The run reached the end of the calendar (the years " +
-                        std::to_string(firstCalendarYear) + " to " + std::to_string(lastCalendarYear) + ")");
-        return;
-      }
-      state.stepSize = h;
-      statusDisplay(context.console.screen, t, h, settings, monthNames);
-      if (options.stepAccepted) options.stepAccepted(t);
-    };
-  }
-
-  bool failed() const { return !state.failure.empty(); }
-
-  // Integrates x from t toward tEnd; false when the user stopped it or the
-  // integrator failed (t and x are then those of the last accepted step).
-  bool advance(double& t, double tEnd, StateVector& x) {
-    const IntegrationResult result = integrate(state.forces, hooks, t, tEnd, initialStepSize, x);
-    state.stepSize = result.stepSize;
-    state.derivativeEvaluations += result.derivativeEvaluations;
-    if (result.outcome == IntegrationOutcome::stepSizeUnderflow) {
-      if (!failed()) state.failure = "The integration failed: " + result.message + ".";
-      return false;
-    }
-    return result.outcome == IntegrationOutcome::reachedEnd && !state.pastCalendar;
-  }
-
-  // Ends the run at t, unless it has failed already: "<what> at D days after
-  // the epoch<why>; the run ends there."
-  void endRunAt(double t, const std::string& what, const std::string& why = {}) {
-    if (failed()) return;
-    char days[64];
-    std::snprintf(days, sizeof days, " at %.7f days after the epoch", (t - settings.epochTime) / secondsPerDay);
-    state.failure = what + days + why + "; the run ends there.";
-  }
-
-  // Elements of (t, x); a state that is no longer a closed orbit ends the run.
-  bool toElements(double t, const StateVector& x, OrbitalElements& elements) {
-    if (stateToElements(t, x, constants, elements) == ElementsResult::closedOrbit) return true;
-    endRunAt(t, "The orbit is no longer closed");
-    return false;
-  }
-
-  const OrbitalElements& outputElements() const {
-    return settings.outputElementsKind == ElementsKind::mean ? state.mean : state.osculating;
-  }
-
-  // The mean elements of a mean run at t; false (the run ends) where the
-  // orbit has none, rather than a row that repeats the last mean state.
-  bool updateMean(double t) {
-    if (settings.outputElementsKind != ElementsKind::mean) return true;
-    if (osculatingToMean(t, state.osculating, constants, state.mean) == ElementsResult::closedOrbit)
-      return true;
-    endRunAt(t, "The orbit has no mean elements", " (the conversion finds no closed mean orbit for it)");
-    return false;
-  }
-
-  // The geometry that the outputs need at (t, x).
-  void auxiliaryUpdate(double t, const StateVector& x) {
-    AuxiliaryGeometry& g = state.geometry;
-    if (settings.siteNeeded) siteGeometry(t, x, settings, g.site);
-    if (settings.shadowNeeded) {
-      state.shadowEventValue =
-          shadowGeometry(t, x, state.osculating, settings.eventCode, settings, g.shadow);
-    }
-    if (settings.sensorNeeded) {
-      state.sensorEventValue = sunMoonGeometry(t, x, settings.eventCode, settings, g.sunMoon);
-    }
-  }
-
-  // The event function at (t, x) with elements e, evaluating the geometry of
-  // the code there.
-  double eventValue(double t, const StateVector& x, const OrbitalElements& e, double gPrevious) {
-    const int code = settings.eventCode;
-    double geometryValue = 0.0;
-    if (isShadowEvent(code)) {
-      state.shadowEventValue = shadowGeometry(t, x, e, code, settings, state.geometry.shadow);
-      geometryValue = state.shadowEventValue;
-    } else if (isSiteEvent(code)) {
-      siteGeometry(t, x, settings, state.geometry.site);
-      geometryValue = state.geometry.site.elevation;
-    } else if (isSensorEvent(code)) {
-      state.sensorEventValue = sunMoonGeometry(t, x, code, settings, state.geometry.sunMoon);
-      geometryValue = state.sensorEventValue;
-    }
-    return eventFunction(code, settings.eventThreshold, e, geometryValue, gPrevious);
-  }
-
-  void showSummaryPage(double t) {
-    if (!options.showSummaries) return;
-    showSummary(context.console, settings, t, outputElements(), context.summaryMemory,
-                settings.summaryPauseSeconds);
-  }
-
-  // Output at an output point: tables, summary, plot point. False when a
-  // table could not be written.
-  bool output(double t, const StateVector& x) {
-    if (!updateMean(t)) return false;
-    if (settings.anyOutputFile) {
-      if (auto error = writeDataRows(state.tables, settings, t, outputElements(), state.geometry)) {
-        state.failure = error->message;
-        if (error->writeFailed) state.failedFile = error->fileNumber;
-        return false;
-      }
-    }
-    if (settings.summaryEnabled && settings.summaryPauseSeconds > 0.0 && options.showSummaries) {
-      showSummaryPage(t);
-      runBanner(context.console);
-    }
-    if (settings.plotsEnabled) recordPoint(t, x);
-    if (options.outputPoint) options.outputPoint(t, x);
-    return true;
-  }
-
-  void recordPoint(double t, const StateVector& x) {
-    recordPlotPoint(context.plotLog, settings, t, x, outputElements(), state.geometry, state.forces,
-                    [this](const PlotLog& log) {
-                      // The full log is plotted at once; then the run screen comes back.
-                      if (options.drawRunPlot) options.drawRunPlot(log);
-                      showCursor(context.console.screen, false);
-                      runBanner(context.console);
-                    });
-  }
-};
-
-}  // namespace
-
-double eventFunctionAt(RunContext& context, RunState& state, const RunOptions& options, double t) {
-  Run run(context, state, options);
-  StateVector x = state.stateAtIntervalEnd;
-  double s = state.intervalEndTime;
-  // Stopped early (Esc): the value is that of the time reached, and the
-  // refinement goes on with it; the run ends after this event.
-  const double reached = run.advance(s, t, x) ? t : s;
-  OrbitalElements e;
-  double g = state.g;
-  // A state that is not a closed orbit has no elements; the failure ends the
-  // run after this refinement, and g keeps its value meanwhile.
-  if (run.toElements(reached, x, e)) g = run.eventValue(reached, x, e, state.g);
-  state.stateAtEvent = x;
-  return g;
-}
-
-namespace {
-
-// Event mode on the integrated orbit.
-class OrbitEventSearch : public EventSearchModel {
+// Esc, and the caller's stop request (a signal in batch mode), end the run.
+class EscStop : public StopSource {
  public:
-  explicit OrbitEventSearch(Run& run) : run_(run) {}
+  EscStop(Console& console, const RunOptions& options, bool& abortRequested)
+      : console_(console), options_(options), abortRequested_(abortRequested) {}
 
-  bool advance(double tStart, double tEnd) override {
-    // An orbit that was found open at the end of the last interval ends the
-    // run there: it is not carried on to the final time.
-    if (stop_ || run_.failed()) return false;
-    double t = tStart;
-    return run_.advance(t, tEnd, run_.state.workingState);
+  bool stopNow() override {
+    // One key per attempted step leaves the keyboard buffer; only Esc
+    // counts (code -27 is Alt+], not Esc).
+    if (auto key = pollKey(console_); key && key->code == keyEsc) return stopped();
+    return stopBeforeOutputs();
   }
-  double valueAtIntervalEnd(double t, double gPrevious) override {
-    RunState& s = run_.state;
-    s.searchTime = t;
-    s.gPrevious = gPrevious;
-    if (!run_.toElements(t, s.workingState, s.osculating)) {
-      stop_ = true;
-      return gPrevious;
-    }
-    s.g = run_.eventValue(t, s.workingState, s.osculating, gPrevious);
-    return s.g;
-  }
-  bool extraTestAtIntervalEnd() override {
-    const RunSettings& set = run_.settings;
-    return extraTestHolds(set.eventCode, set.eventThreshold, run_.state.osculating);
-  }
-  void beginRefinement(double t, double g, double gPrevious) override {
-    RunState& s = run_.state;
-    const int code = run_.settings.eventCode;
-    const std::string text = eventTextFor(code, g, gPrevious);
-    if (isShadowEvent(code)) s.geometry.shadowEventText = text;
-    if (isSiteEvent(code)) s.geometry.siteEventText = text;
-    if (isSensorEvent(code)) s.geometry.sensorEventText = text;
-    s.intervalEndTime = t;
-    s.stateAtIntervalEnd = s.workingState;
-  }
-  double eventFunctionAt(double t) override {
-    return tavo::eventFunctionAt(run_.context, run_.state, run_.options, t);
-  }
-  bool acceptedAt(double tEvent) override {
-    RunState& s = run_.state;
-    if (!run_.toElements(tEvent, s.stateAtEvent, s.osculating)) return false;
-    return eventAccepted(run_.settings.eventCode, s.stateAtEvent);
-  }
-  void report(double tEvent) override {
-    run_.auxiliaryUpdate(tEvent, run_.state.stateAtEvent);
-    if (run_.output(tEvent, run_.state.stateAtEvent)) ++reported_;
-  }
-  bool abortRequested() override {
-    return run_.context.abortRequested || run_.failed() || stop_;
-  }
-
-  long reported() const { return reported_; }
+  bool stopBeforeOutputs() override { return options_.stopRequested && options_.stopRequested() && stopped(); }
 
  private:
-  Run& run_;
-  bool stop_ = false;
-  long reported_ = 0;
+  bool stopped() {
+    abortRequested_ = true;
+    return true;
+  }
+  Console& console_;
+  const RunOptions& options_;
+  bool& abortRequested_;
 };
 
-void fixedStepMode(Run& run, RunResult& result) {
-  RunState& s = run.state;
-  const RunSettings& set = run.settings;
-  for (std::int64_t k = 1; s.osculating.geodeticAltitude() > 0.0; ++k) {
-    double t = s.printTime;
-    s.printTime = intervalEndTime(set.epochTime, set.printStep, k, set.finalTime);
-    if (s.printTime > set.finalTime) s.printTime = set.finalTime;
-    run.advance(t, s.printTime, s.workingState);
-    if (run.failed()) return;
-    if (!run.toElements(t, s.workingState, s.osculating)) return;
-    run.auxiliaryUpdate(t, s.workingState);
-    if (set.summaryEnabled && s.printTime == set.finalTime) {
-      run.settings.summaryPauseSeconds = finalSummaryPause;
-    }
-    if (!run.output(t, s.workingState)) return;
-    if (s.printTime == set.finalTime || run.context.abortRequested) return;
-  }
-  result.end = RunEnd::reachedGround;
-}
+// The program's observers of a run, in the order that each point needs them:
+// the tables, the summary page, the plot log, the caller's hooks; at the end
+// the end-of-run plot before the tables are closed.
+class ProgramRunObservers : public RunObserver {
+ public:
+  ProgramRunObservers(RunContext& context, const RunOptions& options)
+      : context_(context),
+        settings_(context.settings),
+        options_(options),
+        monthNames_(standardMonthNames()),
+        summaryPause_(context.settings.summaryPauseSeconds) {}
 
-void eventMode(Run& run, RunResult& result) {
-  RunState& s = run.state;
-  const RunSettings& set = run.settings;
-  s.searchTime = set.epochTime;
-  if (!run.toElements(set.epochTime, s.initialState, s.osculating)) return;
-  double g = 0.0;
-  {
-    // At the epoch the sensor codes use the value of the run start.
-    const int code = set.eventCode;
-    double geometryValue = 0.0;
-    if (isShadowEvent(code)) {
-      s.shadowEventValue =
-          shadowGeometry(set.epochTime, s.initialState, s.osculating, code, set, s.geometry.shadow);
-      geometryValue = s.shadowEventValue;
-    } else if (isSiteEvent(code)) {
-      siteGeometry(set.epochTime, s.initialState, set, s.geometry.site);
-      geometryValue = s.geometry.site.elevation;
-    } else if (isSensorEvent(code)) {
-      geometryValue = s.sensorEventValue;
-    }
-    g = eventFunction(code, set.eventThreshold, s.osculating, geometryValue, 0.0);
+  void runStarting() override {
+    showCursor(context_.console.screen, false);
+    context_.plotLog.plotPointCount = 0;
   }
-  s.g = g;
-  s.workingState = s.initialState;
 
-  EventSearchSettings search;
-  search.epochTime = set.epochTime;
-  search.finalTime = set.finalTime;
-  search.searchStep = set.searchStep;
-  search.rootTolerance = set.rootTolerance;
-  search.reportInterval = std::trunc(set.printStepMinutes);
-  OrbitEventSearch model(run);
-  searchEvents(model, search, g);
-  result.reportedEvents = model.reported();
-}
+  void initialPoint(const RunPoint& epoch) override {
+    showSummaryPage(epoch, initialSummaryPause);
+    if (settings_.plotsEnabled) recordPlotPoint(epoch);
+    runBanner(context_.console);
+  }
+
+  std::optional<std::string> openingOutputs(const RunPoint& epoch) override {
+    if (!settings_.anyOutputFile) return std::nullopt;
+    static const std::vector<FileRead> nothingRead;
+    const std::vector<FileRead>& filesRead = context_.filesRead ? *context_.filesRead : nothingRead;
+    if (auto error = openOutputFiles(tables_, settings_, epoch.t, epoch.osculating, epoch.mean, epoch.geometry,
+                                     filesRead)) {
+      return error->message;
+    }
+    for (int k = 1; k <= outputFileCount; ++k) {
+      if (tables_.files[static_cast<std::size_t>(k - 1)]) opened_.push_back(k);
+    }
+    return std::nullopt;
+  }
+
+  void stepAccepted(double t, double h) override {
+    statusDisplay(context_.console.screen, t, h, settings_, monthNames_);
+    if (options_.stepAccepted) options_.stepAccepted(t);
+  }
+
+  std::optional<std::string> outputPoint(const RunPoint& point, bool lastPrintTime) override {
+    if (settings_.anyOutputFile) {
+      if (auto error = writeDataRows(tables_, settings_, point.t, point.elements, point.geometry)) {
+        if (error->writeFailed) failedFile_ = error->fileNumber;
+        return error->message;
+      }
+    }
+    // The last print time's page waits for the user (a pause of 1e10 s), for
+    // this run only.
+    if (lastPrintTime && settings_.summaryEnabled) summaryPause_ = finalSummaryPause;
+    if (settings_.summaryEnabled && summaryPause_ > 0.0 && options_.showSummaries) {
+      showSummaryPage(point, summaryPause_);
+      runBanner(context_.console);
+    }
+    if (settings_.plotsEnabled) recordPlotPoint(point);
+    if (options_.outputPoint) options_.outputPoint(point.t, point.state);
+    return std::nullopt;
+  }
+
+  void runEnded(RunEnd end, const std::string& message) override {
+    // The end-of-run plot: not after Esc or a failure.
+    if (settings_.plotsEnabled && (end == RunEnd::finalTime || end == RunEnd::reachedGround)) {
+      if (options_.drawRunPlot) options_.drawRunPlot(context_.plotLog);
+    }
+    if (auto error = closeOutputFiles(tables_); error && end != RunEnd::failed) {
+      closeFailure_ = error->message;
+      failedFile_ = error->fileNumber;
+    }
+  }
+
+  // The tables written in the order 1..6, without one whose write failed.
+  std::vector<std::string> filesWritten() const {
+    std::vector<std::string> names;
+    for (int k : opened_) {
+      if (k != failedFile_) names.push_back(settings_.outputFiles[static_cast<std::size_t>(k - 1)].fileName);
+    }
+    return names;
+  }
+  const std::string& closeFailure() const { return closeFailure_; }
+
+ private:
+  void showSummaryPage(const RunPoint& point, double pause) {
+    if (!options_.showSummaries) return;
+    showSummary(context_.console, settings_, point.t, point.elements, context_.summaryMemory, pause);
+  }
+
+  void recordPlotPoint(const RunPoint& point) {
+    tavo::recordPlotPoint(context_.plotLog, settings_, point.t, point.state, point.elements, point.geometry,
+                          point.forces, [this](const PlotLog& log) {
+                            // The full log is plotted at once; then the run screen comes back.
+                            if (options_.drawRunPlot) options_.drawRunPlot(log);
+                            showCursor(context_.console.screen, false);
+                            runBanner(context_.console);
+                          });
+  }
+
+  RunContext& context_;
+  const RunSettings& settings_;
+  const RunOptions& options_;
+  const MonthNameTable& monthNames_;
+  double summaryPause_;  // s, the mission's pause until the last print time
+  OutputTables tables_;
+  std::vector<int> opened_;  // the numbers of the tables of this run
+  int failedFile_ = 0;       // 1..6: the table whose write failed; 0: none
+  std::string closeFailure_;
+};
 
 }  // namespace
 
 RunResult runPropagation(RunContext& context, const RunOptions& options) {
+  const RunModels models = runModelsOf(context.settings);
+  ProgramRunObservers observers(context, options);
+  EscStop stop(context.console, options, context.abortRequested);
+  const PropagationResult propagation =
+      propagate(models, context.gravity, context.atmosphere, context.osculating, observers, stop);
+
   RunResult result;
-  RunState state;
-  Run run(context, state, options);
-  RunSettings& set = context.settings;
-
-  if (set.eventMode ? !(set.searchStep > 0.0) : !(set.printStep > 0.0)) {
+  result.end = propagation.end;
+  result.message = propagation.message;
+  if (!observers.closeFailure().empty()) {
     result.end = RunEnd::failed;
-    result.message = set.eventMode ? "The event search step must be greater than 0."
-                                   : "The print step must be greater than 0.";
-    return result;
+    result.message = observers.closeFailure();
   }
-  if (set.intervalCount() > maximumRunIntervals) {
-    char text[200];
-    std::snprintf(text, sizeof text,
-                  "The %s step of %.6g s cuts this run into %.3g intervals, more than the %.0f that "
-                  "a run may have.",
-                  set.eventMode ? "event search" : "print", set.stepOfTheRun(), set.intervalCount(),
-                  maximumRunIntervals);
-    result.end = RunEnd::failed;
-    result.message = text;
-    return result;
+  result.filesWritten = observers.filesWritten();
+  result.reportedEvents = propagation.reportedEvents;
+  result.derivativeEvaluations = propagation.derivativeEvaluations;
+  if (propagation.started) {
+    context.osculating = propagation.osculating;
+    context.mean = propagation.mean;
   }
-  {
-    // Times are doubles: far from 0 (an epoch time of day of 1e15 hours) a
-    // step no longer changes the time, and the loop would write the same row
-    // for ever or never leave its interval. Steps grow no smaller toward the
-    // end, so the test at the largest time of the run holds for all of it.
-    const double step = set.eventMode ? set.searchStep : set.printStep;
-    const double largest = std::max(std::fabs(set.epochTime), std::fabs(set.finalTime));
-    if (!std::isfinite(largest) || largest + step == largest) {
-      char text[200];
-      if (!std::isfinite(largest)) {
-        std::snprintf(text, sizeof text, "The epoch and the run length give no finite final time.");
-      } else {
-        std::snprintf(text, sizeof text,
-                      "The %s step of %.6g s is too short for the times of this run: at %.6g s it "
-                      "does not change the time.",
-                      set.eventMode ? "event search" : "print", step, largest);
-      }
-      result.end = RunEnd::failed;
-      result.message = text;
-      return result;
-    }
-  }
-
-  if (!withinCalendarYears(julianDateAt(set.julianDate0, set.epochTime)) ||
-      !withinCalendarYears(julianDateAt(set.julianDate0, set.finalTime))) {
-    char text[200];
-    std::snprintf(text, sizeof text,
-                  "The dates of this run leave the years %d to %d, which are all the calendar has.",
-                  firstCalendarYear, lastCalendarYear);
-    result.end = RunEnd::failed;
-    result.message = text;
-    return result;
-  }
-
-  // Run start.
-  state.forces = makeForceModel(set, context.gravity, context.atmosphere);
-  clearAccelerations(state.forces);
-  state.geometry = AuxiliaryGeometry{};
-  showCursor(context.console.screen, false);
-  context.plotLog.plotPointCount = 0;
-
-  const double t = set.epochTime;
-  state.osculating = context.osculating;
-  if (elementsToState(state.osculating, run.constants, state.initialState) !=
-          ElementsResult::closedOrbit ||
-      !run.toElements(t, state.initialState, state.osculating)) {
-    result.end = RunEnd::failed;
-    result.message = state.failure.empty() ? "The initial orbit is not a closed orbit." : state.failure;
-    return result;
-  }
-
-  if (set.siteNeeded) siteGeometry(t, state.initialState, set, state.geometry.site);
-  if (set.sensorNeeded) {
-    state.sensorEventValue =
-        sunMoonGeometry(t, state.initialState, set.eventCode, set, state.geometry.sunMoon);
-  }
-  if (set.shadowNeeded) {
-    state.shadowEventValue =
-        shadowGeometry(t, state.initialState, state.osculating, set.eventCode, set, state.geometry.shadow);
-  }
-
-  if (!run.updateMean(t)) {
-    result.end = RunEnd::failed;
-    result.message = state.failure;
-    return result;
-  }
-  {
-    const double pause = set.summaryPauseSeconds;
-    set.summaryPauseSeconds = initialSummaryPause;
-    run.showSummaryPage(t);
-    set.summaryPauseSeconds = pause;
-  }
-  if (set.plotsEnabled) run.recordPoint(t, state.initialState);
-  state.workingState = state.initialState;
-  state.printTime = t;
-  runBanner(context.console);
-
-  // The last moment at which a stop leaves every table as it was.
-  if (options.stopRequested && options.stopRequested()) {
-    context.abortRequested = true;
-    result.end = RunEnd::notStarted;
-    return result;
-  }
-  std::vector<int> opened;  // the numbers of the tables of this run
-  if (set.anyOutputFile) {
-    static const std::vector<FileRead> nothingRead;
-    const std::vector<FileRead>& filesRead = context.filesRead ? *context.filesRead : nothingRead;
-    if (auto error = openOutputFiles(state.tables, set, t, state.osculating, state.mean, state.geometry, filesRead)) {
-      result.end = RunEnd::failed;
-      result.message = error->message;
-      return result;
-    }
-    for (int k = 1; k <= outputFileCount; ++k) {
-      if (state.tables.files[static_cast<std::size_t>(k - 1)]) opened.push_back(k);
-    }
-  }
-  run.auxiliaryUpdate(t, state.initialState);
-
-  if (set.eventMode) {
-    eventMode(run, result);
-  } else {
-    fixedStepMode(run, result);
-  }
-
-  // End of the run.
-  if (context.abortRequested) result.end = RunEnd::aborted;
-  if (set.plotsEnabled && !context.abortRequested && !run.failed()) {
-    if (options.drawRunPlot) options.drawRunPlot(context.plotLog);
-  }
-  if (auto error = closeOutputFiles(state.tables); error && !run.failed()) {
-    state.failure = error->message;
-    state.failedFile = error->fileNumber;
-  }
-  for (int k : opened) {
-    if (k != state.failedFile) result.filesWritten.push_back(set.outputFiles[static_cast<std::size_t>(k - 1)].fileName);
-  }
-  if (run.failed()) {
-    result.end = RunEnd::failed;
-    result.message = state.failure;
-  }
-  result.derivativeEvaluations = state.derivativeEvaluations;
-  context.osculating = state.osculating;
-  context.mean = state.mean;
   return result;
 }
 

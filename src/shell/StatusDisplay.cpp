@@ -11,7 +11,6 @@ namespace tavo {
 
 namespace {
 constexpr int statusColumn = 12;
-constexpr double secondsPerDay = 86400.0;
 constexpr double secondsPerHour = 3600.0;
 }  // namespace
 

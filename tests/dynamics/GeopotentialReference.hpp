@@ -12,7 +12,7 @@
 #include "astro/AngleHelpers.hpp"
 #include "astro/SiderealTime.hpp"
 #include "astro/Vector3.hpp"
-#include "input/GravityTables.hpp"
+#include "dynamics/GravityTables.hpp"
 #include "input/RunSettings.hpp"
 
 namespace tavo::reference {

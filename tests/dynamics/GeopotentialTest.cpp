@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GravityFieldFixture.hpp"
+#include "mission/MissionSetup.hpp"
 
 namespace tavo {
 namespace {
@@ -22,7 +23,7 @@ Vector3 centralTerm(const RunSettings& settings, const Vector3& r) {
 }
 
 Vector3 nonCentral(const RunSettings& settings, const GravityTables& g, double t, const Vector3& r) {
-  const Vector3 total = earthGravity(settings, g, t, r);
+  const Vector3 total = earthGravity(gravityModelOf(settings), g, t, r);
   const Vector3 central = centralTerm(settings, r);
   return {total[0] - central[0], total[1] - central[1], total[2] - central[2]};
 }
@@ -38,7 +39,7 @@ TEST(Geopotential, CentralPathsIgnoreTheFieldAndGiveExactlyTwoBody) {
   for (const auto& [degree, order] : std::vector<std::pair<int, int>>{{0, 0}, {0, 7}}) {
     const RunSettings settings = egm96Settings(degree, order);
     for (const Vector3& r : samplePositions) {
-      const Vector3 a = earthGravity(settings, egm96(), 500.0, r);
+      const Vector3 a = earthGravity(gravityModelOf(settings), egm96(), 500.0, r);
       const Vector3 expected = centralTerm(settings, r);
       for (int i = 0; i < 3; ++i) EXPECT_EQ(a[i], expected[i]) << degree << "," << order;
     }
@@ -124,18 +125,18 @@ TEST(Geopotential, DegreeOneCoefficientsAreUsed) {
 
 TEST(Geopotential, OrderAboveDegreeActsAsOrderEqualToDegree) {
   const Vector3 r{-3000.0, 5200.0, 3100.0};
-  const Vector3 a = earthGravity(egm96Settings(8, 12), egm96(), 10.0, r);
-  const Vector3 b = earthGravity(egm96Settings(8, 8), egm96(), 10.0, r);
+  const Vector3 a = earthGravity(gravityModelOf(egm96Settings(8, 12)), egm96(), 10.0, r);
+  const Vector3 b = earthGravity(gravityModelOf(egm96Settings(8, 8)), egm96(), 10.0, r);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(a[i], b[i]);
 }
 
 TEST(Geopotential, AccumulatorIsOverwrittenWithTheField) {
   const RunSettings settings = egm96Settings(8, 8);
-  ForceModel model = makeForceModel(settings, egm96());
+  ForceModel model = makeForceModel(forceModelsOf(settings), egm96());
   model.geopotentialAccel = {1.0, 2.0, 3.0};
   const StateVector state{-3000.0, 5200.0, 3100.0, 1.0, 2.0, 3.0};
   geopotentialAcceleration(model, 10.0, state);
-  const Vector3 expected = earthGravity(settings, egm96(), 10.0, positionOf(state));
+  const Vector3 expected = earthGravity(gravityModelOf(settings), egm96(), 10.0, positionOf(state));
   for (int i = 0; i < 3; ++i) EXPECT_EQ(model.geopotentialAccel[i], expected[i]);
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "astro/Vector3.hpp"
-#include "input/GravityTables.hpp"
+#include "dynamics/GravityTables.hpp"
 #include "input/RunSettings.hpp"
 
 namespace tavo::testing {

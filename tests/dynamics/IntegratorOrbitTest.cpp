@@ -8,6 +8,7 @@
 #include "KeplerFixture.hpp"
 #include "dynamics/EquationsOfMotion.hpp"
 #include "dynamics/Integrator.hpp"
+#include "mission/MissionSetup.hpp"
 
 namespace tavo {
 namespace {
@@ -33,10 +34,10 @@ TEST(Integrate, TwoBodyOrbitFollowsKeplerOverTenRevolutions) {
   for (const ToleranceCase& c : cases) {
     RunSettings settings = testing::egm96Settings(0, 0);
     settings.integrationTolerance = c.tolerance;
-    ForceModel model = makeForceModel(settings, testing::egm96());
+    ForceModel model = makeForceModel(forceModelsOf(settings), testing::egm96());
     double t = 0.0;
     StateVector x = orbit.stateAt(0.0);
-    const IntegrationResult result = integrate(model, IntegratorHooks{}, t, tEnd, 180.0, x);
+    const IntegrationResult result = integrate(model, integratorSettingsOf(settings), IntegratorHooks{}, t, tEnd, x);
     ASSERT_EQ(result.outcome, IntegrationOutcome::reachedEnd);
     EXPECT_EQ(t, tEnd);
     const StateVector exact = orbit.stateAt(tEnd);
@@ -49,13 +50,13 @@ TEST(Integrate, FullFieldLeoReturnsToItsStartAfterADayForwardAndBack) {
   const KeplerOrbit orbit{testing::egm96Mu, 6778.0, 0.001, 0.9, 1.0, 0.2, 0.0};
   RunSettings settings = testing::egm96Settings(40, 40);
   settings.integrationTolerance = 1e-12;
-  ForceModel model = makeForceModel(settings, testing::egm96());
+  ForceModel model = makeForceModel(forceModelsOf(settings), testing::egm96());
   const StateVector start = orbit.stateAt(0.0);
   double t = 0.0;
   StateVector x = start;
-  ASSERT_EQ(integrate(model, IntegratorHooks{}, t, 86400.0, 180.0, x).outcome,
+  ASSERT_EQ(integrate(model, integratorSettingsOf(settings), IntegratorHooks{}, t, 86400.0, x).outcome,
             IntegrationOutcome::reachedEnd);
-  ASSERT_EQ(integrate(model, IntegratorHooks{}, t, 0.0, 180.0, x).outcome,
+  ASSERT_EQ(integrate(model, integratorSettingsOf(settings), IntegratorHooks{}, t, 0.0, x).outcome,
             IntegrationOutcome::reachedEnd);
   EXPECT_EQ(t, 0.0);
   // Measured: 4.9 mm and 5.6e-9 km/s from the start after 2 x 86 400 s.

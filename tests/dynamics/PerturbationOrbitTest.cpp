@@ -10,6 +10,7 @@
 #include "dynamics/AtmosphereTable.hpp"
 #include "dynamics/EquationsOfMotion.hpp"
 #include "dynamics/Integrator.hpp"
+#include "mission/MissionSetup.hpp"
 
 namespace tavo {
 namespace {
@@ -40,7 +41,7 @@ TEST(DragDecay, CircularOrbitAt300KmLosesSemimajorAxisAtTheAnalyticRate) {
   s.atmosphereModel = 1;
   s.ballisticFactor = 1e-6 * 2.2 * 10.0 / 1000.0;
   s.integrationTolerance = 1e-11;
-  ForceModel model = makeForceModel(s, testing::egm96(), &load.table);
+  ForceModel model = makeForceModel(forceModelsOf(s), testing::egm96(), &load.table);
 
   const double a0 = s.earthRadius + 300.0;
   const double v = std::sqrt(s.mu / a0);
@@ -48,7 +49,7 @@ TEST(DragDecay, CircularOrbitAt300KmLosesSemimajorAxisAtTheAnalyticRate) {
   StateVector x{a0, 0.0, 0.0, 0.0, v, 0.0};
   double t = 0.0;
   const int revolutions = 3;
-  const IntegrationResult result = integrate(model, IntegratorHooks{}, t, revolutions * period, 180.0, x);
+  const IntegrationResult result = integrate(model, integratorSettingsOf(s), IntegratorHooks{}, t, revolutions * period, x);
   ASSERT_EQ(result.outcome, IntegrationOutcome::reachedEnd);
 
   const double rho = us1976Density(load.table, 300.0);
@@ -74,7 +75,7 @@ TEST(LunisolarPerturbation, GeostationaryInclinationDriftsByTheKnownRate) {
   s.sunGravityEnabled = true;
   s.moonGravityEnabled = true;
   s.integrationTolerance = 1e-9;
-  ForceModel model = makeForceModel(s, testing::egm96());
+  ForceModel model = makeForceModel(forceModelsOf(s), testing::egm96());
 
   const double a = std::cbrt(s.mu / (omega * omega));
   StateVector x{a, 0.0, 0.0, 0.0, std::sqrt(s.mu / a), 0.0};
@@ -82,7 +83,7 @@ TEST(LunisolarPerturbation, GeostationaryInclinationDriftsByTheKnownRate) {
   const double year = 365.25 * 86400.0;
   // One call per day, as the run driver would report daily rows.
   for (int day = 1; day <= 365; ++day) {
-    const IntegrationResult result = integrate(model, IntegratorHooks{}, t, day * 86400.0, 180.0, x);
+    const IntegrationResult result = integrate(model, integratorSettingsOf(s), IntegratorHooks{}, t, day * 86400.0, x);
     ASSERT_EQ(result.outcome, IntegrationOutcome::reachedEnd);
   }
   const double degreesPerYear = inclination(x) * radiansToDegrees * year / t;

@@ -6,6 +6,7 @@
 #include "astro/Ephemeris.hpp"
 #include "events/EventTestOrbits.hpp"
 #include "events/ShadowGeometry.hpp"
+#include "mission/MissionSetup.hpp"
 
 using namespace tavo;
 using namespace tavo::testing;
@@ -124,19 +125,19 @@ TEST(ShadowGeometryAtTime, EventCodeElevenIsTheEarthAndEveryOtherCodeTheMoon) {
   const double planeAngle = sunOrbitPlaneAngle(sun.unitVector, 1.2, 0.3);
 
   ShadowGeometry earth, expectedEarth;
-  const double gEarth = shadowGeometry(t, state, elements, 11, settings, earth);
+  const double gEarth = shadowGeometry(t, state, elements, EventCode::earthShadow, earthModelOf(settings), earth);
   EXPECT_EQ(gEarth, earthShadowGeometry(positionOf(state), sun, settings.earthRadius, expectedEarth));
   EXPECT_NEAR(earth.phaseAngle, pi, 1e-7);
   EXPECT_EQ(earth.penumbraAngle, expectedEarth.penumbraAngle);
   EXPECT_EQ(earth.sunOrbitPlaneAngle, planeAngle);
 
-  for (int code : {12, 1, 13, 0}) {
+  for (EventCode code : {EventCode::moonShadow, EventCode::trueAnomaly, EventCode::siteElevation, eventCodeOf(0)}) {
     ShadowGeometry geo, expected;
-    const double g = shadowGeometry(t, state, elements, code, settings, geo);
-    EXPECT_EQ(g, moonShadowGeometry(positionOf(state), sun.position, moon.position, expected)) << code;
-    EXPECT_EQ(geo.phaseAngle, expected.phaseAngle) << code;
-    EXPECT_EQ(geo.umbraAngle, expected.umbraAngle) << code;
-    EXPECT_EQ(geo.sunOrbitPlaneAngle, planeAngle) << code;
+    const double g = shadowGeometry(t, state, elements, code, earthModelOf(settings), geo);
+    EXPECT_EQ(g, moonShadowGeometry(positionOf(state), sun.position, moon.position, expected)) << static_cast<int>(code);
+    EXPECT_EQ(geo.phaseAngle, expected.phaseAngle) << static_cast<int>(code);
+    EXPECT_EQ(geo.umbraAngle, expected.umbraAngle) << static_cast<int>(code);
+    EXPECT_EQ(geo.sunOrbitPlaneAngle, planeAngle) << static_cast<int>(code);
   }
 }
 

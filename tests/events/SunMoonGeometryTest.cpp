@@ -7,6 +7,7 @@
 #include "events/EventTestOrbits.hpp"
 #include "events/ShadowGeometry.hpp"
 #include "events/SunMoonGeometry.hpp"
+#include "mission/MissionSetup.hpp"
 
 using namespace tavo;
 using namespace tavo::testing;
@@ -60,19 +61,19 @@ TEST(SunMoonGeometryAtTime, EventCodeFourteenIsTheMoonAndEveryOtherCodeTheSun) {
   const SunEphemeris sun = sunPosition(t, s.julianDate0);
 
   SunMoonGeometry geo, expected;
-  double g = sunMoonGeometry(t, state, 14, s, geo);
+  double g = sunMoonGeometry(t, state, EventCode::moonLimb, earthModelOf(s), geo);
   EXPECT_EQ(g, bodySensorGeometry(state, moon.position, moonSemidiameterRadius, s.earthRadius, expected));
   EXPECT_EQ(geo.distance, expected.distance);
   EXPECT_GT(geo.distance, 350000.0);
   EXPECT_LT(geo.distance, 410000.0);
   EXPECT_EQ(geo.semidiameter, arcsin(869.0 / geo.distance));
 
-  for (int code : {15, 11, 0}) {
-    g = sunMoonGeometry(t, state, code, s, geo);
-    EXPECT_EQ(g, bodySensorGeometry(state, sun.position, sunSemidiameterRadius, s.earthRadius, expected)) << code;
-    EXPECT_EQ(geo.yaw, expected.yaw) << code;
-    EXPECT_EQ(geo.pitch, expected.pitch) << code;
-    EXPECT_GT(geo.distance, 1.46e8) << code;
+  for (EventCode code : {EventCode::sunLimb, EventCode::earthShadow, eventCodeOf(0)}) {
+    g = sunMoonGeometry(t, state, code, earthModelOf(s), geo);
+    EXPECT_EQ(g, bodySensorGeometry(state, sun.position, sunSemidiameterRadius, s.earthRadius, expected)) << static_cast<int>(code);
+    EXPECT_EQ(geo.yaw, expected.yaw) << static_cast<int>(code);
+    EXPECT_EQ(geo.pitch, expected.pitch) << static_cast<int>(code);
+    EXPECT_GT(geo.distance, 1.46e8) << static_cast<int>(code);
   }
 }
 
@@ -85,7 +86,7 @@ TEST(SunLimbAlongOrbit, RiseAndSetLieBetweenPenumbraAndUmbraCrossings) {
   const CircularOrbit orbit{req + 700.0, 98.2 * degreesToRadians, 5.0, 0.0, s.mu};
   auto sensor = [&](double t) {
     SunMoonGeometry geo;
-    return sunMoonGeometry(t, orbit.stateAt(t), 15, s, geo);
+    return sunMoonGeometry(t, orbit.stateAt(t), EventCode::sunLimb, earthModelOf(s), geo);
   };
   auto shadow = [&](double t, bool umbra) {
     ShadowGeometry geo;

@@ -65,13 +65,13 @@ TEST(MissionFile, ReadsTheSampleMissionIntoEveryField) {
   EXPECT_FALSE(s.eventMode);  // "FIXED"
   EXPECT_EQ(s.printStepMinutes, 10.0);
   EXPECT_EQ(s.printStep, 600.0);
-  EXPECT_EQ(s.eventCode, 13);
-  EXPECT_EQ(s.eventThreshold, 5.0 * degreesToRadians);
+  EXPECT_EQ(s.eventCode, eventCodeOf(13));
+  EXPECT_EQ(s.eventThreshold, 5.0);  // degrees, as written
   EXPECT_EQ(s.searchStep, 60.0);
   EXPECT_EQ(s.integrationTolerance, 1e-10);
   EXPECT_EQ(s.rootTolerance, 0.01);
-  EXPECT_EQ(s.siteLatitude, 40.0 * degreesToRadians);
-  EXPECT_EQ(s.siteLongitude, 255.0 * degreesToRadians);
+  EXPECT_EQ(s.siteLatitude, 40.0);  // degrees, as written
+  EXPECT_EQ(s.siteLongitude, 255.0);
   EXPECT_EQ(s.siteAltitude, 1600.0);
   EXPECT_EQ(s.initialElementsKind, ElementsKind::osculating);
   EXPECT_EQ(s.outputElementsKind, ElementsKind::osculating);
@@ -133,19 +133,14 @@ TEST(MissionFile, ValueCases) {
          EXPECT_EQ(s.gravityMaxDegree, 40);
          EXPECT_EQ(s.gravityMaxOrder, 40);
        }},
-      {"equator crossing ignores the threshold",
-       {{L::eventCode, "8"}, {L::eventThreshold, "25"}},
-       [](const RunSettings& s) { EXPECT_EQ(s.eventThreshold, 0.0); }},
-      {"altitude threshold in km", {{L::eventCode, "2"}, {L::eventThreshold, "200"}},
-       [](const RunSettings& s) { EXPECT_EQ(s.eventThreshold, 200.0); }},
-      {"speed threshold in km/s", {{L::eventCode, "10"}, {L::eventThreshold, "7.5"}},
-       [](const RunSettings& s) { EXPECT_EQ(s.eventThreshold, 7.5); }},
-      {"angle threshold in degrees", {{L::eventCode, "1"}, {L::eventThreshold, "90"}},
-       [](const RunSettings& s) { EXPECT_NEAR(s.eventThreshold, pi / 2, 1e-15); }},
-      {"site threshold in degrees", {{L::eventCode, "13"}, {L::eventThreshold, "5"}},
-       [](const RunSettings& s) { EXPECT_EQ(s.eventThreshold, 5 * degreesToRadians); }},
-      {"shadow events keep the value unconverted", {{L::eventCode, "11"}, {L::eventThreshold, "7"}},
-       [](const RunSettings& s) { EXPECT_EQ(s.eventThreshold, 7.0); }},
+      // The threshold is kept as written; the set-up converts it by code.
+      {"event threshold as read", {{L::eventCode, "13"}, {L::eventThreshold, "5"}},
+       [](const RunSettings& s) { EXPECT_EQ(s.eventThreshold, 5.0); }},
+      {"site in degrees as read", {{L::siteLatitude, "40.5"}, {L::siteLongitude, "255.25"}},
+       [](const RunSettings& s) {
+         EXPECT_EQ(s.siteLatitude, 40.5);
+         EXPECT_EQ(s.siteLongitude, 255.25);
+       }},
       {"epoch and duration", {{L::epochTimeOfDay, "12, 30, 0"}, {L::durationDays, "1.5"}},
        [](const RunSettings& s) {
          EXPECT_EQ(s.epochTime, 45000.0);
@@ -173,7 +168,7 @@ TEST(MissionFile, ValueCases) {
        {{L::eventCode, "2.0"}, {L::atmosphereModel, "2.5"}, {L::plotQuantity, "3.5"},
         {L::epochDate, "1.4, 5.0, 1994"}},
        [](const RunSettings& s) {
-         EXPECT_EQ(s.eventCode, 2);
+         EXPECT_EQ(s.eventCode, eventCodeOf(2));
          EXPECT_EQ(s.atmosphereModel, 2);
          EXPECT_EQ(s.plotQuantity, 4);
          EXPECT_EQ(s.epochMonth, 1);
@@ -183,7 +178,7 @@ TEST(MissionFile, ValueCases) {
         {L::epochTimeOfDay, " 1 ,2,  3.5 "}},
        [](const RunSettings& s) {
          EXPECT_EQ(s.integrationTolerance, 1e-12);
-         EXPECT_EQ(s.siteLatitude, -33.0 * degreesToRadians);
+         EXPECT_EQ(s.siteLatitude, -33.0);
          EXPECT_EQ(s.epochTime, 3600.0 + 120.0 + 3.5);
        }},
       {"text values lose their surrounding blanks",
@@ -225,7 +220,7 @@ TEST(MissionFile, ValueCases) {
        [](const RunSettings& s) { EXPECT_TRUE(s.sensorNeeded); }},
       {"an event code outside 1..15 is kept", {{L::eventCode, "99"}, {L::eventThreshold, "3"}},
        [](const RunSettings& s) {
-         EXPECT_EQ(s.eventCode, 99);
+         EXPECT_EQ(s.eventCode, eventCodeOf(99));
          EXPECT_EQ(s.eventThreshold, 3.0);
        }},
       {"a print step of 0 is allowed in event mode",
@@ -345,7 +340,7 @@ TEST(MissionFile, ReadsLineFeedOnlyFilesAndALastLineWithoutLineEnd) {
 TEST(MissionFile, ARefusedFileChangesNothing) {
   RunSettings s;
   s.inputFileName = "EARLIER.IN";
-  s.eventCode = 7;
+  s.eventCode = eventCodeOf(7);
   s.j2 = 0.5;
   GravityTables g;
   g.c[2][0] = 42.0;
@@ -357,7 +352,7 @@ TEST(MissionFile, ARefusedFileChangesNothing) {
 
   const auto unchanged = [&] {
     EXPECT_EQ(s.inputFileName, settingsBefore.inputFileName);
-    EXPECT_EQ(s.eventCode, 7);
+    EXPECT_EQ(s.eventCode, eventCodeOf(7));
     EXPECT_EQ(s.j2, 0.5);
     EXPECT_TRUE(g.c == gravityBefore.c && g.s == gravityBefore.s);
     EXPECT_EQ(el.semimajorAxis(), 7000.0);

@@ -19,7 +19,7 @@ std::string secondHeaderLine(int fileNumber, bool eventMode, int eventCode) {
   s.inputFileName = "TEST.IN";
   s.outputFiles[static_cast<std::size_t>(fileNumber - 1)] = {true, "T.OUT"};
   s.eventMode = eventMode;
-  s.eventCode = static_cast<std::int16_t>(eventCode);
+  s.eventCode = eventCodeOf(static_cast<std::int16_t>(eventCode));
   const std::string h = outputHeaderLines(fileNumber, s);
   const std::size_t a = h.find("\r\n") + 2;
   return h.substr(a, h.find("\r\n", a) - a);

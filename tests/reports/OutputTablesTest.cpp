@@ -117,7 +117,7 @@ void expectGolden(const RunSettings& settings, const std::string& caseName) {
 
 TEST_F(TableFolder, FixedStepRunMatchesGoldenFiles) {
   RunSettings settings = tableSettings();
-  settings.eventCode = 11;  // no event column outside event mode
+  settings.eventCode = eventCodeOf(11);  // no event column outside event mode
   writeShortRun(settings, [](AuxiliaryGeometry&) {});
   expectGolden(settings, "fixed-osculating");
 }
@@ -126,7 +126,7 @@ TEST_F(TableFolder, MeanShadowEventRunMatchesGoldenFiles) {
   RunSettings settings = tableSettings();
   settings.outputElementsKind = ElementsKind::mean;
   settings.eventMode = true;
-  settings.eventCode = 11;
+  settings.eventCode = eventCodeOf(11);
   settings.inputFileName = "SHADOW.IN   ";  // as the file selection returns it
   writeShortRun(settings, [](AuxiliaryGeometry& g) { g.shadowEventText = "  Entrance"; });
   expectGolden(settings, "event-mean-shadow");
@@ -135,7 +135,7 @@ TEST_F(TableFolder, MeanShadowEventRunMatchesGoldenFiles) {
 TEST_F(TableFolder, SensorEventRunMatchesGoldenFiles) {
   RunSettings settings = tableSettings();
   settings.eventMode = true;
-  settings.eventCode = 15;
+  settings.eventCode = eventCodeOf(15);
   for (int k = 0; k < 5; ++k) settings.outputFiles[static_cast<std::size_t>(k)].enabled = false;
   writeShortRun(settings, [](AuxiliaryGeometry& g) { g.sensorEventText = "  Rise"; });
   expectGolden(settings, "event-sensor");
@@ -144,7 +144,7 @@ TEST_F(TableFolder, SensorEventRunMatchesGoldenFiles) {
 TEST_F(TableFolder, SiteEventRunMatchesGoldenFiles) {
   RunSettings settings = tableSettings();
   settings.eventMode = true;
-  settings.eventCode = 13;
+  settings.eventCode = eventCodeOf(13);
   writeShortRun(settings, [](AuxiliaryGeometry& g) { g.siteEventText = "   Rise"; });
   expectGolden(settings, "event-site");
 }
@@ -169,13 +169,13 @@ TEST(OutputRows, PrefixPicturesAndEventColumns) {
 
   // Outside event mode the shadow file has no event column; in event mode
   // with code 11 the text follows a comma without a blank.
-  settings.eventCode = 11;
+  settings.eventCode = eventCodeOf(11);
   EXPECT_EQ(outputDataRow(4, settings, 45000.0, e, g).find("Entrance"), std::string::npos);
   settings.eventMode = true;
   const std::string shadowRow = outputDataRow(4, settings, 45000.0, e, g);
   EXPECT_EQ(shadowRow.substr(shadowRow.size() - 13), ",  Entrance\r\n");
   EXPECT_NE(outputHeaderLines(4, settings).find("Event"), std::string::npos);
-  settings.eventCode = 12;
+  settings.eventCode = eventCodeOf(12);
   EXPECT_NE(outputDataRow(4, settings, 45000.0, e, g).find(",  Entrance\r\n"), std::string::npos);
 
   // The sensor file always ends in ", " and the (possibly empty) text.

@@ -6,7 +6,7 @@
 #include "dynamics/ForceModel.hpp"
 #include "input/RunSettings.hpp"
 #include "orbit/OrbitalElements.hpp"
-#include "reports/AuxiliaryGeometry.hpp"
+#include "events/AuxiliaryGeometry.hpp"
 
 namespace tavo {
 namespace {

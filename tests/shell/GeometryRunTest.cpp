@@ -20,6 +20,7 @@
 #include "events/SunMoonGeometry.hpp"
 #include "input/MissionFile.hpp"
 #include "shell/RunFixture.hpp"
+#include "mission/MissionSetup.hpp"
 
 namespace tavo {
 namespace {
@@ -51,9 +52,9 @@ const GeometryCase geometryCases[] = {
 // EV<code>_<file>.OUT, with the geometry switches the mission reader sets.
 RunSettings geometryRunSettings(const GeometryCase& c, double days) {
   RunSettings s = twoBodySettings(days, 1.0);
-  makeEventMission(s, c.code, c.code == 13 ? 5.0 * degreesToRadians : 0.0, 60.0);
-  s.siteLatitude = 40.0 * degreesToRadians;
-  s.siteLongitude = 255.0 * degreesToRadians;
+  makeEventMission(s, c.code, c.code == 13 ? 5.0 : 0.0, 60.0);  // degrees, as a mission says
+  s.siteLatitude = 40.0;
+  s.siteLongitude = 255.0;
   s.siteAltitude = 1600.0;
   for (int k = 0; k < 6; ++k) {
     s.outputFiles[static_cast<std::size_t>(k)] = {
@@ -77,11 +78,11 @@ double caseEventFunction(const GeometryCase& c, const RunSettings& s, double t, 
   }
   if (c.code == 13) {
     SiteGeometry geo;
-    siteGeometry(t, x, s, geo);
-    return geo.elevation - s.eventThreshold;
+    siteGeometry(t, x, earthModelOf(s), groundSiteOf(s), geo);
+    return geo.elevation - eventPlanOf(s).threshold;
   }
   SunMoonGeometry geo;
-  return sunMoonGeometry(t, x, c.code, s, geo);
+  return sunMoonGeometry(t, x, eventCodeOf(static_cast<std::int16_t>(c.code)), earthModelOf(s), geo);
 }
 
 // The crossings a search with this step can see: those of the 1-s scan, less
@@ -183,9 +184,9 @@ TEST_F(GeometryRunTest, PlotQuantitiesShowTheGeometryOfTheirOutputPoint) {
     RunSettings s = twoBodySettings(0.1, 10.0);
     for (auto& file : s.outputFiles) file.enabled = false;
     s.anyOutputFile = false;
-    s.eventCode = 11;  // the Earth's shadow, also in fixed-step mode
-    s.siteLatitude = 40.0 * degreesToRadians;
-    s.siteLongitude = 255.0 * degreesToRadians;
+    s.eventCode = eventCodeOf(11);  // the Earth's shadow, also in fixed-step mode
+    s.siteLatitude = 40.0;
+    s.siteLongitude = 255.0;
     s.plotsEnabled = true;
     s.plotQuantity = static_cast<std::int16_t>(quantity);
     s.siteNeeded = quantity <= 24;
@@ -197,12 +198,12 @@ TEST_F(GeometryRunTest, PlotQuantitiesShowTheGeometryOfTheirOutputPoint) {
     options.showSummaries = false;
     options.outputPoint = [&](double t, const StateVector& x) {
       SiteGeometry site;
-      siteGeometry(t, x, h.settings, site);
+      siteGeometry(t, x, earthModelOf(h.settings), groundSiteOf(h.settings), site);
       OrbitalElements e;
       e.inclination() = inclinationDeg * degreesToRadians;
       e.raan() = raanDeg * degreesToRadians;
       ShadowGeometry shadow;
-      shadowGeometry(t, x, e, 11, h.settings, shadow);
+      shadowGeometry(t, x, e, EventCode::earthShadow, earthModelOf(h.settings), shadow);
       const double values[] = {site.azimuth * radiansToDegrees,        site.elevation * radiansToDegrees,
                                site.range,                             site.rangeRate,
                                shadow.penumbraAngle * radiansToDegrees, shadow.umbraAngle * radiansToDegrees,

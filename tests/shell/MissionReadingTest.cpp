@@ -31,7 +31,7 @@ struct MissionReadingTest : ::testing::Test {
 };
 
 TEST_F(MissionReadingTest, ARefusedFileIsShownWithItsLineAndChangesNothing) {
-  context.settings.eventCode = 7;
+  context.settings.eventCode = eventCodeOf(7);
   context.osculatingElements.semimajorAxis() = 7000.0;
   const std::string file = write(test::MissionFixture().set(L::eventCode, "abc"));
   headless.keys.addText("x");
@@ -55,7 +55,7 @@ TEST_F(MissionReadingTest, ARefusedFileIsShownWithItsLineAndChangesNothing) {
   EXPECT_EQ(screen.at(1, 2).ch, 0xC9);  // the double frame's top-left corner
   EXPECT_EQ(headless.keys.remaining(), 0u);   // the key was waited for
 
-  EXPECT_EQ(context.settings.eventCode, 7);
+  EXPECT_EQ(context.settings.eventCode, eventCodeOf(7));
   EXPECT_EQ(context.osculatingElements.semimajorAxis(), 7000.0);
 }
 
@@ -64,7 +64,7 @@ TEST_F(MissionReadingTest, AGoodFileKeepsTheListEntryForTheOutputHeaders) {
   context.settings.inputFileName = file + "   ";
   EXPECT_TRUE(readMissionForRun(context, file));
   EXPECT_EQ(context.settings.inputFileName, file + "   ");
-  EXPECT_EQ(context.settings.eventCode, 13);
+  EXPECT_EQ(context.settings.eventCode, eventCodeOf(13));
   EXPECT_EQ(context.settings.j2, 1.0826266835531514E-03);  // the fixture's EGM96.GRV
   EXPECT_EQ(context.osculatingElements.semimajorAxis(), 6778.137);
 }

@@ -16,7 +16,7 @@
 #include "astro/AngleHelpers.hpp"
 #include "astro/Calendar.hpp"
 #include "astro/SiderealTime.hpp"
-#include "input/GravityTables.hpp"
+#include "dynamics/GravityTables.hpp"
 #include "input/RunSettings.hpp"
 #include "orbit/OrbitalElements.hpp"
 #include "platform/Console.hpp"
@@ -44,7 +44,7 @@ inline RunSettings twoBodySettings(double durationDays, double printStepMinutes)
   s.finalTime = 86400.0 * durationDays + s.epochTime;
   s.printStepMinutes = printStepMinutes;
   s.printStep = 60.0 * printStepMinutes;
-  s.eventCode = 0;
+  s.eventCode = eventCodeOf(0);
   s.searchStep = 60.0;
   s.integrationTolerance = 1e-12;
   s.rootTolerance = 0.01;
@@ -63,10 +63,11 @@ inline RunSettings twoBodySettings(double durationDays, double printStepMinutes)
   return s;
 }
 
-// Event mode with code `code` and a report interval of 1.
+// Event mode with code `code`, its threshold as a mission gives it (degrees,
+// km or km/s), and a report interval of 1.
 inline void makeEventMission(RunSettings& s, int code, double threshold, double searchStep) {
   s.eventMode = true;
-  s.eventCode = static_cast<std::int16_t>(code);
+  s.eventCode = eventCodeOf(static_cast<std::int16_t>(code));
   s.eventThreshold = threshold;
   s.searchStep = searchStep;
   s.printStepMinutes = 1.0;

@@ -105,15 +105,17 @@ TEST_F(RunSummaryTest, BatchRunsShowNoPageAndLeaveThePauseAsRead) {
   EXPECT_EQ(r.keys.answered, 0);
 }
 
-TEST_F(RunSummaryTest, TheLastPrintTimeMakesThePauseWait) {
-  // The pause the last summary waits with stays in the settings until the
-  // next reading of a mission file.
+TEST_F(RunSummaryTest, TheLastPrintTimeWaitsWithoutChangingTheMission) {
+  // The page of the last print time waits (pause 0 during the run), and the
+  // mission keeps its pause as read: the same settings run again the same way.
   SummaryRun r(true, 0.0, 4);
-  r.run();
-  EXPECT_EQ(r.settings.summaryPauseSeconds, 1e10);
-  SummaryRun off(false, 0.0, 2);
-  off.run();
-  EXPECT_EQ(off.settings.summaryPauseSeconds, 0.0);
+  EXPECT_EQ(r.run().end, RunEnd::finalTime);
+  EXPECT_EQ(r.keys.answered, 4);
+  EXPECT_EQ(r.settings.summaryPauseSeconds, 0.0);
+  r.keys = PromptAnswerer(4);
+  r.keys.screen = &r.console.screen;
+  EXPECT_EQ(r.run().end, RunEnd::finalTime);
+  EXPECT_EQ(r.keys.answered, 4);
 }
 
 }  // namespace

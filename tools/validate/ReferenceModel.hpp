@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "ReferenceTypes.hpp"
-#include "input/GravityTables.hpp"
+#include "dynamics/GravityTables.hpp"
 #include "input/RunSettings.hpp"
 
 namespace GeographicLib {

@@ -7,7 +7,7 @@
 
 #include "ReferenceModel.hpp"
 #include "ReferenceTypes.hpp"
-#include "input/GravityTables.hpp"
+#include "dynamics/GravityTables.hpp"
 #include "input/RunSettings.hpp"
 #include "orbit/OrbitalElements.hpp"
 

@@ -28,6 +28,7 @@
 #include "ReferenceRun.hpp"
 #include "astro/Calendar.hpp"
 #include "dynamics/Jacchia1970.hpp"
+#include "mission/MissionSetup.hpp"
 
 namespace tv = tavo::validate;
 
@@ -74,13 +75,14 @@ tv::ReferenceModel modelOf(const tv::Mission& m, const std::string& missionFile)
   // latitude as its model defines them; the reference evaluates it at every
   // stage, where the program holds it over a step.
   const tavo::RunSettings s = m.settings;
-  model.thermosphere = [s](double t, const tv::Vec3& r, double h, double phi) {
+  const tavo::SolarActivity activity = tavo::forceModelsOf(s).drag.activity;
+  model.thermosphere = [s, activity](double t, const tv::Vec3& r, double h, double phi) {
     const tavo::CalendarDate date = tavo::calendarDate(t / 86400.0 + s.julianDate0);
     const double alpha = std::atan2(r[1], r[0]);
     double lambda = std::fmod(alpha - (t * tv::earthRotationRate + s.gst0), 2.0 * M_PI);
     if (lambda < 0.0) lambda += 2.0 * M_PI;
     return tavo::jacchia1970Density(date.month, date.day, date.year, date.secondsOfDay / 3600.0,
-                                    lambda, phi, h, tavo::solarActivityOf(s));
+                                    lambda, phi, h, activity);
   };
   return model;
 }

@@ -1,55 +1,11 @@
-#include "shell/EventSearch.hpp"
+#include "propagation/EventSearch.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "shell/StepTimes.hpp"
+#include "propagation/StepTimes.hpp"
 
 namespace tavo {
-
-double eventFunction(int code, double threshold, const OrbitalElements& e, double geometryValue,
-                     double gPrevious) {
-  switch (code) {
-    case 1: return e.trueAnomaly() - threshold;
-    case 2: return threshold - e.geodeticAltitude();
-    case 3: return threshold - e.declination();
-    case 4: return threshold - e.flightPathAngle();
-    case 5: return threshold - e.argumentOfLatitude();
-    case 6: return e.eastLongitude() - threshold;
-    case 7: return e.geodeticLatitude() - threshold;
-    case 8:
-    case 9: return 0.0 - e.declination();
-    case 10: return e.speed() - threshold;
-    case 11:
-    case 12: return geometryValue;
-    case 13: return geometryValue - threshold;
-    case 14:
-    case 15: return geometryValue;
-    default: return gPrevious;
-  }
-}
-
-bool extraTestHolds(int code, double threshold, const OrbitalElements& e) {
-  switch (code) {
-    case 1: return e.trueAnomaly() > threshold;
-    case 5: return e.argumentOfLatitude() > threshold;
-    case 6: return e.eastLongitude() > threshold;
-    default: return true;
-  }
-}
-
-bool eventAccepted(int code, const StateVector& stateAtEvent) {
-  if (code == 8) return stateAtEvent[5] > 0.0;
-  if (code == 9) return stateAtEvent[5] < 0.0;
-  return true;
-}
-
-std::string eventTextFor(int code, double g, double gPrevious) {
-  if (isShadowEvent(code)) return g < gPrevious ? "  Entrance" : "   Exit";
-  if (isSiteEvent(code)) return g > gPrevious ? "   Rise" : "   Set";
-  if (isSensorEvent(code)) return g < gPrevious ? "  Set" : "  Rise";
-  return {};
-}
 
 double findEventTime(double tA, double tB, double rootTolerance,
                      const std::function<double(double)>& g) {

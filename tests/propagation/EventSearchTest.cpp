@@ -1,6 +1,6 @@
-// The event search on plain functions of time: the root finder, the event
-// function table with its extra tests, and the loop over search intervals
-// with close, touching, wrapping and end-of-run crossings.
+// The event search on plain functions of time: the root finder and the loop
+// over search intervals with close, touching, wrapping and end-of-run
+// crossings, with the event functions of the events catalogue.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "astro/AngleHelpers.hpp"
-#include "shell/EventSearch.hpp"
+#include "events/EventCatalogue.hpp"
+#include "propagation/EventSearch.hpp"
 
 namespace tavo {
 namespace {
@@ -80,95 +81,12 @@ TEST(FindEventTime, ReturnsTheLastEstimateAfterFiftyIterations) {
   EXPECT_NEAR(t, 0.001, 1e-9);
 }
 
-// ------------------------------------------------------- event function table
-
-OrbitalElements sampleElements() {
-  OrbitalElements e;
-  e.trueAnomaly() = 1.0;
-  e.geodeticAltitude() = 400.0;
-  e.declination() = 0.3;
-  e.flightPathAngle() = 0.01;
-  e.argumentOfLatitude() = 2.0;
-  e.eastLongitude() = 4.0;
-  e.geodeticLatitude() = 0.25;
-  e.speed() = 7.6;
-  return e;
-}
-
-TEST(EventFunction, CodesOneToFifteenAndUnknownCodes) {
-  const OrbitalElements e = sampleElements();
-  const double thr = 0.5;
-  const double geometry = -0.125;
-  const double gPrevious = 42.0;
-  struct Case {
-    int code;
-    double expected;
-  };
-  const Case cases[] = {
-      {1, 1.0 - thr},    {2, thr - 400.0}, {3, thr - 0.3},   {4, thr - 0.01},
-      {5, thr - 2.0},    {6, 4.0 - thr},   {7, 0.25 - thr},  {8, -0.3},
-      {9, -0.3},         {10, 7.6 - thr},  {11, geometry},   {12, geometry},
-      {13, geometry - thr}, {14, geometry}, {15, geometry},  {0, gPrevious},
-      {16, gPrevious},   {-3, gPrevious},
-  };
-  for (const auto& c : cases) {
-    EXPECT_DOUBLE_EQ(eventFunction(c.code, thr, e, geometry, gPrevious), c.expected)
-        << "code " << c.code;
-  }
-}
-
-TEST(EventFunction, ExtraTestOnlyForTheAngleCodes) {
-  OrbitalElements below = sampleElements();  // every angle 0.1 below its threshold
-  const double thr = 1.1;
-  below.trueAnomaly() = 1.0;
-  below.argumentOfLatitude() = 1.0;
-  below.eastLongitude() = 1.0;
-  OrbitalElements above = below;
-  above.trueAnomaly() = 1.2;
-  above.argumentOfLatitude() = 1.2;
-  above.eastLongitude() = 1.2;
-  for (int code = 1; code <= 15; ++code) {
-    const bool angleCode = code == 1 || code == 5 || code == 6;
-    EXPECT_EQ(extraTestHolds(code, thr, below), !angleCode) << "code " << code;
-    EXPECT_TRUE(extraTestHolds(code, thr, above)) << "code " << code;
-  }
-}
-
-TEST(EventFunction, AcceptanceOfEquatorCrossingsByZVelocity) {
-  const StateVector northward{7000.0, 0.0, 0.0, 0.0, 5.0, 1.0};
-  const StateVector southward{7000.0, 0.0, 0.0, 0.0, 5.0, -1.0};
-  const StateVector flat{7000.0, 0.0, 0.0, 0.0, 5.0, 0.0};
-  EXPECT_TRUE(eventAccepted(8, northward));
-  EXPECT_FALSE(eventAccepted(8, southward));
-  EXPECT_FALSE(eventAccepted(8, flat));
-  EXPECT_FALSE(eventAccepted(9, northward));
-  EXPECT_TRUE(eventAccepted(9, southward));
-  EXPECT_FALSE(eventAccepted(9, flat));
-  for (int code : {1, 3, 11, 13, 15}) EXPECT_TRUE(eventAccepted(code, southward));
-}
-
-TEST(EventFunction, EventTextsKeepTheirLeadingBlanks) {
-  struct Case {
-    int code;
-    double g, gPrevious;
-    const char* text;
-  };
-  const Case cases[] = {
-      {11, -1.0, 1.0, "  Entrance"}, {11, 1.0, -1.0, "   Exit"}, {12, -1.0, 1.0, "  Entrance"},
-      {13, 1.0, -1.0, "   Rise"},    {13, -1.0, 1.0, "   Set"},  {14, -1.0, 1.0, "  Set"},
-      {15, 1.0, -1.0, "  Rise"},     {3, 1.0, -1.0, ""},        {8, -1.0, 1.0, ""},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(eventTextFor(c.code, c.g, c.gPrevious), c.text) << "code " << c.code;
-  }
-}
-
 // ------------------------------------------------ loop over search intervals
 
 // A model whose "orbit" is a function of time giving the elements; the event
 // function and the extra test are those of the real table.
 struct FunctionModel : EventSearchModel {
-  int code = 10;
+  EventCode code = EventCode::speed;
   double threshold = 0.0;
   std::function<OrbitalElements(double)> elementsAt;
   OrbitalElements atIntervalEnd;
@@ -284,7 +202,7 @@ TEST(SearchEvents, AnAngleWrappingFromJustBelowTwoPiIsNotACrossing) {
   // True anomaly advancing 2 pi per 3000 s, starting just below 2 pi: it wraps
   // at the epoch + 10 s and then passes the threshold 1 rad at epoch + 10 s + 3000/2pi s.
   FunctionModel m;
-  m.code = 1;
+  m.code = EventCode::trueAnomaly;
   m.threshold = 1.0;
   const double rate = twoPi / 3000.0;
   m.elementsAt = [rate](double t) {

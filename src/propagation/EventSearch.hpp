@@ -1,49 +1,13 @@
 #pragma once
-// The event search of event mode: the event functions of the fifteen event
-// codes, the tests that decide whether a sign change is a crossing and whether
-// a refined crossing is counted, the event texts, the bracketing root finder
-// and the loop over the search intervals.
+// The event search of event mode: the bracketing root finder and the loop
+// over the search intervals. What depends on the event code (event
+// functions, extra tests, acceptance, texts) is the events catalogue's.
 //
-// Times are SimTime seconds; angles radians; lengths km; speeds km/s.
+// Times are SimTime seconds.
 
 #include <functional>
-#include <string>
-
-#include "astro/Vector3.hpp"
-#include "orbit/OrbitalElements.hpp"
 
 namespace tavo {
-
-// Event codes with a geometry record behind their event function.
-constexpr bool isShadowEvent(int code) { return code == 11 || code == 12; }
-constexpr bool isSiteEvent(int code) { return code == 13; }
-constexpr bool isSensorEvent(int code) { return code == 14 || code == 15; }
-
-// The event function g of an event code.
-//   code: 1..15; threshold: in the code's internal unit (rad, km or km/s).
-//   e: elements at the evaluated time (codes 1..10 read it).
-//   geometryValue: codes 11, 12 the shadow event value, code 13 the site
-//     elevation (rad), codes 14, 15 the limb event value; ignored otherwise.
-//   gPrevious: returned unchanged for a code outside 1..15, which has no
-//     event function, so that no sign change is ever seen.
-double eventFunction(int code, double threshold, const OrbitalElements& e, double geometryValue,
-                     double gPrevious);
-
-// The extra test at the end of a search interval (elements there): codes 1, 5
-// and 6 need the angle above the threshold, so that the sign change of an
-// angle wrapping from just below 2 pi to just above 0 is not a crossing.
-// True for every other code.
-bool extraTestHolds(int code, double threshold, const OrbitalElements& e);
-
-// Whether a refined crossing counts: code 8 needs a northward z-velocity at
-// the event (km/s > 0), code 9 a southward one (< 0); every other code counts.
-bool eventAccepted(int code, const StateVector& stateAtEvent);
-
-// The event-type column text of a crossing, leading blanks included, chosen
-// from g at the end and gPrevious at the start of its search interval: shadow
-// codes "  Entrance"/"   Exit", the site code "   Rise"/"   Set", sensor codes
-// "  Set"/"  Rise". Codes 1..10 have no text (empty).
-std::string eventTextFor(int code, double g, double gPrevious);
 
 // Brent's method (zeroin) on a bracketing interval [tA, tB], at most 50
 // iterations, stopping when half the bracket is within
@@ -53,7 +17,7 @@ std::string eventTextFor(int code, double g, double gPrevious);
 double findEventTime(double tA, double tB, double rootTolerance,
                      const std::function<double(double)>& g);
 
-// What the loop over the search intervals works on: the run driver
+// What the loop over the search intervals works on: the propagation
 // implements it on the integrated orbit, tests on plain functions of time.
 class EventSearchModel {
  public:

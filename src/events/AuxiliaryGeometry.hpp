@@ -2,7 +2,7 @@
 // The auxiliary values of an output point: the last evaluated shadow, ground
 // site and Sun/Moon sensor geometry and the event-type texts of the run.
 //
-// The run driver keeps one of these in its run state, updates the geometry at
+// The propagation keeps one of these in its run state, updates the geometry at
 // every output point (and wherever the event search evaluates it) and sets a
 // text when it accepts a crossing of the matching kind; the texts are empty
 // at the start of every run and keep their leading blanks ("  Entrance").

@@ -1,0 +1,94 @@
+#include "events/EventCatalogue.hpp"
+
+#include <array>
+
+#include "astro/AngleHelpers.hpp"
+
+namespace tavo {
+
+namespace {
+
+using U = ThresholdUnit;
+using G = EventGeometry;
+using A = EventAcceptance;
+
+constexpr const char* entrance = "  Entrance";
+constexpr const char* exitText = "   Exit";
+
+// Index 0 is the row of no event; rows 1..15 are the codes.
+const std::array<EventKind, 16> catalogue = {{
+    {},
+    {U::degrees, G::none, [](double thr, const OrbitalElements& e, double) { return e.trueAnomaly() - thr; },
+     [](double thr, const OrbitalElements& e) { return e.trueAnomaly() > thr; }},
+    {U::asRead, G::none, [](double thr, const OrbitalElements& e, double) { return thr - e.geodeticAltitude(); }},
+    {U::degrees, G::none, [](double thr, const OrbitalElements& e, double) { return thr - e.declination(); }},
+    {U::degrees, G::none, [](double thr, const OrbitalElements& e, double) { return thr - e.flightPathAngle(); }},
+    {U::degrees, G::none, [](double thr, const OrbitalElements& e, double) { return thr - e.argumentOfLatitude(); },
+     [](double thr, const OrbitalElements& e) { return e.argumentOfLatitude() > thr; }},
+    {U::degrees, G::none, [](double thr, const OrbitalElements& e, double) { return e.eastLongitude() - thr; },
+     [](double thr, const OrbitalElements& e) { return e.eastLongitude() > thr; }},
+    {U::degrees, G::none, [](double thr, const OrbitalElements& e, double) { return e.geodeticLatitude() - thr; }},
+    {U::ignored, G::none, [](double, const OrbitalElements& e, double) { return 0.0 - e.declination(); }, nullptr,
+     A::northward},
+    {U::ignored, G::none, [](double, const OrbitalElements& e, double) { return 0.0 - e.declination(); }, nullptr,
+     A::southward},
+    {U::asRead, G::none, [](double thr, const OrbitalElements& e, double) { return e.speed() - thr; }},
+    {U::unused, G::shadow, [](double, const OrbitalElements&, double v) { return v; }, nullptr, A::always, entrance,
+     exitText, 4},
+    {U::unused, G::shadow, [](double, const OrbitalElements&, double v) { return v; }, nullptr, A::always, entrance,
+     exitText, 4},
+    {U::degrees, G::site, [](double thr, const OrbitalElements&, double v) { return v - thr; }, nullptr, A::always,
+     "   Set", "   Rise", 5},
+    {U::unused, G::sensor, [](double, const OrbitalElements&, double v) { return v; }, nullptr, A::always, "  Set",
+     "  Rise", 6},
+    {U::unused, G::sensor, [](double, const OrbitalElements&, double v) { return v; }, nullptr, A::always, "  Set",
+     "  Rise", 6},
+}};
+
+}  // namespace
+
+bool isCataloguedEvent(EventCode code) {
+  const auto k = static_cast<int>(code);
+  return k >= 1 && k < static_cast<int>(catalogue.size());
+}
+
+const EventKind& eventKind(EventCode code) {
+  return catalogue[isCataloguedEvent(code) ? static_cast<std::size_t>(code) : 0];
+}
+
+double convertedThreshold(EventCode code, double valueRead) {
+  switch (eventKind(code).thresholdUnit) {
+    case ThresholdUnit::degrees: return valueRead * degreesToRadians;
+    case ThresholdUnit::ignored: return 0.0;
+    case ThresholdUnit::asRead:
+    case ThresholdUnit::unused: return valueRead;
+  }
+  return valueRead;
+}
+
+double eventFunction(EventCode code, double threshold, const OrbitalElements& e, double geometryValue,
+                     double gPrevious) {
+  const EventKind& kind = eventKind(code);
+  return kind.eventFunction ? kind.eventFunction(threshold, e, geometryValue) : gPrevious;
+}
+
+bool extraTestHolds(EventCode code, double threshold, const OrbitalElements& e) {
+  const EventKind& kind = eventKind(code);
+  return kind.extraTest ? kind.extraTest(threshold, e) : true;
+}
+
+bool eventAccepted(EventCode code, const StateVector& stateAtEvent) {
+  switch (eventKind(code).acceptance) {
+    case EventAcceptance::northward: return stateAtEvent[5] > 0.0;
+    case EventAcceptance::southward: return stateAtEvent[5] < 0.0;
+    case EventAcceptance::always: return true;
+  }
+  return true;
+}
+
+std::string eventTextFor(EventCode code, double g, double gPrevious) {
+  const EventKind& kind = eventKind(code);
+  return g < gPrevious ? kind.fallingText : kind.risingText;
+}
+
+}  // namespace tavo

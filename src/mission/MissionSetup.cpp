@@ -1,0 +1,87 @@
+#include "mission/MissionSetup.hpp"
+
+#include <cmath>
+
+#include "astro/AngleHelpers.hpp"
+#include "events/EventCatalogue.hpp"
+
+namespace tavo {
+
+EarthModel earthModelOf(const RunSettings& s) {
+  EarthModel earth;
+  earth.mu = s.mu;
+  earth.earthRadius = s.earthRadius;
+  earth.flattening = s.flattening;
+  earth.j2 = s.j2;
+  earth.julianDate0 = s.julianDate0;
+  earth.gst0 = s.gst0;
+  return earth;
+}
+
+GravityModel gravityModelOf(const RunSettings& s) {
+  const EarthModel earth = earthModelOf(s);
+  return {earth.mu, earth.earthRadius, earth.j2, earth.gst0, s.gravityMaxDegree, s.gravityMaxOrder};
+}
+
+ForceModels forceModelsOf(const RunSettings& s) {
+  ForceModels forces;
+  forces.earth = earthModelOf(s);
+  forces.gravity = gravityModelOf(s);
+  forces.drag.enabled = s.dragEnabled;
+  forces.drag.atmosphereModel = s.atmosphereModel;
+  forces.drag.ballisticFactor = s.ballisticFactor;
+  forces.drag.activity = {s.solarFlux, s.solarFluxAverage, s.geomagneticIndex};
+  forces.radiationPressure.enabled = s.srpEnabled;
+  forces.radiationPressure.coefficient = s.srpCoefficient;
+  forces.radiationPressure.area = s.srpArea;
+  forces.radiationPressure.spacecraftMass = s.spacecraftMass;
+  forces.thirdBodies.sun = s.sunGravityEnabled;
+  forces.thirdBodies.moon = s.moonGravityEnabled;
+  return forces;
+}
+
+GroundSite groundSiteOf(const RunSettings& s) {
+  return {s.siteLatitude * degreesToRadians, s.siteLongitude * degreesToRadians, s.siteAltitude};
+}
+
+IntegratorSettings integratorSettingsOf(const RunSettings& s) {
+  IntegratorSettings integrator;
+  integrator.tolerance = s.integrationTolerance;
+  return integrator;
+}
+
+OutputPlan outputPlanOf(const RunSettings& s) {
+  OutputPlan plan;
+  plan.epochTime = s.epochTime;
+  plan.finalTime = s.finalTime;
+  plan.printStep = s.printStep;
+  plan.julianDate0 = s.julianDate0;
+  plan.meanElements = s.outputElementsKind == ElementsKind::mean;
+  plan.siteNeeded = s.siteNeeded;
+  plan.shadowNeeded = s.shadowNeeded;
+  plan.sensorNeeded = s.sensorNeeded;
+  return plan;
+}
+
+EventPlan eventPlanOf(const RunSettings& s) {
+  EventPlan plan;
+  plan.eventMode = s.eventMode;
+  plan.code = s.eventCode;
+  plan.threshold = convertedThreshold(s.eventCode, s.eventThreshold);
+  plan.searchStep = s.searchStep;
+  plan.rootTolerance = s.rootTolerance;
+  plan.reportInterval = std::trunc(s.printStepMinutes);
+  return plan;
+}
+
+RunModels runModelsOf(const RunSettings& s) {
+  RunModels models;
+  models.forces = forceModelsOf(s);
+  models.integrator = integratorSettingsOf(s);
+  models.site = groundSiteOf(s);
+  models.output = outputPlanOf(s);
+  models.events = eventPlanOf(s);
+  return models;
+}
+
+}  // namespace tavo

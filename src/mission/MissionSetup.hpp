@@ -1,0 +1,43 @@
+#pragma once
+// The mission set-up: the small immutable model records of a run, built from
+// the mission record (which holds the file's values) and nothing else. The
+// force terms, the event geometry and the integrator read these records; none
+// of them sees the mission record itself.
+
+#include "dynamics/ForceModels.hpp"
+#include "dynamics/Integrator.hpp"
+#include "events/SiteGeometry.hpp"
+#include "input/RunSettings.hpp"
+#include "orbit/EarthModel.hpp"
+#include "propagation/RunPlan.hpp"
+
+namespace tavo {
+
+// The Earth constants of the mission and its epoch's sidereal angle.
+EarthModel earthModelOf(const RunSettings& settings);
+
+// The geopotential of the mission: its truncation and the constants it uses.
+GravityModel gravityModelOf(const RunSettings& settings);
+
+// Every force term's record: geopotential, drag, radiation pressure, Sun and Moon.
+ForceModels forceModelsOf(const RunSettings& settings);
+
+// The ground site in radians (read in degrees; the altitude stays in metres).
+GroundSite groundSiteOf(const RunSettings& settings);
+
+// The integration tolerance of the mission and the first step of every
+// integrate call (180 s).
+IntegratorSettings integratorSettingsOf(const RunSettings& settings);
+
+// The output points of the run: its times, the elements it reports and the
+// geometries its tables and plot need.
+OutputPlan outputPlanOf(const RunSettings& settings);
+
+// What event mode looks for: the threshold in the code's internal unit, and
+// the report interval, the whole part of the print-step field.
+EventPlan eventPlanOf(const RunSettings& settings);
+
+// Every model record of a run of the mission.
+RunModels runModelsOf(const RunSettings& settings);
+
+}  // namespace tavo

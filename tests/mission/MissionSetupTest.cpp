@@ -1,0 +1,84 @@
+// The set-up step: the model records of a run, built from a mission as the
+// reader leaves it, in the units the models use.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "astro/AngleHelpers.hpp"
+#include "input/MissionFile.hpp"
+#include "mission/MissionSetup.hpp"
+
+namespace tavo {
+namespace {
+
+// A bundled mission read as the program reads it.
+RunSettings bundled(const char* name) {
+  RunSettings settings;
+  GravityTables gravity;
+  OrbitalElements initial;
+  const MissionReadResult read =
+      readMissionFile(name, settings, gravity, initial, {TAVO_SOURCE_DIR "/examples", {}});
+  EXPECT_TRUE(read.ok()) << read.error->message();
+  return settings;
+}
+
+TEST(MissionSetup, PassesMissionBecomesTheModelsOfItsRun) {
+  // PASSES.IN: site passes above 5 degrees at 40 N 255 E, 1600 m; the print
+  // step field of an event mission is its report interval.
+  RunSettings s = bundled("PASSES.IN");
+  s.printStepMinutes = 2.75;  // only its whole part counts
+  const RunModels m = runModelsOf(s);
+
+  EXPECT_EQ(m.site.latitude, 40.0 * degreesToRadians);
+  EXPECT_EQ(m.site.longitude, 255.0 * degreesToRadians);
+  EXPECT_EQ(m.site.altitude, 1600.0);
+  EXPECT_TRUE(m.events.eventMode);
+  EXPECT_EQ(m.events.code, EventCode::siteElevation);
+  EXPECT_EQ(m.events.threshold, 5.0 * degreesToRadians);
+  EXPECT_EQ(m.events.searchStep, 60.0);
+  EXPECT_EQ(m.events.rootTolerance, 0.01);
+  EXPECT_EQ(m.events.reportInterval, 2.0);
+  EXPECT_EQ(m.integrator.tolerance, 1e-10);
+  EXPECT_EQ(m.integrator.initialStep, 180.0);
+
+  EXPECT_EQ(m.output.epochTime, s.epochTime);
+  EXPECT_EQ(m.output.finalTime, s.finalTime);
+  EXPECT_EQ(m.output.julianDate0, s.julianDate0);
+  EXPECT_TRUE(m.output.siteNeeded);
+  EXPECT_FALSE(m.output.meanElements);
+
+  const ForceModels& f = m.forces;
+  EXPECT_EQ(f.earth.mu, s.mu);
+  EXPECT_EQ(f.earth.gst0, s.gst0);
+  EXPECT_EQ(f.earth.j2, s.j2);
+  EXPECT_EQ(f.gravity.maxDegree, s.gravityMaxDegree);
+  EXPECT_EQ(f.gravity.earthRadius, s.earthRadius);
+  EXPECT_EQ(f.drag.enabled, s.dragEnabled);
+  EXPECT_EQ(f.drag.ballisticFactor, s.ballisticFactor);
+  EXPECT_EQ(f.drag.activity.solarFlux, s.solarFlux);
+  EXPECT_EQ(f.drag.activity.geomagneticIndex, s.geomagneticIndex);
+}
+
+TEST(MissionSetup, ThresholdsAreConvertedByEventCode) {
+  RunSettings s = bundled("PASSES.IN");
+  struct Case {
+    EventCode code;
+    double read, expected;
+  };
+  const Case cases[] = {
+      {EventCode::trueAnomaly, 90.0, 90.0 * degreesToRadians},
+      {EventCode::geodeticAltitude, 200.0, 200.0},
+      {EventCode::speed, 7.5, 7.5},
+      {EventCode::ascendingNode, 25.0, 0.0},
+      {EventCode::earthShadow, 7.0, 7.0},
+  };
+  for (const Case& c : cases) {
+    s.eventCode = c.code;
+    s.eventThreshold = c.read;
+    EXPECT_EQ(eventPlanOf(s).threshold, c.expected) << static_cast<int>(c.code);
+  }
+}
+
+}  // namespace
+}  // namespace tavo
