@@ -1,9 +1,10 @@
 #pragma once
-// The gravity coefficients of four consecutive degrees side by side, for the
-// field evaluation, which sums degrees 4k + 1 .. 4k + 4 together in the four
-// lanes of one vector: one load then gives (C(n,m), .., C(n+3,m)).
-// Built from the tables when a force model is made, after the gravity file
-// has been read; the tables do not change during a run.
+// The gravity coefficients of each degree in groups of four consecutive
+// orders, C and S of a group side by side in one cache line, zero past the
+// degree: the field evaluation sums the orders of a degree four at a time, so
+// one load gives (C(n,m), .., C(n,m+3)) and the next the S of the same
+// orders. Built from the tables when a force model is made, after the
+// gravity file has been read; the tables do not change during a run.
 
 #include <memory>
 
@@ -11,19 +12,18 @@
 
 namespace tavo {
 
-// Groups of four degrees from degree 1 up to the tables' last degree.
-constexpr int coefficientGroupCount = (gravityTableMaxDegree + 3) / 4;
+// Groups of four orders from order 0 up to the tables' last order.
+constexpr int coefficientGroupCount = gravityTableMaxDegree / 4 + 1;
 
-struct alignas(32) CoefficientQuad {
-  double c[4];  // C(n,m) .. C(n+3,m)
-  double s[4];  // S(n,m) .. S(n+3,m)
+struct alignas(64) CoefficientQuad {
+  double c[4];  // C(n,m) .. C(n,m+3)
+  double s[4];  // S(n,m) .. S(n,m+3)
 };
 
 struct CoefficientGroups {
   const GravityTables* source = nullptr;  // the tables these were taken from
-  // groups[k][m]: degrees n = 4k + 1 .. n + 3 at order m (zero past the
-  // tables' last degree).
-  CoefficientQuad groups[coefficientGroupCount][gravityTableMaxDegree + 1];
+  // rows[n][k]: degree n at orders m = 4k .. 4k + 3 (zero past n).
+  CoefficientQuad rows[gravityTableMaxDegree + 1][coefficientGroupCount];
 };
 
 // The groups of gravity, remembering its address.

@@ -66,14 +66,12 @@ FieldPoint fieldPoint(double x, double y, double z) {
   return p;
 }
 
-// The four-lane vectors below live only inside the AVX2 copy of the
-// evaluation (every helper is inlined into it), so no call passes one
+// The four- and two-lane vectors below live only inside the copies of the
+// evaluation (every helper is inlined into them), so no call passes one
 // across the default calling convention that the compiler warns about.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
-// L doubles handled as one (L = 2 or 4). Element-wise arithmetic on them
-// rounds exactly as the scalar operations do (neither instruction set the
-// evaluation is built for has a fused multiply-add).
+// L doubles handled as one (L = 2 or 4).
 template <int L>
 struct Lanes {
   typedef double type __attribute__((vector_size(8 * L)));
@@ -96,9 +94,11 @@ template <int L>
 
 template <int L>
 [[gnu::always_inline]] inline Vec<L> all(double v) {
-  Vec<L> lanes = {};
-  for (int j = 0; j < L; ++j) lanes[j] = v;
-  return lanes;
+  if constexpr (L == 4) {
+    return Vec<L>{v, v, v, v};
+  } else {
+    return Vec<L>{v, v};
+  }
 }
 
 // Lanes I... of the lanes of a followed by those of b.
@@ -122,6 +122,17 @@ template <int L>
   }
 }
 
+// All but the first lane of current and the first of next: the lanes one
+// order higher.
+template <int L>
+[[gnu::always_inline]] inline Vec<L> oneOrderHigher(const Vec<L>& current, const Vec<L>& next) {
+  if constexpr (L == 4) {
+    return lanesOf<4, 1, 2, 3, 4>(current, next);
+  } else {
+    return lanesOf<2, 1, 2>(current, next);
+  }
+}
+
 // Lane 0 of zonal, the others of v.
 template <int L>
 [[gnu::always_inline]] inline Vec<L> withFirstLane(const Vec<L>& v, double zonal) {
@@ -132,236 +143,261 @@ template <int L>
   }
 }
 
-// The rows of P(n,m)(sin phi), degrees -1..40: row n at rows[n + 1], order m
-// at [m]. A row holds its values up to its last order min(n, orderLimit)
-// rounded up to whole vectors, then a vector of zeros; the zeros stand for
-// P(n, m) = 0 past m = n where the next rows read them. Orders past
-// orderLimit, where a row stops short of n, are never read by the sums.
-constexpr int rowLength = gravityTableMaxDegree + 8;
-struct alignas(32) LegendreRows {
-  double values[gravityTableMaxDegree + 2][rowLength];
-  double* operator[](int i) { return values[i]; }
-  const double* operator[](int i) const { return values[i]; }
-};
-
-// Row n from rows n - 1 and n - 2: P(n,m) = (2n - 1) cos(phi) P(n-1,m-1) +
-// P(n-2,m) for m >= 1 (adding the zero P(n-2, m) for m > n - 2 leaves the
-// product as it is), each value rounded as in legendreTable; P(n,0) is zonal.
-// Row n - 1 is read a vector at a time as it was stored and shifted by one
-// order in registers: a load across two vectors that were just stored would
-// wait for both to reach the cache.
-template <int L>
-[[gnu::always_inline]] inline void legendreRow(int n, int rowEnd, double cosPhi, double zonal, LegendreRows& rows) {
-  const double* const row1 = rows[n];      // degree n - 1
-  const double* const row2 = rows[n - 1];  // degree n - 2
-  double* const row0 = rows[n + 1];
-  const Vec<L> g = all<L>((2 * n - 1) * cosPhi);
-  Vec<L> previous = loadLanes<L>(row1);
-  // The first orders: lane 0 of the recursion (which has no order -1 to
-  // start from) is replaced by the zonal value.
-  const Vec<L> first = g * oneOrderLower<L>(previous, previous) + loadLanes<L>(row2);
-  storeLanes<L>(row0, withFirstLane<L>(first, zonal));
-  int m = L;
-  for (; m <= rowEnd; m += L) {
-    const Vec<L> current = loadLanes<L>(row1 + m);
-    storeLanes<L>(row0 + m, g * oneOrderLower<L>(previous, current) + loadLanes<L>(row2 + m));
-    previous = current;
+// a b + c, in one rounding in the copy built for FMA. Written as the
+// instruction itself: the intrinsics may only be called from functions built
+// for FMA, and this helper is inlined into one (it is never built alone).
+template <bool Fused, int L>
+[[gnu::always_inline]] inline Vec<L> mulAdd(const Vec<L>& a, const Vec<L>& b, Vec<L> c) {
+#if defined(__x86_64__)
+  if constexpr (Fused) {
+    asm("vfmadd231pd %[b], %[a], %[c]" : [c] "+x"(c) : [a] "x"(a), [b] "xm"(b));
+    return c;
   }
-  storeLanes<L>(row0 + m, Vec<L>{});
+#endif
+  return a * b + c;
 }
 
-// P(n,m) .. P(n+L-1,m) from the rows.
+// c - a b, the same way.
+template <bool Fused, int L>
+[[gnu::always_inline]] inline Vec<L> mulSubtractFrom(Vec<L> c, const Vec<L>& a, const Vec<L>& b) {
+#if defined(__x86_64__)
+  if constexpr (Fused) {
+    asm("vfnmadd231pd %[b], %[a], %[c]" : [c] "+x"(c) : [a] "x"(a), [b] "xm"(b));
+    return c;
+  }
+#endif
+  return c - a * b;
+}
+
+// (2n - 1)/n and (n - 1)/n: the zonal recursion P(n,0) = ((2n - 1) s
+// P(n-1,0) - (n - 1) P(n-2,0)) / n without its divisions.
+struct ZonalFactors {
+  double rise[gravityTableMaxDegree + 1];
+  double fall[gravityTableMaxDegree + 1];
+};
+constexpr ZonalFactors zonalFactors = [] {
+  ZonalFactors f{};
+  for (int n = 1; n <= gravityTableMaxDegree; ++n) {
+    f.rise[n] = (2.0 * n - 1.0) / n;
+    f.fall[n] = (n - 1.0) / n;
+  }
+  return f;
+}();
+
+// Room for the orders of a row: 0..40 and P(n, 41) rounded up to whole
+// vectors of four, and the vector of zeros after them.
+constexpr int orderRoom = gravityTableMaxDegree + 12;
+
+// C(n, m..m+L-1) or S(n, ...) of the tables: zero past the degree and the
+// tables' end, which the row does not hold.
 template <int L>
-[[gnu::always_inline]] inline Vec<L> legendreLanes(const LegendreRows& rows, int n, int m) {
-  Vec<L> v;
-  for (int j = 0; j < L; ++j) v[j] = rows[n + 1 + j][m];
+[[gnu::always_inline]] inline Vec<L> tableLanes(const double* row, int n, int m) {
+  if (m + L - 1 <= n) return loadLanes<L>(row + m);
+  Vec<L> v{};
+  for (int j = 0; j < L; ++j) v[j] = m + j <= n ? row[m + j] : 0.0;
   return v;
 }
 
 // The full expansion without the central term, at a point off the polar axis.
 //
-// Every value is rounded exactly as in the textbook evaluation (the Legendre
-// table of legendreTable, the order tables of longitudeHarmonics, the sums
-// degree by degree and order by order): run outputs are written to ten and
-// more digits, and an integration carries a difference in the last bit of a
-// few accelerations into them. What is saved is the rest. No 42 x 42 table is
-// cleared: each Legendre row is made L orders at a time and ends in zeros
-// that stand for the missing P(n-2, n-1) and P(n, n+1), so that neither the
-// recursion nor the sums test for the end of a row (adding a zero term leaves
-// a sum as it was). The sums of L consecutive degrees run side by side in the
-// lanes of a vector, each still adding its terms in order: a degree lower
-// than the group's last takes zero terms for the orders above its own.
+// No angle is formed: cos(m lambda) and sin(m lambda) come from the unit
+// vector of the position's projection on the equator, turned by the Greenwich
+// angle, by complex multiplication; cos(phi), sin(phi) and tan(phi) are
+// ratios of the distances. The Legendre rows P(n, .) are made L orders at a
+// time from the two rows before (P(n,m) = (2n - 1) cos(phi) P(n-1,m-1) +
+// P(n-2,m), P(n,0) by the zonal recursion), kept in three rotating rows, and
+// each row is summed while it is made: the lanes are orders, so every term of
+// a row is one lane of a vector and the order tables are read as vectors.
+// Past the last order (and past the degree, where the rows hold exact zeros)
+// the order tables hold zeros, so no lane needs a test; the sums of a degree
+// are weighted and added once per degree. Rows are zero where they were
+// never written, which is what the rows after them read there.
 //
-// Built with four lanes for processors with AVX2 (one instruction a vector),
-// taken from degree fourLanesFromDegree on, and with two for any processor.
-template <int L>
-__attribute__((always_inline)) inline Vector3 expansionBody(const GravityModel& field,
-                                                            const GravityTables& gravity,
-                                                            const CoefficientGroups* grouped,
-                                                            double t, const FieldPoint& point) {
+// Built with four lanes and fused multiply-adds for processors with AVX2 and
+// FMA, and with two lanes and separate roundings for any x86-64 processor.
+template <int L, bool Fused, bool Grouped>
+[[gnu::always_inline]] inline Vector3 expansionBody(const GravityModel& field,
+                                                    const GravityTables& gravity,
+                                                    const CoefficientGroups* grouped, double t,
+                                                    const FieldPoint& point) {
   using V = Vec<L>;
   // The reader clamps both to 40; the tables end there.
   const int maxDegree = std::clamp<int>(field.maxDegree, 0, gravityTableMaxDegree);
   const int maxOrder = std::clamp<int>(field.maxOrder, 0, gravityTableMaxDegree);
   if (maxDegree == 0) return {0.0, 0.0, 0.0};
-  const double mu = field.mu;
   const double x = point.x, y = point.y, z = point.z;
-  const double r2 = point.r2, r = point.r, rho2 = point.rho2, rho = point.rho;
-
-  // Groups of L degrees; the last group's lanes past maxDegree read rows of
-  // zeros and are dropped.
-  const int groups = (maxDegree + L - 1) / L;
-
-  const double s = z / r;
-  // The zonal column, P(n,0), is a chain of divisions that the rows wait
-  // for. It is kept zonalLead degrees ahead of the rows, so that each step of
-  // it has rows to hide behind instead of holding up everything after it.
-  double zonal[gravityTableMaxDegree + 1];
-  zonal[0] = 1.0;
-  zonal[1] = s;
-  int zonalEnd = 1;  // the last degree whose P(n,0) is known
-  const auto zonalUpTo = [&zonal, &zonalEnd, s, maxDegree](int degree) {
-    for (int n = zonalEnd + 1; n <= std::min(degree, maxDegree); ++n) {
-      zonal[n] = ((2 * n - 1) * s * zonal[n - 1] - (n - 1) * zonal[n - 2]) / n;
-    }
-    zonalEnd = std::max(zonalEnd, std::min(degree, maxDegree));
-  };
-  constexpr int zonalLead = 4;
-  zonalUpTo(L + zonalLead);
-  const double c = std::sqrt(1.0 - s * s);  // cos(phi)
-
-  const double phi = arcsin(s);
-  const double theta = mod2pi(field.gst0 + earthRotationRate * t);
-  const double alpha = atan2Positive(y, x);
-  const double lambda = mod2pi(alpha - theta);
+  const double rInverse = 1.0 / point.r;
+  const double rhoInverse = 1.0 / point.rho;
+  const double sinPhi = z * rInverse;
+  const double cosPhi = point.rho * rInverse;
+  const double tanPhi = z * rhoInverse;
 
   // Orders summed, and the last order of the Legendre rows (the latitude
   // derivative needs P(n, m+1)).
   const int topOrder = std::min(maxOrder, maxDegree);
   const int orderLimit = maxOrder < maxDegree ? maxOrder + 1 : maxOrder;
 
-  // cos(m lambda), sin(m lambda), m tan(phi) and m by the recurrences of
-  // longitudeHarmonics.
-  double cosML[gravityTableMaxDegree + 1], sinML[gravityTableMaxDegree + 1];
-  double mTanPhi[gravityTableMaxDegree + 1], orderM[gravityTableMaxDegree + 1];
-  cosML[0] = 1.0;
-  sinML[0] = 0.0;
-  mTanPhi[0] = 0.0;
-  orderM[0] = 0.0;
+  // cos(m lambda), sin(m lambda), their multiples by m, and m tan(phi), zero
+  // past topOrder to the end of its vector.
+  alignas(32) double cosM[orderRoom], sinM[orderRoom], mCos[orderRoom], mSin[orderRoom];
+  alignas(32) double mTan[orderRoom];
+  const int lastOrders = topOrder / L * L;  // the first order of the last vector
+  for (double* table : {cosM, sinM, mCos, mSin, mTan}) storeLanes<L>(table + lastOrders, V{});
+  cosM[0] = 1.0;
+  sinM[0] = 0.0;
   if (topOrder >= 1) {
-    const double cosLambda = std::cos(lambda);
-    const double tanPhi = std::tan(phi);
-    cosML[1] = cosLambda;
-    sinML[1] = std::sin(lambda);
-    mTanPhi[1] = tanPhi;
-    orderM[1] = 1.0;
+    const double theta = mod2pi(field.gst0 + earthRotationRate * t);
+    const double cosTheta = std::cos(theta), sinTheta = std::sin(theta);
+    const double cosLambda = (x * cosTheta + y * sinTheta) * rhoInverse;
+    const double sinLambda = (y * cosTheta - x * sinTheta) * rhoInverse;
+    cosM[1] = cosLambda;
+    sinM[1] = sinLambda;
+    // Two orders a step, the even and the odd ones in two chains.
+    const double cos2 = cosLambda * cosLambda - sinLambda * sinLambda;
+    const double sin2 = 2.0 * cosLambda * sinLambda;
     for (int m = 2; m <= topOrder; ++m) {
-      cosML[m] = 2.0 * cosLambda * cosML[m - 1] - cosML[m - 2];
-      sinML[m] = 2.0 * cosLambda * sinML[m - 1] - sinML[m - 2];
-      mTanPhi[m] = mTanPhi[m - 1] + tanPhi;
-      orderM[m] = m;
+      cosM[m] = cosM[m - 2] * cos2 - sinM[m - 2] * sin2;
+      sinM[m] = sinM[m - 2] * cos2 + cosM[m - 2] * sin2;
     }
   }
+  for (int m = 0; m <= topOrder; ++m) {
+    mCos[m] = m * cosM[m];
+    mSin[m] = m * sinM[m];
+    mTan[m] = m * tanPhi;
+  }
 
-  // Rows -1 and 0 to start: zeros, and P(0,0) = 1.
-  LegendreRows rows;
+  // Three rotating rows: degree n - 2, n - 1 and n. Each row is made to its
+  // last vector and followed by a vector of zeros, which is as far as the
+  // next two rows read it. Rows -1 and 0 to start: zeros, and P(0,0) = 1.
+  alignas(32) double rowStore[3][orderRoom];
   V unit{};
   unit[0] = 1.0;
-  for (int k = 0; k < 8; k += L) {
-    storeLanes<L>(rows[0] + k, V{});
-    storeLanes<L>(rows[1] + k, k == 0 ? unit : V{});
+  for (int m = 0; m < 8; m += L) {
+    storeLanes<L>(rowStore[0] + m, V{});
+    storeLanes<L>(rowStore[1] + m, m == 0 ? unit : V{});
   }
+  double* row2 = rowStore[0];  // degree n - 2
+  double* row1 = rowStore[1];  // degree n - 1
+  double* row0 = rowStore[2];  // degree n
 
-  double sumR = 0.0, sumPhi = 0.0, sumLambda = 0.0;
-  const double q = field.earthRadius / r;
+  double zonal2 = 0.0, zonal1 = 1.0;  // P(n-2,0), P(n-1,0)
+  V sumR{}, sumPhi{}, sumLambda{};
+  const double q = field.earthRadius * rInverse;
   double qn = 1.0;
-  for (int k = 0; k < groups; ++k) {
-    const int n = L * k + 1;  // the group's lowest degree
-    const int top = n + L - 1;
-    zonalUpTo(top + zonalLead);
-    for (int j = n; j <= std::min(top, maxDegree); ++j) {
-      legendreRow<L>(j, std::min(j, orderLimit), c, zonal[j], rows);
-    }
-    for (int j = maxDegree + 1; j <= top; ++j) {
-      for (int m = 0; m <= orderLimit + 1; m += L) storeLanes<L>(rows[j + 1] + m, V{});
-    }
+  for (int n = 1; n <= maxDegree; ++n) {
+    const double zonal =
+        n == 1 ? sinPhi : zonalFactors.rise[n] * sinPhi * zonal1 - zonalFactors.fall[n] * zonal2;
+    zonal2 = zonal1;
+    zonal1 = zonal;
 
-    // The coefficients of the group at order m: L lanes of a group of four.
-    const CoefficientQuad* const quads = grouped ? grouped->groups[(n - 1) / 4] : nullptr;
-    const int lane0 = (n - 1) % 4;
-    const int orders = std::min(top, maxOrder);
-    V tR = V{}, tPhi = V{}, tLambda = V{};
-    V p = legendreLanes<L>(rows, n, 0);
-    for (int m = 0; m <= orders; ++m) {
-      const V p1 = legendreLanes<L>(rows, n, m + 1);
+    const V g = all<L>((2 * n - 1) * cosPhi);
+    const int rowEnd = std::min(n, orderLimit) / L + 1;  // the row's last vector
+    const int sumEnd = std::min(n, topOrder) / L;        // the last vector summed
+    const double* const cn = gravity.c[static_cast<std::size_t>(n)].data();
+    const double* const sn = gravity.s[static_cast<std::size_t>(n)].data();
+    const CoefficientQuad* const quads = Grouped ? grouped->rows[n] : nullptr;
+
+    V below = loadLanes<L>(row1);
+    V p = withFirstLane<L>(mulAdd<Fused, L>(g, oneOrderLower<L>(below, below), loadLanes<L>(row2)),
+                           zonal);
+    storeLanes<L>(row0, p);
+    V tR{}, tPhi{}, tLambda{};
+    int k = 0;
+    for (; k <= sumEnd; ++k) {
+      const int m = k * L;
+      const V current = loadLanes<L>(row1 + m + L);
+      const V next =
+          mulAdd<Fused, L>(g, oneOrderLower<L>(below, current), loadLanes<L>(row2 + m + L));
+      storeLanes<L>(row0 + m + L, next);
+      below = current;
+
       V cLanes, sLanes;
-      if (quads != nullptr) {
-        cLanes = loadLanes<L>(quads[m].c + lane0);
-        sLanes = loadLanes<L>(quads[m].s + lane0);
+      if constexpr (Grouped) {
+        cLanes = loadLanes<L>(quads[m / 4].c + m % 4);
+        sLanes = loadLanes<L>(quads[m / 4].s + m % 4);
       } else {
-        const auto um = static_cast<std::size_t>(m);
-        for (int j = 0; j < L; ++j) {
-          const auto un = static_cast<std::size_t>(std::min(n + j, gravityTableMaxDegree));
-          cLanes[j] = gravity.c[un][um];
-          sLanes[j] = gravity.s[un][um];
-        }
+        cLanes = tableLanes<L>(cn, n, m);
+        sLanes = tableLanes<L>(sn, n, m);
       }
-      const V cosM = all<L>(cosML[m]);
-      const V sinM = all<L>(sinML[m]);
-      const V cs = cLanes * cosM + sLanes * sinM;
-      tR += p * cs;
-      tPhi += (p1 - all<L>(mTanPhi[m]) * p) * cs;
-      tLambda += all<L>(orderM[m]) * (sLanes * cosM - cLanes * sinM) * p;
-      p = p1;
+      const V cs = mulAdd<Fused, L>(cLanes, loadLanes<L>(cosM + m), sLanes * loadLanes<L>(sinM + m));
+      const V msc = mulSubtractFrom<Fused, L>(sLanes * loadLanes<L>(mCos + m), cLanes,
+                                              loadLanes<L>(mSin + m));
+      const V p1 = oneOrderHigher<L>(p, next);
+      tR = mulAdd<Fused, L>(p, cs, tR);
+      tPhi = mulAdd<Fused, L>(mulSubtractFrom<Fused, L>(p1, loadLanes<L>(mTan + m), p), cs, tPhi);
+      tLambda = mulAdd<Fused, L>(p, msc, tLambda);
+      p = next;
     }
-    for (int j = 0; j < L && n + j <= maxDegree; ++j) {
-      qn = qn * q;
-      sumR += (n + j + 1) * qn * tR[j];
-      sumPhi += qn * tPhi[j];
-      sumLambda += qn * tLambda[j];
+    // The rest of the row, which the rows after it read.
+    for (; k < rowEnd; ++k) {
+      const int m = k * L;
+      const V current = loadLanes<L>(row1 + m + L);
+      storeLanes<L>(row0 + m + L, mulAdd<Fused, L>(g, oneOrderLower<L>(below, current),
+                                                   loadLanes<L>(row2 + m + L)));
+      below = current;
     }
+    storeLanes<L>(row0 + rowEnd * L + L, V{});
+
+    qn = qn * q;
+    sumR = mulAdd<Fused, L>(all<L>((n + 1) * qn), tR, sumR);
+    sumPhi = mulAdd<Fused, L>(all<L>(qn), tPhi, sumPhi);
+    sumLambda = mulAdd<Fused, L>(all<L>(qn), tLambda, sumLambda);
+
+    double* const oldest = row2;
+    row2 = row1;
+    row1 = row0;
+    row0 = oldest;
   }
 
-  const double dUdr = -sumR * (mu / r) / r;
-  const double dUdphi = sumPhi * (mu / r);
-  const double dUdlambda = sumLambda * (mu / r);
+  double totalR = 0.0, totalPhi = 0.0, totalLambda = 0.0;
+  for (int j = 0; j < L; ++j) {
+    totalR += sumR[j];
+    totalPhi += sumPhi[j];
+    totalLambda += sumLambda[j];
+  }
+  const double muR = field.mu * rInverse;
+  const double dUdr = -totalR * muR * rInverse;
+  const double dUdphi = totalPhi * muR;
+  const double dUdlambda = totalLambda * muR;
 
-  const double a1 = dUdr / r;
-  const double a2 = z * dUdphi / (rho * r2);
-  const double a3 = dUdlambda / rho2;
-  return {(a1 - a2) * x - a3 * y, (a1 - a2) * y + a3 * x, a1 * z + rho * dUdphi / r2};
+  const double r2Inverse = rInverse * rInverse;
+  const double a1 = dUdr * rInverse;
+  const double a2 = z * dUdphi * rhoInverse * r2Inverse;
+  const double a3 = dUdlambda * rhoInverse * rhoInverse;
+  return {(a1 - a2) * x - a3 * y, (a1 - a2) * y + a3 * x,
+          a1 * z + point.rho * dUdphi * r2Inverse};
 }
 
 #if defined(__x86_64__)
-__attribute__((target("avx2"))) Vector3 expansionAvx2(const GravityModel& field,
-                                                       const GravityTables& gravity,
-                                                       const CoefficientGroups* grouped, double t,
-                                                       const FieldPoint& point) {
-  return expansionBody<4>(field, gravity, grouped, t, point);
+// The compiler may neither fuse a product and a sum by itself nor pair
+// scalar operations into vectors here (it pairs the longitude recurrence
+// into fused complex products): the copy then gives the same doubles at
+// every optimisation level, so debug and release runs write the same tables.
+__attribute__((target("avx2,fma"), optimize("fp-contract=off", "no-tree-slp-vectorize"))) Vector3 expansionFused(const GravityModel& field,
+                                                           const GravityTables& gravity,
+                                                           const CoefficientGroups* grouped,
+                                                           double t, const FieldPoint& point) {
+  return grouped ? expansionBody<4, true, true>(field, gravity, grouped, t, point)
+                 : expansionBody<4, true, false>(field, gravity, grouped, t, point);
 }
 #endif
 
 Vector3 expansionPortable(const GravityModel& field, const GravityTables& gravity,
                           const CoefficientGroups* grouped, double t, const FieldPoint& point) {
-  return expansionBody<2>(field, gravity, grouped, t, point);
+  return grouped ? expansionBody<2, false, true>(field, gravity, grouped, t, point)
+                 : expansionBody<2, false, false>(field, gravity, grouped, t, point);
 }
 
 // Which copy of the expansion a call takes.
 enum class ExpansionCopy { fastest, portable };
 
-// The lowest degree from which the four-lane copy is the faster: below it the
-// groups of four wait longer for their last row than the wider vectors save
-// (measured: two lanes 150 ns and four 200 ns at 2 x 2, even at 8 x 8, four
-// lanes ahead from 12 x 12 and 1.4 times as fast at 40 x 40).
-constexpr int fourLanesFromDegree = 11;
-
 Vector3 expansionAcceleration(const GravityModel& field, const GravityTables& gravity,
                               const CoefficientGroups* grouped, double t, const FieldPoint& point,
                               ExpansionCopy copy) {
 #if defined(__x86_64__)
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  if (avx2 && copy == ExpansionCopy::fastest && field.maxDegree >= fourLanesFromDegree) {
-    return expansionAvx2(field, gravity, grouped, t, point);
+  static const bool fused = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  if (fused && copy == ExpansionCopy::fastest) {
+    return expansionFused(field, gravity, grouped, t, point);
   }
 #endif
   return expansionPortable(field, gravity, grouped, t, point);

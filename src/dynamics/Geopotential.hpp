@@ -40,10 +40,13 @@ void longitudeHarmonics(int maxOrder, double lambda, double phi, OrderTable& cos
 // the full expansion from the tables otherwise. The time enters only through
 // the Greenwich angle gst0 + earthRotationRate t.
 //
-// The expansion is rounded exactly as the textbook evaluation through
-// legendreTable and longitudeHarmonics, term for term, without building their
-// tables. For fields of degree 11 and more, a processor with AVX2 takes a copy
-// of the evaluation that sums four degrees at a time.
+// The expansion is the textbook one (legendreTable, longitudeHarmonics, the
+// sums degree by degree) rearranged: no angle is formed, the sums of a degree
+// run over its orders four (or two) at a time, and a processor with AVX2 and
+// FMA takes a copy with fused multiply-adds. It agrees with the textbook
+// evaluation to 1e-13 of the acceleration, and is the closer of the two to
+// the exact sum (next to the polar band the textbook cos(phi) has lost
+// digits). Entries of the tables above the degree (m > n) take no part.
 //
 // On and very near the polar axis (distance from the axis below
 // polarGuardFraction r), where the expansion's latitude and longitude
@@ -65,8 +68,8 @@ Vector3 nonCentralGravity(const GravityModel& field, const GravityTables& gravit
                           const Vector3& r);
 
 // earthGravity from the copy of the evaluation built for any x86-64
-// processor, also where earthGravity takes the one for AVX2 (the results are
-// the same bit for bit; the tests hold both to it). With grouped, the
+// processor, also where earthGravity takes the one for AVX2 and FMA (the
+// results agree to rounding; the tests hold both to it). With grouped, the
 // coefficients are read from those groups.
 Vector3 earthGravityPortable(const GravityModel& field, const GravityTables& gravity, double t,
                              const Vector3& r, const CoefficientGroups* grouped = nullptr);

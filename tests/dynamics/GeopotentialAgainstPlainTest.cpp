@@ -1,6 +1,7 @@
 // The field evaluation against the frozen plain transcription: the same
-// acceleration for every degree and order up to 40 at positions over the
-// whole sphere, near and on the polar axis, in the equator and on the axes.
+// acceleration, to rounding, for every degree and order up to 40 at positions
+// over the whole sphere, near and on the polar axis, in the equator and on
+// the axes.
 
 #include <gtest/gtest.h>
 
@@ -68,54 +69,46 @@ struct Field {
   GravityTables tables;
 };
 
-// The orders where the evaluation changes its ways for a degree: the lowest,
-// around the degree (the Legendre rows end one order later below it), the
-// table's end and beyond; every order at the degrees of common fields.
-std::vector<int> ordersFor(int degree) {
-  if (degree == 8 || degree == 20 || degree == gravityTableMaxDegree) {
-    std::vector<int> all;
-    for (int order = 0; order <= gravityTableMaxDegree + 2; ++order) all.push_back(order);
-    return all;
-  }
-  std::vector<int> orders = {0, 1, 2, 3, gravityTableMaxDegree, gravityTableMaxDegree + 2};
-  for (int order : {degree - 1, degree, degree + 1}) {
-    if (order > 3 && order < gravityTableMaxDegree) orders.push_back(order);
-  }
-  return orders;
-}
-
-// Bit for bit, not to a tolerance: the run tables print ten and more digits,
-// and a difference in the last bit of a few accelerations in a hundred
-// already moves the last digit of some of their entries.
-TEST(GeopotentialAgainstPlain, EveryDegreeAtTheOrdersThatMatterGivesThePlainAccelerationExactly) {
+// Each component within 1e-13 of the acceleration's magnitude: the
+// evaluations differ in the order of their sums and in how they reach the
+// longitude and latitude terms, which moves the non-central part (a
+// thousandth of the whole or less) by a few units of its last bit. A wrong
+// or missing term is far larger at the points below 7200 km: a degree-40
+// term there is about 1e-10 of the whole. The largest differences, up to
+// 6e-14, are just outside the polar band, and they are the plain
+// evaluation's: its cos(phi) = sqrt(1 - sin^2 phi) has lost half its digits
+// there, where this one takes rho / r.
+TEST(GeopotentialAgainstPlain, EveryDegreeAndOrderGivesThePlainAccelerationToRounding) {
   const std::vector<Vector3> points = positions();
   const std::vector<Field> fields = {{"EGM96", testing::egm96()}, {"dense", denseField()}};
   for (const Field& field : fields) {
     for (int degree = 0; degree <= gravityTableMaxDegree; ++degree) {
-      for (int order : ordersFor(degree)) {
+      for (int order = 0; order <= gravityTableMaxDegree + 2; ++order) {
         const RunSettings settings = testing::egm96Settings(degree, order);
         ForceModel model = makeForceModel(forceModelsOf(settings), field.tables);
         for (std::size_t k = 0; k < points.size(); ++k) {
           const Vector3& r = points[k];
           const double t = 1000.0 * static_cast<double>(k);
           const Vector3 plain = reference::plainEarthGravity(settings, field.tables, t, r);
+          const double bound = 1e-13 * norm(plain);
           // From the tables, and through a force model from its coefficient groups.
           const Vector3 tuned = earthGravity(gravityModelOf(settings), field.tables, t, r);
           const StateVector state{r[0], r[1], r[2], 0.0, 0.0, 0.0};
           geopotentialAcceleration(model, t, state);
-          // The copy for any x86-64 processor as well, where this one has AVX2.
+          // The copy for any x86-64 processor as well, where this one has AVX2 and FMA.
           const Vector3 portable = earthGravityPortable(gravityModelOf(settings), field.tables, t, r);
           const Vector3 portableGroups =
               earthGravityPortable(gravityModelOf(settings), field.tables, t, r, model.groupedGravity.get());
           for (int i = 0; i < 3; ++i) {
-            ASSERT_EQ(tuned[i], plain[i])
+            ASSERT_NEAR(tuned[i], plain[i], bound)
                 << field.name << " " << degree << "x" << order << " at point " << k;
-            ASSERT_EQ(model.geopotentialAccel[i], plain[i])
+            ASSERT_NEAR(model.geopotentialAccel[i], plain[i], bound)
                 << field.name << " " << degree << "x" << order << " at point " << k << ", groups";
-            ASSERT_EQ(portable[i], plain[i])
+            ASSERT_NEAR(portable[i], plain[i], bound)
                 << field.name << " " << degree << "x" << order << " at point " << k << ", portable";
-            ASSERT_EQ(portableGroups[i], plain[i]) << field.name << " " << degree << "x" << order
-                                                   << " at point " << k << ", portable groups";
+            ASSERT_NEAR(portableGroups[i], plain[i], bound) << field.name << " " << degree << "x"
+                                                            << order << " at point " << k
+                                                            << ", portable groups";
           }
         }
       }

@@ -130,6 +130,30 @@ TEST(Geopotential, OrderAboveDegreeActsAsOrderEqualToDegree) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(a[i], b[i]);
 }
 
+TEST(Geopotential, TableEntriesAboveTheDegreeTakeNoPart) {
+  // A gravity file may give records with m > n; the tables keep them. The
+  // largest finite values there, which would overflow any term they entered,
+  // leave the field as it is, from the tables and from a model's groups.
+  GravityTables tampered = egm96();
+  for (const auto& [n, m] : std::vector<std::pair<int, int>>{{1, 2}, {2, 3}, {7, 8}, {8, 9}, {39, 40}}) {
+    tampered.c[n][m] = 1.7e308;
+    tampered.s[n][m] = -1.7e308;
+  }
+  for (int degree : {8, 40}) {
+    const RunSettings settings = egm96Settings(degree, degree);
+    ForceModel model = makeForceModel(forceModelsOf(settings), tampered);
+    for (const Vector3& r : samplePositions) {
+      const Vector3 expected = earthGravity(gravityModelOf(settings), egm96(), 10.0, r);
+      const Vector3 a = earthGravity(gravityModelOf(settings), tampered, 10.0, r);
+      geopotentialAcceleration(model, 10.0, {r[0], r[1], r[2], 0.0, 0.0, 0.0});
+      for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(a[i], expected[i]) << degree;
+        EXPECT_EQ(model.geopotentialAccel[i], expected[i]) << degree;
+      }
+    }
+  }
+}
+
 TEST(Geopotential, AccumulatorIsOverwrittenWithTheField) {
   const RunSettings settings = egm96Settings(8, 8);
   ForceModel model = makeForceModel(forceModelsOf(settings), egm96());

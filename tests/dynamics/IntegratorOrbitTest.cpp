@@ -59,7 +59,7 @@ TEST(Integrate, FullFieldLeoReturnsToItsStartAfterADayForwardAndBack) {
   ASSERT_EQ(integrate(model, integratorSettingsOf(settings), IntegratorHooks{}, t, 0.0, x).outcome,
             IntegrationOutcome::reachedEnd);
   EXPECT_EQ(t, 0.0);
-  // Measured: 4.9 mm and 5.6e-9 km/s from the start after 2 x 86 400 s.
+  // Measured: 4.7 mm and 5.3e-9 km/s from the start after 2 x 86 400 s.
   EXPECT_LT(testing::positionError(x, start), 2e-5);
   EXPECT_LT(testing::velocityError(x, start), 2e-8);
 }
