@@ -100,11 +100,11 @@ void BM_BatchRunLeo40OneDay(benchmark::State& state) {
 }
 BENCHMARK(BM_BatchRunLeo40OneDay)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The program's records with the atmosphere table and LEO40.IN of the
+// The program's records with the atmosphere table and a mission of the
 // current folder read, as the menu's run action leaves them.
-bool readLeo40(tavo::ProgramContext& context) {
+bool readMission(tavo::ProgramContext& context, const char* mission) {
   tavo::loadStartupAtmosphere(context);
-  return tavo::readMissionForRun(context, "LEO40.IN");
+  return tavo::readMissionForRun(context, mission);
 }
 
 void BM_InteractiveRunLeo40OneDay(benchmark::State& state) {
@@ -114,7 +114,7 @@ void BM_InteractiveRunLeo40OneDay(benchmark::State& state) {
   for (auto _ : state) {
     tavo::HeadlessConsole headless("CC");  // the initial summary's two pages
     tavo::ProgramContext context(headless.console);
-    if (!readLeo40(context)) {
+    if (!readMission(context, "LEO40.IN")) {
       state.SkipWithError("LEO40.IN could not be read");
       return;
     }
@@ -137,68 +137,13 @@ void BM_InteractiveRunLeo40OneDay(benchmark::State& state) {
 }
 BENCHMARK(BM_InteractiveRunLeo40OneDay)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The run of batch mode (no summary pages, no status lines, headless
-// console) at tolerance 1e-12. Counters: derivatives per run;
-// nsPerDerivative, one evaluation of the mission's own force model
-// (secondsPerDerivative at the states of its output points);
+// Runs mission (in the current folder) on the batch path once per
+// iteration and sets the counters: derivatives per run, nsPerDerivative
+// (secondsPerDerivative at the states of its output points),
 // outsideDerivatives, the share of the run's time not explained by
 // derivatives x nsPerDerivative, and runOverDerivatives, the run's time over
-// that product.
-void BM_BatchPathLeo40OneDayTolerance1e12(benchmark::State& state) {
-  MissionFolder scratch("LEO40.IN", "1e-12");
-  long long evaluations = 0;
-  std::vector<std::pair<double, tavo::StateVector>> points;
-  double seconds = 0.0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    tavo::HeadlessConsole headless;
-    tavo::ProgramContext context(headless.console);
-    if (!readLeo40(context)) {
-      state.SkipWithError("LEO40.IN could not be read");
-      return;
-    }
-    tavo::RunContext run = tavo::runContextOf(context);
-    tavo::RunOptions options;
-    options.showSummaries = false;
-    options.showStatus = false;
-    points.clear();
-    options.outputPoint = [&points](double t, const tavo::StateVector& x) {
-      points.emplace_back(t, x);
-    };
-    state.ResumeTiming();
-    const auto start = std::chrono::steady_clock::now();
-    const tavo::RunResult result = tavo::runPropagation(run, options);
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (result.end != tavo::RunEnd::finalTime) {
-      state.SkipWithError(result.message.c_str());
-      return;
-    }
-    evaluations += result.derivativeEvaluations;
-  }
-
-  tavo::HeadlessConsole headless;
-  tavo::ProgramContext context(headless.console);
-  readLeo40(context);
-  const double perEvaluation = secondsPerDerivative(context, points);
-  const double runs = static_cast<double>(state.iterations());
-  const double perRun = static_cast<double>(evaluations) / runs;
-  state.counters["derivatives"] = perRun;
-  state.counters["nsPerDerivative"] = perEvaluation * 1e9;
-  state.counters["outsideDerivatives"] = 1.0 - perRun * perEvaluation / (seconds / runs);
-  state.counters["runOverDerivatives"] = (seconds / runs) / (perRun * perEvaluation);
-}
-BENCHMARK(BM_BatchPathLeo40OneDayTolerance1e12)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// Event mode over 30 days: ECLIPSE.IN (a 700 km sun-synchronous orbit, Earth
-// shadow entrances and exits, 60 s search step, Sun and Moon gravity) with
-// the 40 x 40 field. Counters: derivatives and events per run, derivatives
-// per event found, nsPerDerivative as above at the states of the events, and
-// runOverDerivatives, the run's time over derivatives x nsPerDerivative.
-void BM_EventRunEclipse30Days40x40(benchmark::State& state) {
-  MissionFolder scratch("ECLIPSE.IN");
-  MissionFolder::setLine(scratch.path() / "ECLIPSE.IN", MissionFolder::durationLine, "30.0");
-  MissionFolder::setLine(scratch.path() / "ECLIPSE.IN", MissionFolder::degreeLine, "40");
-  MissionFolder::setLine(scratch.path() / "ECLIPSE.IN", MissionFolder::orderLine, "40");
+// that product; for event runs also events per run and derivativesPerEvent.
+void timeBatchPathRuns(benchmark::State& state, const char* mission, bool eventRun) {
   long long evaluations = 0, events = 0;
   std::vector<std::pair<double, tavo::StateVector>> points;
   double seconds = 0.0;
@@ -206,9 +151,8 @@ void BM_EventRunEclipse30Days40x40(benchmark::State& state) {
     state.PauseTiming();
     tavo::HeadlessConsole headless;
     tavo::ProgramContext context(headless.console);
-    tavo::loadStartupAtmosphere(context);
-    if (!tavo::readMissionForRun(context, "ECLIPSE.IN")) {
-      state.SkipWithError("ECLIPSE.IN could not be read");
+    if (!readMission(context, mission)) {
+      state.SkipWithError("the mission could not be read");
       return;
     }
     tavo::RunContext run = tavo::runContextOf(context);
@@ -221,7 +165,7 @@ void BM_EventRunEclipse30Days40x40(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     const tavo::RunResult result = tavo::runPropagation(run, options);
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (result.end != tavo::RunEnd::finalTime || result.reportedEvents == 0) {
+    if (result.end != tavo::RunEnd::finalTime || (eventRun && result.reportedEvents == 0)) {
       state.SkipWithError(result.message.empty() ? "no event was found" : result.message.c_str());
       return;
     }
@@ -230,17 +174,37 @@ void BM_EventRunEclipse30Days40x40(benchmark::State& state) {
   }
   tavo::HeadlessConsole headless;
   tavo::ProgramContext context(headless.console);
-  tavo::loadStartupAtmosphere(context);
-  tavo::readMissionForRun(context, "ECLIPSE.IN");
+  readMission(context, mission);
   const double perEvaluation = secondsPerDerivative(context, points);
 
   const double runs = static_cast<double>(state.iterations());
   const double perRun = static_cast<double>(evaluations) / runs;
   state.counters["derivatives"] = perRun;
-  state.counters["events"] = static_cast<double>(events) / runs;
-  state.counters["derivativesPerEvent"] = static_cast<double>(evaluations) / static_cast<double>(events);
   state.counters["nsPerDerivative"] = perEvaluation * 1e9;
+  state.counters["outsideDerivatives"] = 1.0 - perRun * perEvaluation / (seconds / runs);
   state.counters["runOverDerivatives"] = (seconds / runs) / (perRun * perEvaluation);
+  if (eventRun) {
+    state.counters["events"] = static_cast<double>(events) / runs;
+    state.counters["derivativesPerEvent"] = static_cast<double>(evaluations) / static_cast<double>(events);
+  }
+}
+
+// The one-day mission at tolerance 1e-12.
+void BM_BatchPathLeo40OneDayTolerance1e12(benchmark::State& state) {
+  MissionFolder scratch("LEO40.IN", "1e-12");
+  timeBatchPathRuns(state, "LEO40.IN", false);
+}
+BENCHMARK(BM_BatchPathLeo40OneDayTolerance1e12)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Event mode over 30 days: ECLIPSE.IN (a 700 km sun-synchronous orbit, Earth
+// shadow entrances and exits, 60 s search step, Sun and Moon gravity) with
+// the 40 x 40 field.
+void BM_EventRunEclipse30Days40x40(benchmark::State& state) {
+  MissionFolder scratch("ECLIPSE.IN");
+  MissionFolder::setLine(scratch.path() / "ECLIPSE.IN", MissionFolder::durationLine, "30.0");
+  MissionFolder::setLine(scratch.path() / "ECLIPSE.IN", MissionFolder::degreeLine, "40");
+  MissionFolder::setLine(scratch.path() / "ECLIPSE.IN", MissionFolder::orderLine, "40");
+  timeBatchPathRuns(state, "ECLIPSE.IN", true);
 }
 BENCHMARK(BM_EventRunEclipse30Days40x40)->Unit(benchmark::kMillisecond)->UseRealTime();
 
