@@ -7,7 +7,13 @@
 #    share of the run outside the derivatives;
 #  - the same mission with `tavo run`: wall time and peak RSS, and N copies
 #    run side by side with -j N;
+#  - the bundled main job as the README gives it (LEO40.IN as shipped), a
+#    365-day version of it (wall time, peak RSS, size of the tables) and a
+#    30-day event run (ECLIPSE.IN with the 40 x 40 field: shadow entrances
+#    and exits, 60 s search step), medians of TRIALS runs (default 5);
 #  - batch against interactive under tmux (bench/run_tmux_timing.sh).
+# RunBench gives the derivative counts, derivatives per event of the event
+# run and each run's time over its derivatives times the cost of one.
 #
 # Usage: tools/measure_performance.sh [BUILD_DIR]   (default build-release)
 set -eu
@@ -31,6 +37,29 @@ trap 'rm -rf "$work"' EXIT
 # Line 50 of a mission file is the integration tolerance (CR LF lines).
 sed '50s/.*/1e-12\r/' "$src/examples/LEO40.IN" > "$work/LEO40.IN"
 cp "$src/examples/EGM96.GRV" "$src/examples/ATMOS76.DAT" "$work/"
+
+# timed_run LABEL MISSION: median wall time and peak RSS of TRIALS runs of
+# `tavo run MISSION` in $work, and the bytes of the tables it wrote.
+trials=${TRIALS:-5}
+timed_run() {
+  times="" rss=""
+  for _ in $(seq "$trials"); do
+    (cd "$work" && /usr/bin/time -f "%e %M" -o "$work/time.txt" "$build/tavo" run "$2" > "$work/wrote.txt")
+    times="$times $(cut -d' ' -f1 "$work/time.txt")" rss="$rss $(cut -d' ' -f2 "$work/time.txt")"
+  done
+  median() { printf '%s\n' $1 | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+  bytes=$(cd "$work" && sed 's/.*: wrote //' wrote.txt | xargs du -cb | tail -1 | cut -f1)
+  echo "$1: $(median "$times") s, peak RSS $(median "$rss") kB, tables $bytes bytes (median of $trials)"
+}
+
+echo "== whole runs with tavo run"
+cp "$src/examples/LEO40.IN" "$work/MAIN.IN"
+timed_run "main job (LEO40.IN as shipped, one day)" MAIN.IN
+sed '17s/.*/365.0\r/' "$src/examples/LEO40.IN" > "$work/YEAR.IN"
+timed_run "LEO40.IN over 365 days" YEAR.IN
+# Lines 97 and 100 are the largest degree and order of the field.
+sed -e '17s/.*/30.0\r/' -e '97s/.*/40\r/' -e '100s/.*/40\r/' "$src/examples/ECLIPSE.IN" > "$work/EVENTS.IN"
+timed_run "ECLIPSE.IN over 30 days, 40 x 40, event mode" EVENTS.IN
 
 echo "== tavo run, one mission at tolerance 1e-12"
 (cd "$work" && /usr/bin/time -v "$build/tavo" run LEO40.IN >/dev/null 2>"$work/time.txt")

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "astro/Vector3.hpp"
-#include "dynamics/EphemerisMemo.hpp"
+#include "astro/EphemerisMemo.hpp"
 #include "dynamics/CoefficientGroups.hpp"
 #include "dynamics/ForceModels.hpp"
 #include "dynamics/GravityTables.hpp"

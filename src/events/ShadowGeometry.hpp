@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "astro/Ephemeris.hpp"
+#include "astro/EphemerisMemo.hpp"
 #include "astro/Vector3.hpp"
 #include "events/EventCatalogue.hpp"
 #include "orbit/EarthModel.hpp"
@@ -61,7 +62,10 @@ double moonShadowGeometry(const Vector3& r, const Vector3& sunPosition, const Ve
 // Moon's for every other code. The ephemerides use earth.julianDate0 and
 // earth.earthRadius. Replaces all four fields of geometry and returns the
 // shadow event function (rad); the Moon is evaluated only in the Moon case.
+// With ephemerides the Sun and the Moon come from that memo (the same values);
+// without, from the series.
 double shadowGeometry(double t, const StateVector& state, const OrbitalElements& elements,
-                      EventCode eventCode, const EarthModel& earth, ShadowGeometry& geometry);
+                      EventCode eventCode, const EarthModel& earth, ShadowGeometry& geometry,
+                      EphemerisMemo* ephemerides = nullptr);
 
 }  // namespace tavo

@@ -45,13 +45,14 @@ double bodySensorGeometry(const StateVector& state, const Vector3& bodyPosition,
 }
 
 double sunMoonGeometry(double t, const StateVector& state, EventCode eventCode, const EarthModel& earth,
-                       SunMoonGeometry& geometry) {
+                       SunMoonGeometry& geometry, EphemerisMemo* ephemerides) {
   if (eventCode == EventCode::moonLimb) {
-    const MoonEphemeris moon = moonPosition(t, earth.julianDate0, earth.earthRadius);
+    const MoonEphemeris moon = ephemerides ? ephemerides->moon(t, earth.julianDate0, earth.earthRadius)
+                                           : moonPosition(t, earth.julianDate0, earth.earthRadius);
     return bodySensorGeometry(state, moon.position, moonSemidiameterRadius, earth.earthRadius,
                               geometry);
   }
-  const SunEphemeris sun = sunPosition(t, earth.julianDate0);
+  const SunEphemeris sun = ephemerides ? ephemerides->sun(t, earth.julianDate0) : sunPosition(t, earth.julianDate0);
   return bodySensorGeometry(state, sun.position, sunSemidiameterRadius, earth.earthRadius, geometry);
 }
 

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "astro/EphemerisMemo.hpp"
 #include "astro/Vector3.hpp"
 #include "events/EventCatalogue.hpp"
 #include "orbit/EarthModel.hpp"
@@ -52,8 +53,9 @@ double bodySensorGeometry(const StateVector& state, const Vector3& bodyPosition,
 // Sensor geometry at simulation time t (s): the Moon when eventCode is moonLimb,
 // the Sun otherwise, from the ephemerides with earth.julianDate0 and
 // earth.earthRadius. Replaces all four fields of geometry and returns the
-// limb event function (rad).
+// limb event function (rad). With ephemerides the body comes from that memo
+// (the same values); without, from the series.
 double sunMoonGeometry(double t, const StateVector& state, EventCode eventCode, const EarthModel& earth,
-                       SunMoonGeometry& geometry);
+                       SunMoonGeometry& geometry, EphemerisMemo* ephemerides = nullptr);
 
 }  // namespace tavo

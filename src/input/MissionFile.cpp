@@ -434,8 +434,9 @@ MissionReadResult readMissionFile(const std::string& fileName, RunSettings& sett
     // A missing gravity file is silent: the tables and j2 keep their values.
     result.gravityFile = findGravityFile(s.gravityFileName, options);
     if (result.gravityFile) {
-      if (auto error = readGravityFile(*result.gravityFile, s.gravityFileName, g))
-        throw Refusal{*error};
+      const auto error = options.readGravity ? options.readGravity(*result.gravityFile, s.gravityFileName, g)
+                                             : readGravityFile(*result.gravityFile, s.gravityFileName, g);
+      if (error) throw Refusal{*error};
       s.j2 = -g.c[2][0];
     }
 

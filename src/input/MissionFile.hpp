@@ -3,6 +3,7 @@
 // coefficient file it names, the derived run values and the initial orbit.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,11 @@ struct MissionReadOptions {
   // Folders searched, in order, for a gravity file with a relative name that
   // the current folder does not hold (the installed data folder).
   std::vector<std::filesystem::path> dataFolders;
+  // Reads the gravity file that was found, as readGravityFile does (which is
+  // used when this is empty); a batch hands every mission one reading of it.
+  std::function<std::optional<InputError>(const std::filesystem::path& path, const std::string& shownName,
+                                          GravityTables& tables)>
+      readGravity = {};
 };
 
 struct MissionReadResult {

@@ -141,10 +141,12 @@ struct Run {
     AuxiliaryGeometry& g = state.geometry;
     if (plan.siteNeeded) siteGeometry(t, x, earth, models.site, g.site);
     if (plan.shadowNeeded) {
-      state.shadowEventValue = shadowGeometry(t, x, state.osculating, events.code, earth, g.shadow);
+      state.shadowEventValue =
+          shadowGeometry(t, x, state.osculating, events.code, earth, g.shadow, &state.forces.ephemerides);
     }
     if (plan.sensorNeeded) {
-      state.sensorEventValue = sunMoonGeometry(t, x, events.code, earth, g.sunMoon);
+      state.sensorEventValue =
+          sunMoonGeometry(t, x, events.code, earth, g.sunMoon, &state.forces.ephemerides);
     }
   }
 
@@ -155,14 +157,16 @@ struct Run {
     double geometryValue = 0.0;
     switch (eventKind(code).geometry) {
       case EventGeometry::shadow:
-        geometryValue = state.shadowEventValue = shadowGeometry(t, x, e, code, earth, state.geometry.shadow);
+        geometryValue = state.shadowEventValue =
+            shadowGeometry(t, x, e, code, earth, state.geometry.shadow, &state.forces.ephemerides);
         break;
       case EventGeometry::site:
         siteGeometry(t, x, earth, models.site, state.geometry.site);
         geometryValue = state.geometry.site.elevation;
         break;
       case EventGeometry::sensor:
-        geometryValue = state.sensorEventValue = sunMoonGeometry(t, x, code, earth, state.geometry.sunMoon);
+        geometryValue = state.sensorEventValue =
+            sunMoonGeometry(t, x, code, earth, state.geometry.sunMoon, &state.forces.ephemerides);
         break;
       case EventGeometry::none: break;
     }
@@ -386,11 +390,12 @@ PropagationResult propagate(const RunModels& models, const GravityTables& gravit
 
   if (plan.siteNeeded) siteGeometry(t, state.initialState, run.earth, models.site, state.geometry.site);
   if (plan.sensorNeeded) {
-    state.sensorEventValue = sunMoonGeometry(t, state.initialState, models.events.code, run.earth, state.geometry.sunMoon);
+    state.sensorEventValue = sunMoonGeometry(t, state.initialState, models.events.code, run.earth,
+                                             state.geometry.sunMoon, &state.forces.ephemerides);
   }
   if (plan.shadowNeeded) {
     state.shadowEventValue = shadowGeometry(t, state.initialState, state.osculating, models.events.code, run.earth,
-                                            state.geometry.shadow);
+                                            state.geometry.shadow, &state.forces.ephemerides);
   }
 
   if (!run.updateMean(t)) return end(RunEnd::failed, state.failure);

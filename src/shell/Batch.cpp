@@ -21,6 +21,7 @@
 #include "platform/DosFiles.hpp"
 #include "platform/TableFileOpening.hpp"
 #include "shell/AdapterSetting.hpp"
+#include "shell/BatchReadings.hpp"
 #include "shell/FileIdentity.hpp"
 #include "shell/MissionReading.hpp"
 #include "shell/MainMenu.hpp"
@@ -109,15 +110,17 @@ FileKey tableKey(const std::string& name) {
   return FileKey{0, 0, toUpperAscii(fs::absolute(fs::path(slashes)).lexically_normal().string())};
 }
 
-bool readMission(BatchMission& mission) {
+bool readMission(BatchMission& mission, BatchReadings& shared) {
   mission.context = std::make_unique<ProgramContext>(mission.headless.console);
   ProgramContext& context = *mission.context;
-  const std::string atmosphereFault = loadStartupAtmosphere(context);
-  if (!atmosphereFault.empty()) {
-    mission.readError = atmosphereFault;
+  if (!shared.atmosphereFault().empty()) {
+    mission.readError = shared.atmosphereFault();
     return false;
   }
   MissionReadOptions options = programMissionReadOptions();
+  options.readGravity = [&shared](const fs::path& path, const std::string& shownName, GravityTables& tables) {
+    return shared.readGravity(path, shownName, tables);
+  };
   const MissionReadResult read = readMissionFile(mission.name, context.settings, context.gravity,
                                                  context.osculatingElements, options);
   if (read.error) {
@@ -135,12 +138,13 @@ bool readMission(BatchMission& mission) {
   return true;
 }
 
-void runMission(BatchMission& mission) {
+void runMission(BatchMission& mission, const BatchReadings& shared) {
   ProgramContext& context = *mission.context;
   const double start = context.settings.epochTime;
   const double span = context.settings.finalTime - start;
   RunOptions options;
   options.showSummaries = false;
+  options.showStatus = false;
   options.stepAccepted = [&mission, start, span](double t) {
     if (span > 0.0) {
       const double fraction = std::clamp((t - start) / span, 0.0, 1.0);
@@ -152,6 +156,7 @@ void runMission(BatchMission& mission) {
   options.stopRequested = [] { return batchSignalled != 0; };
   if (mission.plots) options.drawRunPlot = mission.plots->hook(context);
   RunContext run = runContextOf(context);
+  run.atmosphere = &shared.atmosphere();
   run.filesRead = &mission.filesReadByBatch;
   mission.result = runPropagation(run, options);
   mission.done.store(1.0, std::memory_order_relaxed);
@@ -327,12 +332,14 @@ int runBatch(const BatchRequest& request, std::ostream& out, std::ostream& err) 
   // (each mission has its own records) and are shared among the jobs as the
   // runs are, so that a batch of short runs does not wait for its files one
   // after the other; what they found is said in the order of the batch.
+  // ATMOS76.DAT and each gravity file are read once for all of them.
   std::vector<char> readOk(missions.size(), 0);
+  BatchReadings shared;
   {
     std::atomic<std::size_t> nextToRead{0};
     auto reader = [&] {
       for (std::size_t k; (k = nextToRead.fetch_add(1)) < missions.size();) {
-        readOk[k] = readMission(*missions[k]) ? 1 : 0;
+        readOk[k] = readMission(*missions[k], shared) ? 1 : 0;
       }
     };
     std::vector<std::thread> readers;
@@ -388,7 +395,7 @@ int runBatch(const BatchRequest& request, std::ostream& out, std::ostream& err) 
         if (nextToRun >= missions.size()) break;
         k = nextToRun++;
       }
-      runMission(*missions[k]);
+      runMission(*missions[k], shared);
       std::lock_guard lock(mutex);
       missions[k]->finished = true;
       while (nextToReport < missions.size() && missions[nextToReport]->finished) {

@@ -75,7 +75,7 @@ class ProgramRunObservers : public RunObserver {
   }
 
   void stepAccepted(double t, double h) override {
-    statusDisplay(context_.console.screen, t, h, settings_, monthNames_);
+    if (options_.showStatus) statusDisplay(context_.console.screen, t, h, settings_, monthNames_);
     if (options_.stepAccepted) options_.stepAccepted(t);
   }
 

@@ -57,6 +57,9 @@ struct RunOptions {
   // The summary pages (initial, at output points, at the last print time).
   // Batch runs leave them out: they show and pause, and change no file.
   bool showSummaries = true;
+  // The four status lines of the run screen, rewritten after every accepted
+  // step. Batch runs leave them out: nothing shows their screen.
+  bool showStatus = true;
   // Told after every accepted integration step, with the time reached (s).
   std::function<void(double t)> stepAccepted;
   // Asked once per attempted step besides the Esc key: true stops the run as

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "astro/Ephemeris.hpp"
-#include "dynamics/EphemerisMemo.hpp"
+#include "astro/EphemerisMemo.hpp"
 #include "dynamics/Integrator.hpp"
 
 namespace tavo {

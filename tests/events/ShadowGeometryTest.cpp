@@ -6,6 +6,7 @@
 #include "astro/Ephemeris.hpp"
 #include "events/EventTestOrbits.hpp"
 #include "events/ShadowGeometry.hpp"
+#include "events/SunMoonGeometry.hpp"
 #include "mission/MissionSetup.hpp"
 
 using namespace tavo;
@@ -138,6 +139,38 @@ TEST(ShadowGeometryAtTime, EventCodeElevenIsTheEarthAndEveryOtherCodeTheMoon) {
     EXPECT_EQ(geo.phaseAngle, expected.phaseAngle) << static_cast<int>(code);
     EXPECT_EQ(geo.umbraAngle, expected.umbraAngle) << static_cast<int>(code);
     EXPECT_EQ(geo.sunOrbitPlaneAngle, planeAngle) << static_cast<int>(code);
+  }
+}
+
+// A run hands its force model's memo to the geometry: each call, the first
+// at a time and those that find the bodies kept, gives the geometry of the
+// series to the bit (the tables of event runs depend on it).
+TEST(ShadowGeometryAtTime, TheEphemerisMemoGivesTheGeometryOfTheSeries) {
+  const RunSettings settings = eventTestSettings();
+  const EarthModel earth = earthModelOf(settings);
+  const StateVector state{-5200.0, 3100.0, 3900.0, -4.1, -5.3, 2.9};
+  OrbitalElements elements;
+  elements.inclination() = 0.9;
+  elements.raan() = 2.1;
+  EphemerisMemo memo;
+  for (double t : {43200.0, 43260.0, 43200.0, 43230.0, 43260.0}) {
+    for (EventCode code : {EventCode::earthShadow, EventCode::moonShadow, EventCode::moonLimb, EventCode::sunLimb}) {
+      SCOPED_TRACE(::testing::Message() << "t " << t << " code " << static_cast<int>(code));
+      ShadowGeometry shadow, shadowPlain;
+      EXPECT_EQ(shadowGeometry(t, state, elements, code, earth, shadow, &memo),
+                shadowGeometry(t, state, elements, code, earth, shadowPlain));
+      EXPECT_EQ(shadow.penumbraAngle, shadowPlain.penumbraAngle);
+      EXPECT_EQ(shadow.umbraAngle, shadowPlain.umbraAngle);
+      EXPECT_EQ(shadow.sunOrbitPlaneAngle, shadowPlain.sunOrbitPlaneAngle);
+      EXPECT_EQ(shadow.phaseAngle, shadowPlain.phaseAngle);
+      SunMoonGeometry sensor, sensorPlain;
+      EXPECT_EQ(sunMoonGeometry(t, state, code, earth, sensor, &memo),
+                sunMoonGeometry(t, state, code, earth, sensorPlain));
+      EXPECT_EQ(sensor.yaw, sensorPlain.yaw);
+      EXPECT_EQ(sensor.pitch, sensorPlain.pitch);
+      EXPECT_EQ(sensor.semidiameter, sensorPlain.semidiameter);
+      EXPECT_EQ(sensor.distance, sensorPlain.distance);
+    }
   }
 }
 

@@ -23,6 +23,7 @@
 #include "FileSizeLimit.hpp"
 #include "input/MissionTemplate.hpp"
 #include "shell/Batch.hpp"
+#include "shell/BatchReadings.hpp"
 #include "shell/ProgressText.hpp"
 #include "shell/RunFixture.hpp"
 
@@ -428,6 +429,66 @@ TEST_F(BatchTest, FaultsAreSaidInOneAccurateLineEach) {
     EXPECT_EQ(err.substr(0, c.said.size()), c.said) << c.what << ":\n" << err;
     EXPECT_EQ(err.find('\n'), c.said.size()) << c.what << ":\n" << err;
   }
+}
+
+// Missions share one reading of each gravity file: two names of one file get
+// what that file gives, another file what it gives, each the same tables as
+// the mission run alone; a broken file is named by each mission as it names
+// it.
+TEST_F(BatchTest, MissionsShareOneReadingOfEachGravityFile) {
+  std::ofstream("G.GRV") << "2, 0, -1.08263e-3, 0\n2, 2, 1.57e-6, -9.0e-7\n";
+  std::ofstream("H.GRV") << "2, 0, -1.2e-3, 0\n";
+  const std::pair<const char*, const char*> missions[] = {{"A.IN", "G.GRV"}, {"B.IN", "g.grv"}, {"C.IN", "H.GRV"}};
+  for (const auto& [name, gravity] : missions) {
+    auto lines = outputs(std::string(1, name[0]));
+    lines.emplace_back(missionLine::gravityFileName, gravity);
+    lines.emplace_back(missionLine::gravityMaxDegree, "2");
+    lines.emplace_back(missionLine::gravityMaxOrder, "2");
+    writeMission(name, lines);
+  }
+  ASSERT_EQ(run({"A.IN", "B.IN", "C.IN"}, 3), batchSucceeded) << err_.str();
+  std::map<std::string, std::string> together;
+  for (const char* table : {"A3.OUT", "B3.OUT", "C3.OUT"}) together[table] = readWholeFile(table);
+  for (const auto& [name, gravity] : missions) {
+    ASSERT_EQ(run({name}, 1), batchSucceeded) << err_.str();
+    const std::string table = std::string(1, name[0]) + "3.OUT";
+    EXPECT_EQ(readWholeFile(table), together[table]) << name;
+  }
+  // The rows past the header: the two names of G.GRV move the orbit alike,
+  // H.GRV otherwise.
+  auto rows = [](const std::string& table) {
+    const auto lines = fileLines(table);
+    return std::vector(lines.begin() + 3, lines.end());
+  };
+  EXPECT_EQ(rows("A3.OUT"), rows("B3.OUT"));
+  EXPECT_NE(rows("A3.OUT"), rows("C3.OUT"));
+
+  std::ofstream("G.GRV", std::ios::trunc) << "2, 0, x, 0\n";
+  EXPECT_EQ(run({"A.IN", "B.IN"}, 2), batchRunFailed);
+  EXPECT_EQ(err_.str(),
+            "A.IN: G.GRV line 1: expected a number (C of degree 2, order 0), found \"x\"\n"
+            "B.IN: g.grv line 1: expected a number (C of degree 2, order 0), found \"x\"\n"
+            "tavo run: nothing was run\n");
+}
+
+TEST_F(BatchTest, AGravityFileIsReadOnceAndTablesWithValuesKeepTheirOwn) {
+  std::ofstream("G.GRV") << "2, 0, -1.0e-3, 0\n";
+  BatchReadings shared;
+  GravityTables first;
+  ASSERT_FALSE(shared.readGravity("G.GRV", "G.GRV", first));
+  EXPECT_EQ(first.c[2][0], -1.0e-3);
+  // Changed on disk after the reading: the batch keeps what it read.
+  std::ofstream("G.GRV", std::ios::trunc) << "2, 0, -2.0e-3, 0\n";
+  GravityTables again;
+  ASSERT_FALSE(shared.readGravity("G.GRV", "g.grv", again));
+  EXPECT_EQ(again.c[2][0], -1.0e-3);
+  // Tables holding values get the file read into them: the entries it does
+  // not name keep theirs.
+  GravityTables held;
+  held.c[3][0] = 2.5e-6;
+  ASSERT_FALSE(shared.readGravity("G.GRV", "G.GRV", held));
+  EXPECT_EQ(held.c[2][0], -2.0e-3);
+  EXPECT_EQ(held.c[3][0], 2.5e-6);
 }
 
 // A table whose write fails is not said to be written; the others are, and

@@ -76,6 +76,17 @@ TEST_F(RunDriverTest, StatusLinesShowTheLastAcceptedStep) {
   EXPECT_EQ(textAt(screen, 14, 12, 26), "Universal Time    12:30:00");
   EXPECT_EQ(textAt(screen, 6, 34, 12), "Program TAVO");
   EXPECT_FALSE(screen.cursorVisible);
+
+  // Without the status lines (batch mode) the banner is all the screen
+  // shows, and the tables are the same to the byte.
+  const std::string track = readWholeFile("T2.OUT");
+  RunHarness quiet(twoBodySettings(1.0, 60.0), initialElements(7000.0, 0.01, 51.6, 30, 45, 10));
+  options.showStatus = false;
+  quiet.run(options);
+  const TextScreen& plain = quiet.headless.console.screen;
+  for (int row : {12, 14, 17, 19}) EXPECT_EQ(textAt(plain, row, 3, 76), std::string(76, ' ')) << row;
+  EXPECT_EQ(textAt(plain, 6, 34, 12), "Program TAVO");
+  EXPECT_EQ(readWholeFile("T2.OUT"), track);
 }
 
 TEST_F(RunDriverTest, AnOrbitReachingTheGroundEndsAfterTheFirstRowBelowIt) {

@@ -1,4 +1,4 @@
-#include "dynamics/EphemerisMemo.hpp"
+#include "astro/EphemerisMemo.hpp"
 
 #include <bit>
 #include <cstdint>
