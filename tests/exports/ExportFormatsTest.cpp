@@ -115,7 +115,7 @@ TEST_F(EventPairingTest, PairsUpwardAndDownwardCrossingsAndSaysWhyASideIsEmpty) 
             "altitude above threshold,1994-01-05T12:50:00.000,0.013888889,1994-01-05T13:20:00.000,0.034722222,"
             "1800.000,,,,,,,");
   // Start, empty end, no duration, peak or umbra columns, the note.
-  EXPECT_TRUE(r[2].ends_with("0.034722222,,,,,,,,,,its end was not reported")) << r[2];
+  EXPECT_TRUE(r[2].ends_with("0.046296296,,,,,,,,,,its end was not reported")) << r[2];
   EXPECT_TRUE(r[3].ends_with("0.057870370,,,,,,,,,,still going on at the end of the run")) << r[3];
 }
 
