@@ -22,7 +22,7 @@ struct CountingObserver : RunObserver {
   long events = 0;
   long steps = 0;
   void stepAccepted(double, double) override { ++steps; }
-  void eventFound(double, const std::string&) override { ++events; }
+  void eventFound(double, const std::string&, bool) override { ++events; }
 };
 
 const char* const missions[] = {"SSONODE.IN", "PASSES.IN"};

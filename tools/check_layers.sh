@@ -14,6 +14,7 @@ declare -A allowed=(
   [propagation]="propagation events dynamics orbit astro"
   [input]="input propagation events dynamics orbit astro"
   [mission]="mission input propagation events dynamics orbit astro"
+  [exports]="exports propagation events dynamics orbit astro"
 )
 
 status=0

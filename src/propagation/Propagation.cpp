@@ -37,6 +37,7 @@ struct RunState {
   double shadowEventValue = 0.0;     // rad, shadow event value of the last shadow evaluation
   double stepSize = 0.0;             // s, the integrator's current step
   long long derivativeEvaluations = 0;  // summed over every integrate call of the run
+  long long acceptedSteps = 0, rejectedSteps = 0;  // the same
   ForceModel forces;                 // accumulators cleared at the run start
   // The first failure of the run (an output, the integrator, the orbit); empty: none.
   std::string failure;
@@ -97,6 +98,8 @@ struct Run {
     const IntegrationResult result = integrate(state.forces, models.integrator, hooks, t, tEnd, x);
     state.stepSize = result.stepSize;
     state.derivativeEvaluations += result.derivativeEvaluations;
+    state.acceptedSteps += result.acceptedSteps;
+    state.rejectedSteps += result.rejectedSteps;
     if (result.outcome == IntegrationOutcome::stepSizeUnderflow) {
       if (!failed()) state.failure = "The integration failed: " + result.message + ".";
       return false;
@@ -244,6 +247,7 @@ class OrbitEventSearch : public EventSearchModel {
   void beginRefinement(double t, double g, double gPrevious) override {
     RunState& s = run_.state;
     text_ = eventTextFor(run_.events.code, g, gPrevious);
+    falling_ = g < gPrevious;
     run_.setEventText(text_);
     s.intervalEndTime = t;
     s.stateAtIntervalEnd = s.workingState;
@@ -258,7 +262,7 @@ class OrbitEventSearch : public EventSearchModel {
     run_.auxiliaryUpdate(tEvent, run_.state.stateAtEvent);
     if (run_.output(tEvent, run_.state.stateAtEvent, false)) {
       ++reported_;
-      run_.observer.eventFound(tEvent, text_);
+      run_.observer.eventFound(tEvent, text_, falling_);
     }
   }
   bool abortRequested() override { return run_.state.stopped || run_.failed() || stop_; }
@@ -270,6 +274,7 @@ class OrbitEventSearch : public EventSearchModel {
   bool stop_ = false;
   long reported_ = 0;
   std::string text_;
+  bool falling_ = false;
 };
 
 void fixedStepMode(Run& run, PropagationResult& result) {
@@ -371,6 +376,8 @@ PropagationResult propagate(const RunModels& models, const GravityTables& gravit
     result.message = message;
     result.stopped = state.stopped;
     result.derivativeEvaluations = state.derivativeEvaluations;
+    result.acceptedSteps = state.acceptedSteps;
+    result.rejectedSteps = state.rejectedSteps;
     observer.runEnded(how, message);
     return result;
   };

@@ -67,8 +67,10 @@ class RunObserver {
     return std::nullopt;
   }
   // Event mode: an accepted crossing was reported at tEvent with its
-  // event-type text (empty for codes without texts), after its outputPoint.
-  virtual void eventFound(double tEvent, const std::string& text) {}
+  // event-type text (empty for codes without texts), after its outputPoint;
+  // falling: the event function fell across the search interval (g <
+  // gPrevious), which tells an entrance from an exit, a rise from a set.
+  virtual void eventFound(double tEvent, const std::string& text, bool falling) {}
   // The end and its reason (failed: message names the cause).
   virtual void runEnded(RunEnd end, const std::string& message) {}
 };
@@ -94,6 +96,8 @@ struct PropagationResult {
   std::string message;                  // failed: one sentence naming the cause
   long reportedEvents = 0;              // event mode: output points of events
   long long derivativeEvaluations = 0;  // of every integration of the run, refinements included
+  long long acceptedSteps = 0;          // integration steps of the run, refinements included
+  long long rejectedSteps = 0;          // steps tried again with a smaller size
   bool stopped = false;                 // the stop source ended the run
   // The run got past its start (its outputs were opened): osculating and
   // mean hold the elements the run computed last (the last output point in

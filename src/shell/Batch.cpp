@@ -48,7 +48,20 @@ const char* const batchUsageText =
     "      file's name without .IN), and each plot of a full plot log in the\n"
     "      middle of the run as MISSION_1.PNG, MISSION_1.PIC, ...\n"
     "  --no-plots\n"
-    "      Writes no plot files.\n";
+    "      Writes no plot files.\n"
+    "  --oem[=FILE]\n"
+    "      Also writes the states of the output points as a CCSDS Orbit\n"
+    "      Ephemeris Message 2.0 (KVN), frame TOD, time system UTC: in\n"
+    "      fixed-step mode the epoch and every print time, in event mode the\n"
+    "      reported events. Default name MISSION.oem; =FILE for one mission.\n"
+    "  --events[=FILE]\n"
+    "      Also writes the event summaries of an event-mode run as CSV, one\n"
+    "      row per pair of events (shadow entrance to exit with the umbra,\n"
+    "      pass rise to set with its peak, ...). Default MISSION.events.csv.\n"
+    "  --record\n"
+    "      Also writes the run record MISSION.run.json: program version, the\n"
+    "      files read and written with their SHA-256, the set-up, the end\n"
+    "      reason, evaluations, accepted and rejected steps, wall time.\n";
 
 namespace {
 
@@ -93,6 +106,7 @@ struct BatchMission {
   double durationDays = 0.0;
   RunResult result;
   std::unique_ptr<BatchPlotWriter> plots;  // set: the mission's plots are written
+  std::unique_ptr<MissionExports> exports;  // set: the mission has exports besides its tables
   std::string readError;  // set: the mission could not be read
   std::vector<FileRead> filesRead;  // of this mission
   // Of the whole batch: what no table of this mission may overwrite.
@@ -155,10 +169,12 @@ void runMission(BatchMission& mission, const BatchReadings& shared) {
   };
   options.stopRequested = [] { return batchSignalled != 0; };
   if (mission.plots) options.drawRunPlot = mission.plots->hook(context);
+  if (mission.exports) mission.exports->wire(options);
   RunContext run = runContextOf(context);
   run.atmosphere = &shared.atmosphere();
   run.filesRead = &mission.filesReadByBatch;
   mission.result = runPropagation(run, options);
+  if (mission.exports) mission.exports->finish(mission.result);
   mission.done.store(1.0, std::memory_order_relaxed);
 }
 
@@ -172,6 +188,10 @@ bool reportMission(const BatchMission& mission, std::ostream& out, std::ostream&
   if (mission.plots) {
     for (const std::string& file : mission.plots->written()) out << mission.name << ": wrote " << file << '\n';
     for (const std::string& failure : mission.plots->failures()) err << mission.name << ": " << failure << '\n';
+  }
+  if (mission.exports) {
+    for (const std::string& file : mission.exports->written()) out << mission.name << ": wrote " << file << '\n';
+    for (const std::string& failure : mission.exports->failures()) err << mission.name << ": " << failure << '\n';
   }
   const RunResult& r = mission.result;
   if (r.end == RunEnd::reachedGround) {
@@ -304,6 +324,8 @@ bool parseBatchArguments(const std::vector<std::string>& arguments, BatchRequest
       request.writePlots = false;
     } else if (!optionsEnded && a.rfind(adapterOptionPrefix, 0) == 0) {
       request.adapterName = a.substr(adapterOptionPrefix.size());
+    } else if (!optionsEnded && parseExportOption(a, request.exports, error)) {
+      if (!error.empty()) return false;
     } else if (!optionsEnded && a.size() > 1 && a[0] == '-') {
       error = "tavo run: unknown option " + a;
       return false;
@@ -313,6 +335,10 @@ bool parseBatchArguments(const std::vector<std::string>& arguments, BatchRequest
   }
   if (request.missions.empty()) {
     error = "tavo run: no mission file given (tavo run [-j N] FILE.IN ...)";
+    return false;
+  }
+  if (auto refusal = exportRequestRefusal(request.exports, request.missions.size())) {
+    error = *refusal;
     return false;
   }
   return true;
@@ -359,6 +385,21 @@ int runBatch(const BatchRequest& request, std::ostream& out, std::ostream& err) 
     return batchRunFailed;
   }
   if (!refuseCollisions(missions, err)) return batchUsageError;
+  {
+    std::vector<ExportingMission> exporting;
+    for (const auto& m : missions) {
+      exporting.push_back({m->name, &m->context->settings, exportNamesOf(request.exports, m->name)});
+    }
+    const std::vector<std::string> collisions =
+        exportCollisions(exporting, missions.front()->filesReadByBatch);
+    for (const std::string& line : collisions) err << line << '\n';
+    if (!collisions.empty()) return batchUsageError;
+    for (std::size_t i = 0; i < missions.size(); ++i) {
+      if (exporting[i].names.all().empty()) continue;
+      missions[i]->exports = std::make_unique<MissionExports>(exporting[i].names, missions[i]->name,
+                                                              missions[i]->context->settings, missions[i]->filesRead);
+    }
+  }
 
   BatchPlotPlan plotPlan;
   if (request.writePlots) {
@@ -432,6 +473,7 @@ int runBatch(const BatchRequest& request, std::ostream& out, std::ostream& err) 
   for (const auto& m : missions) {
     if (m->result.end == RunEnd::failed || m->result.end == RunEnd::aborted) return batchRunFailed;
     if (m->plots && !m->plots->failures().empty()) return batchRunFailed;
+    if (m->exports && !m->exports->failures().empty()) return batchRunFailed;
   }
   return reportLost ? batchReportLost : batchSucceeded;
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/Console.hpp"
+#include "shell/BatchExports.hpp"
 
 namespace tavo {
 
@@ -33,10 +34,12 @@ struct BatchRequest {
   bool writePlots = true;
   DisplayAdapter adapter = DisplayAdapter::vgaColour;  // the graphics mode of the plots
   std::optional<std::string> adapterName;              // --adapter=NAME as given
+  ExportRequest exports;  // --oem, --events, --record
 };
 
 // Parses the arguments after "run": "-j N", "-jN" or "--jobs N",
-// "--no-plots", "--adapter=NAME" (kept as given in adapterName) and mission
+// "--no-plots", "--adapter=NAME" (kept as given in adapterName), the export
+// options (--oem[=FILE], --events[=FILE], --record) and mission
 // names ("--" ends the options). False with a one-line message in error for
 // an unknown option, a bad job count or no mission.
 bool parseBatchArguments(const std::vector<std::string>& arguments, BatchRequest& request,

@@ -3,6 +3,7 @@
 #include "console/KeyInput.hpp"
 #include "console/ScreenHelpers.hpp"
 #include "mission/MissionSetup.hpp"
+#include "propagation/ObserverFanOut.hpp"
 #include "shell/RunPlotWiring.hpp"
 
 namespace tavo {
@@ -150,7 +151,8 @@ class ProgramRunObservers : public RunObserver {
 
 RunResult runPropagation(RunContext& context, const RunOptions& options) {
   const RunModels models = runModelsOf(context.settings);
-  ProgramRunObservers observers(context, options);
+  ProgramRunObservers program(context, options);
+  ObserverFanOut observers(program, options.observers);
   EscStop stop(context.console, options, context.abortRequested);
   const PropagationResult propagation =
       propagate(models, context.gravity, context.atmosphere, context.osculating, observers, stop);
@@ -158,13 +160,15 @@ RunResult runPropagation(RunContext& context, const RunOptions& options) {
   RunResult result;
   result.end = propagation.end;
   result.message = propagation.message;
-  if (!observers.closeFailure().empty()) {
+  if (!program.closeFailure().empty()) {
     result.end = RunEnd::failed;
-    result.message = observers.closeFailure();
+    result.message = program.closeFailure();
   }
-  result.filesWritten = observers.filesWritten();
+  result.filesWritten = program.filesWritten();
   result.reportedEvents = propagation.reportedEvents;
   result.derivativeEvaluations = propagation.derivativeEvaluations;
+  result.acceptedSteps = propagation.acceptedSteps;
+  result.rejectedSteps = propagation.rejectedSteps;
   if (propagation.started) {
     context.osculating = propagation.osculating;
     context.mean = propagation.mean;

@@ -72,6 +72,8 @@ struct RunOptions {
   // Draws the plot of the log: at the end of a run with plots (not after Esc)
   // and at once when the log fills up. Empty: no plot is drawn.
   std::function<void(const PlotLog&)> drawRunPlot;
+  // Further observers of the run (exports), told after the program's own.
+  std::vector<RunObserver*> observers;
 };
 
 struct RunResult {
@@ -82,6 +84,7 @@ struct RunResult {
   std::vector<std::string> filesWritten;
   long reportedEvents = 0;                // event mode: rows written
   long long derivativeEvaluations = 0;    // of every integration of the run, refinements included
+  long long acceptedSteps = 0, rejectedSteps = 0;  // the same
 };
 
 // Carries out one run with the current settings and initial orbit and closes

@@ -59,7 +59,7 @@ expect_completion "run sweep " tavo ""
 expect_completion "--display= " tavo --d
 expect_completion "A.IN b.in sub " tavo run ""
 expect_completion "A.IN b.in sub " tavo run -j 4 ""
-expect_completion "-- --jobs -j " tavo run -
+expect_completion "-- --adapter= --events --events= --jobs --no-plots --oem --oem= --record -j " tavo run -
 expect_completion "A.IN b.in sub " tavo sweep --force ""
 expect_completion "P.csv sub " tavo sweep A.IN ""
 expect_completion "" tavo sweep A.IN P.csv ""

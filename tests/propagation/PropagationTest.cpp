@@ -50,7 +50,7 @@ struct RecordingObserver : RunObserver {
     if (static_cast<int>(outputs.size()) == failAtOutput) return "the table is full";
     return std::nullopt;
   }
-  void eventFound(double t, const std::string& text) override {
+  void eventFound(double t, const std::string& text, bool) override {
     EXPECT_EQ(text, "");  // node crossings have no event-type text
     events.push_back(t);
   }

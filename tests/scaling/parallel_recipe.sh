@@ -25,13 +25,18 @@ out=$("$slurm/tavo-gather.sh" missions.txt) || fail "the gather step found fault
 [ "$(tail -1 <<<"$out")" = "4 of 4 runs good" ] || fail "unexpected gather summary: $out"
 ls LEO40_3_LEO6.OUT >/dev/null || fail "the tables are not named after their missions"
 
-# Faults the gather step must find: a table cut inside its last row, and a
-# run that failed (its mission was removed before it ran again).
+ls LEO40_1.run.json >/dev/null || fail "the runs wrote no run records"
+
+# Faults the gather step must find: a table cut inside its last row, a table
+# changed after its run (same length), and a run that failed (its mission was
+# removed before it ran again).
 truncate -s -1 LEO40_2_LEO4.OUT
+sed -i '4s/^ 1/ 2/' LEO40_3_LEO1.OUT
 mv LEO40_4.IN LEO40_4.IN.away
 "$slurm/tavo-task.sh" LEO40_4.IN 2>/dev/null && fail "a missing mission ran"
 if out=$("$slurm/tavo-gather.sh" missions.txt); then fail "the gather step passed faulty runs: $out"; fi
 grep -qx "LEO40_2.IN: LEO40_2_LEO4.OUT does not end on a whole row" <<<"$out" || fail "cut table not reported: $out"
 grep -q "^LEO40_4.IN: exit status 1: LEO40_4.IN: the file cannot be found" <<<"$out" || fail "failed run not reported: $out"
-[ "$(tail -1 <<<"$out")" = "2 of 4 runs good" ] || fail "unexpected gather summary: $out"
+grep -qx "LEO40_3.IN: LEO40_3_LEO1.OUT does not match its run record" <<<"$out" || fail "changed table not reported: $out"
+[ "$(tail -1 <<<"$out")" = "1 of 4 runs good" ] || fail "unexpected gather summary: $out"
 echo "GNU parallel recipe: four missions run and checked; faults reported"

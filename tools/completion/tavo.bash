@@ -51,7 +51,8 @@ _tavo() {
       if [[ -z $options_ended && ($prev == -j || $prev == --jobs) ]]; then
         COMPREPLY=($(compgen -W "1 2 4 8 $(nproc 2>/dev/null)" -- "$cur"))
       elif [[ -z $options_ended && $cur == -* ]]; then
-        COMPREPLY=($(compgen -W "-j --jobs --" -- "$cur"))
+        COMPREPLY=($(compgen -W "-j --jobs --no-plots --adapter= --oem --oem= --events --events= --record --" -- "$cur"))
+        [[ ${COMPREPLY[0]} == *= ]] && compopt -o nospace 2>/dev/null
       else
         _tavo_files IN
       fi

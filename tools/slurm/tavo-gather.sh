@@ -2,7 +2,9 @@
 # Checks every run of a list of missions after tavo-task.sh ran them (Slurm
 # array tasks, GNU parallel jobs): each must have ended with status 0 and
 # said "MISSION: wrote FILE" for every table its mission switches on, and
-# each such table must exist and end on a whole row (CR LF).
+# each such table must exist and end on a whole row (CR LF); and its run
+# record MISSION.run.json must say the run reached its end (or the ground)
+# and give every file it wrote with the size and SHA-256 it has now.
 #   tavo-gather.sh missions.txt      (in the folder of the missions)
 # Prints one line per mission that failed and a summary; exit status 0 when
 # every run is good, 1 otherwise. LOGS names the log folder (default logs).
@@ -19,6 +21,19 @@ enabled_tables() {
       if ((NR - 185) % 6 == 0) on = (toupper(line) == "YES")
       else if ((NR - 188) % 6 == 0 && on) print line }'
 }
+# What is wrong with the run record of a mission; nothing when it is good.
+check_record() {
+  local record="${1%.*}.run.json" name bytes sha
+  [ -f "$record" ] || { echo "its run record $record is missing"; return; }
+  grep -Eq '"end_reason": "(final time|reached the ground)"' "$record" ||
+    { echo "its run record says the run did not reach its end"; return; }
+  # The files written: one line each after "written".
+  while IFS=$'\t' read -r name bytes sha; do
+    [ -f "$name" ] || { echo "$name of its run record is missing"; return; }
+    [ "$(stat -c %s -- "$name")" = "$bytes" ] && [ "$(sha256sum -- "$name" | cut -d' ' -f1)" = "$sha" ] ||
+      { echo "$name does not match its run record"; return; }
+  done < <(sed -n '/"written": \[/,/\]/s/.*"name": "\([^"]*\)", "bytes": \([0-9]*\), "sha256": "\([0-9a-f]*\)".*/\1\t\2\t\3/p' "$record")
+}
 while IFS= read -r mission || [ -n "$mission" ]; do
   [ -z "$mission" ] && continue
   if [ ! -f "$logs/$mission.status" ]; then report "$mission" "did not run (no $logs/$mission.status)"; continue; fi
@@ -33,6 +48,7 @@ while IFS= read -r mission || [ -n "$mission" ]; do
     [ -f "$table" ] || { problem="$table is missing"; break; }
     [ "$(tail -c 2 "$table" | od -An -c | tr -d ' ')" = '\r\n' ] || { problem="$table does not end on a whole row"; break; }
   done < <(enabled_tables "$mission")
+  [ -z "$problem" ] && problem=$(check_record "$mission")
   if [ -n "$problem" ]; then report "$mission" "$problem"; else good=$((good + 1)); fi
 done <"$list"
 echo "$good of $((good + bad)) runs good"
