@@ -1,5 +1,11 @@
 #include "dynamics/Geopotential.hpp"
 
+// Products and sums round as written (the fused ones are asked for by name),
+// with either compiler, so that every build gives the same tables.
+#if defined(__clang__)
+#pragma clang fp contract(off)
+#endif
+
 #include <algorithm>
 #include <cmath>
 
@@ -150,7 +156,14 @@ template <bool Fused, int L>
 [[gnu::always_inline]] inline Vec<L> mulAdd(const Vec<L>& a, const Vec<L>& b, Vec<L> c) {
 #if defined(__x86_64__)
   if constexpr (Fused) {
+#if defined(__clang__)
+    // clang checks the operand size of the instruction against the helper's
+    // own target; lane by lane it is the same single rounding, made into the
+    // instruction where the helper is inlined.
+    for (int i = 0; i < L; ++i) c[i] = __builtin_fma(a[i], b[i], c[i]);
+#else
     asm("vfmadd231pd %[b], %[a], %[c]" : [c] "+x"(c) : [a] "x"(a), [b] "xm"(b));
+#endif
     return c;
   }
 #endif
@@ -162,7 +175,11 @@ template <bool Fused, int L>
 [[gnu::always_inline]] inline Vec<L> mulSubtractFrom(Vec<L> c, const Vec<L>& a, const Vec<L>& b) {
 #if defined(__x86_64__)
   if constexpr (Fused) {
+#if defined(__clang__)
+    for (int i = 0; i < L; ++i) c[i] = __builtin_fma(-a[i], b[i], c[i]);
+#else
     asm("vfnmadd231pd %[b], %[a], %[c]" : [c] "+x"(c) : [a] "x"(a), [b] "xm"(b));
+#endif
     return c;
   }
 #endif
@@ -373,10 +390,16 @@ template <int L, bool Fused, bool Grouped>
 // scalar operations into vectors here (it pairs the longitude recurrence
 // into fused complex products): the copy then gives the same doubles at
 // every optimisation level, so debug and release runs write the same tables.
-__attribute__((target("avx2,fma"), optimize("fp-contract=off", "no-tree-slp-vectorize"))) Vector3 expansionFused(const GravityModel& field,
-                                                           const GravityTables& gravity,
-                                                           const CoefficientGroups* grouped,
-                                                           double t, const FieldPoint& point) {
+// (clang: contraction is off for the whole file, and it pairs nothing that
+// changes a rounding.)
+#if defined(__clang__)
+#define TAVO_FIELD_ROUNDING_AS_WRITTEN
+#else
+#define TAVO_FIELD_ROUNDING_AS_WRITTEN optimize("fp-contract=off", "no-tree-slp-vectorize")
+#endif
+__attribute__((target("avx2,fma"), TAVO_FIELD_ROUNDING_AS_WRITTEN)) Vector3 expansionFused(
+    const GravityModel& field, const GravityTables& gravity, const CoefficientGroups* grouped, double t,
+    const FieldPoint& point) {
   return grouped ? expansionBody<4, true, true>(field, gravity, grouped, t, point)
                  : expansionBody<4, true, false>(field, gravity, grouped, t, point);
 }
