@@ -89,7 +89,7 @@ void BM_SitePassDay(benchmark::State& st) {
   OrbitalElements initial;
   MissionReadOptions readOptions;
   readOptions.currentFolder = source / "examples";
-  readOptions.dataFolders = {source / "data"};
+  readOptions.dataPath.folders = {source / "data"};
   if (!readMissionFile("PASSES.IN", settings, gravity, initial, readOptions).ok()) {
     st.SkipWithError("examples/PASSES.IN could not be read");
     return;

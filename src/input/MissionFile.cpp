@@ -12,7 +12,9 @@
 #include "astro/AngleHelpers.hpp"
 #include "astro/Calendar.hpp"
 #include "astro/SiderealTime.hpp"
-#include "input/DosFileName.hpp"
+#include "dosfiles/DosFiles.hpp"
+#include "dosfiles/DosNames.hpp"
+#include "dosfiles/DosText.hpp"
 #include "input/GravityFile.hpp"
 #include "input/InputFields.hpp"
 #include "input/MissionTemplate.hpp"
@@ -21,8 +23,6 @@
 namespace tavo {
 
 namespace {
-
-constexpr char dosEndOfFile = '\x1a';
 
 // Carries a refusal from deep inside the line reading up to readMissionFile.
 struct Refusal {
@@ -141,7 +141,7 @@ struct MissionLines {
 
   // A keyword switch: the text upper-cased and compared exactly.
   bool keyword(int lineNumber, const char* keyword, const std::string& what) const {
-    return upperCase(text(lineNumber, what)) == keyword;
+    return toUpperAscii(text(lineNumber, what)) == keyword;
   }
 };
 
@@ -156,33 +156,24 @@ constexpr std::size_t maxLineLength = std::size_t{1} << 16;
 // as one such line), is refused.
 std::optional<InputError> readTemplateLines(std::istream& in, const std::string& fileName,
                                             std::vector<std::string>& lines) {
-  std::string line;
+  const DosLineOptions options{maxLineLength, true};
   while (static_cast<int>(lines.size()) < missionLine::lastLine) {
     const int lineNumber = static_cast<int>(lines.size()) + 1;
-    line.clear();
-    bool any = false;
-    for (int c; (c = in.get()) != std::char_traits<char>::eof();) {
-      any = true;
-      if (c == '\n') break;
-      if (line.size() >= maxLineLength)
-        return InputError{fileName, lineNumber,
-                          "the line is longer than " + std::to_string(maxLineLength) +
-                              " characters; no line of a mission is"};
-      line += static_cast<char>(c);
-    }
-    if (!any) break;
-    const std::size_t mark = line.find(dosEndOfFile);
-    if (mark != std::string::npos) line.resize(mark);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.find('\r') != std::string::npos)
+    std::optional<DosLine> line = readDosLine(in, options);
+    if (!line) break;
+    if (line->tooLong)
+      return InputError{fileName, lineNumber,
+                        "the line is longer than " + std::to_string(maxLineLength) +
+                            " characters; no line of a mission is"};
+    if (line->text.find('\r') != std::string::npos)
       return InputError{fileName, lineNumber,
                         "a carriage return stands inside the line: the lines of the file end in CR "
                         "alone; save it with CR LF (or LF) line ends"};
-    if (mark != std::string::npos) {
-      if (!line.empty()) lines.push_back(line);
+    if (line->endOfFileMark) {
+      if (!line->text.empty()) lines.push_back(std::move(line->text));
       break;
     }
-    lines.push_back(line);
+    lines.push_back(std::move(line->text));
   }
   return std::nullopt;
 }
@@ -198,10 +189,7 @@ std::optional<std::filesystem::path> findGravityFile(const std::string& name,
   if (auto entry = findDosEntry(name, options.currentFolder))
     throw Refusal{InputError{name, 0, "the file is " + entryKindWords(*entry) +
                                           ", not a regular file; a gravity file must be one"}};
-  if (std::filesystem::path(name).is_absolute()) return std::nullopt;
-  for (const std::filesystem::path& folder : options.dataFolders)
-    if (auto found = findDosFile(name, folder)) return found;
-  return std::nullopt;
+  return options.dataPath.find(name, options.currentFolder);
 }
 
 void readValues(const MissionLines& in, RunSettings& s) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dosfiles/DataPath.hpp"
 #include "dynamics/GravityTables.hpp"
 #include "input/InputError.hpp"
 #include "input/RunSettings.hpp"
@@ -18,9 +19,9 @@ struct MissionReadOptions {
   // The folder that relative names (the mission file's own and the gravity
   // file's) are taken from; empty: the current directory, as DOS did.
   std::filesystem::path currentFolder;
-  // Folders searched, in order, for a gravity file with a relative name that
-  // the current folder does not hold (the installed data folder).
-  std::vector<std::filesystem::path> dataFolders;
+  // Its folders are searched, in order, for a gravity file with a relative
+  // name that the current folder does not hold (the installed data folder).
+  DataPath dataPath;
 };
 
 struct MissionReadResult {
@@ -43,7 +44,7 @@ struct MissionReadResult {
 };
 
 // Reads the mission file fileName (names are matched as DOS names, see
-// DosFileName.hpp) into settings, the gravity file it names into gravity,
+// dosfiles/DosFiles.hpp) into settings, the gravity file it names into gravity,
 // and the initial orbit into fields 1..6 of osculating (a km, e, angles rad).
 //
 // settings is filled anew; only j2 keeps its value when no gravity file is

@@ -17,8 +17,9 @@
 #include <sstream>
 #include <thread>
 
+#include "dosfiles/DosNames.hpp"
 #include "input/MissionFile.hpp"
-#include "platform/DosFiles.hpp"
+#include "dosfiles/DosFiles.hpp"
 #include "platform/TableFileOpening.hpp"
 #include "shell/AdapterSetting.hpp"
 #include "shell/FileIdentity.hpp"
@@ -104,9 +105,7 @@ struct BatchMission {
 // anyway, and two such names are still told apart as DOS would.
 FileKey tableKey(const std::string& name) {
   if (auto key = tableFileKey(name)) return *key;
-  std::string slashes = name;
-  std::replace(slashes.begin(), slashes.end(), '\\', '/');
-  return FileKey{0, 0, toUpperAscii(fs::absolute(fs::path(slashes)).lexically_normal().string())};
+  return FileKey{0, 0, fileIdentity(name)};
 }
 
 bool readMission(BatchMission& mission) {

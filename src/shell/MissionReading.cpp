@@ -6,8 +6,9 @@
 #include "console/ScreenHelpers.hpp"
 #include "console/ScreenPrint.hpp"
 #include "console/PrinterConfig.hpp"
+#include "dosfiles/DataPath.hpp"
 #include "input/MissionFile.hpp"
-#include "platform/DosFiles.hpp"
+#include "dosfiles/DosFiles.hpp"
 
 namespace tavo {
 
@@ -52,7 +53,7 @@ void showInputError(Console& console, const InputError& error) {
 
 MissionReadOptions programMissionReadOptions() {
   MissionReadOptions options;
-  options.dataFolders = dataFolders();
+  options.dataPath = programDataPath();
   return options;
 }
 
@@ -93,8 +94,8 @@ std::vector<FileRead> filesReadByMission(const std::string& missionName, const R
     files.push_back({"the gravity file " + shownFileName(settings.gravityFileName) + " of " + shownFileName(missionName),
                      *read.gravityFile});
   }
-  if (auto atmosphere = findDataFile("ATMOS76.DAT")) files.push_back({"the atmosphere table ATMOS76.DAT", *atmosphere});
-  if (auto printer = findDataFile(printerConfigFileName)) {
+  if (auto atmosphere = programDataPath().find("ATMOS76.DAT")) files.push_back({"the atmosphere table ATMOS76.DAT", *atmosphere});
+  if (auto printer = programDataPath().find(printerConfigFileName)) {
     files.push_back({std::string("the printer settings ") + printerConfigFileName, *printer});
   }
   return files;

@@ -44,7 +44,7 @@ TEST(MissionFile, ReadsTheSampleMissionIntoEveryField) {
   GravityTables g;
   OrbitalElements el;
   const auto result = readMissionFile(TAVO_TEST_DATA_DIR "/SAMPLE.IN", s, g, el,
-                                      {{}, {test::projectDataFile("").parent_path()}});
+                                      {{}, {{test::projectDataFile("").parent_path()}}});
   ASSERT_TRUE(result.ok()) << result.error->message();
   EXPECT_FALSE(result.dateDoesNotExist);
   ASSERT_TRUE(result.gravityFile.has_value());  // EGM96.GRV, found in the data folder
@@ -390,7 +390,7 @@ TEST(MissionFile, GravityFileKeepsUnnamedEntriesAndIsFoundAsADosName) {
   RunSettings s;
   OrbitalElements el;
   MissionFixture().set(L::gravityFileName, "  EGM2.GRV ").write(folder.path(), "A.IN");
-  auto result = readMissionFile("A.IN", s, g, el, {folder.path(), {dataFolder.path()}});
+  auto result = readMissionFile("A.IN", s, g, el, {folder.path(), {{dataFolder.path()}}});
   ASSERT_TRUE(result.ok()) << result.error->message();
   EXPECT_EQ(*result.gravityFile, folder.path() / "egm2.grv");
   EXPECT_EQ(s.gravityFileName, "EGM2.GRV");
@@ -400,13 +400,13 @@ TEST(MissionFile, GravityFileKeepsUnnamedEntriesAndIsFoundAsADosName) {
 
   // Not in the current folder: the data folders are searched.
   MissionFixture().set(L::gravityFileName, "field.grv").write(folder.path(), "B.IN");
-  result = readMissionFile("B.IN", s, g, el, {folder.path(), {dataFolder.path()}});
+  result = readMissionFile("B.IN", s, g, el, {folder.path(), {{dataFolder.path()}}});
   ASSERT_TRUE(result.ok());
   EXPECT_EQ(s.j2, 2e-3);
 
   // Nowhere: silent, the tables and j2 stay as the last reading left them.
   MissionFixture().set(L::gravityFileName, "NOFIELD.GRV").write(folder.path(), "C.IN");
-  result = readMissionFile("C.IN", s, g, el, {folder.path(), {dataFolder.path()}});
+  result = readMissionFile("C.IN", s, g, el, {folder.path(), {{dataFolder.path()}}});
   ASSERT_TRUE(result.ok());
   EXPECT_FALSE(result.gravityFile);
   EXPECT_EQ(s.j2, 2e-3);

@@ -235,7 +235,7 @@ TEST_F(GeometryRunTest, BundledGeometryExamplesRunThrough) {
     RunHarness h({}, {});
     MissionReadOptions readOptions;
     readOptions.currentFolder = source / "examples";
-    readOptions.dataFolders = {source / "data"};
+    readOptions.dataPath.folders = {source / "data"};
     const MissionReadResult read = readMissionFile(ex.mission, h.settings, h.gravity, h.osculating, readOptions);
     ASSERT_TRUE(read.ok()) << ex.mission;
     ASSERT_TRUE(read.gravityFile.has_value()) << ex.mission;
