@@ -15,6 +15,7 @@
 #include "dosfiles/DosFiles.hpp"
 #include "dosfiles/DosNames.hpp"
 #include "dosfiles/DosText.hpp"
+#include "dynamics/Integrator.hpp"
 #include "input/GravityFile.hpp"
 #include "input/InputFields.hpp"
 #include "input/MissionTemplate.hpp"
@@ -219,6 +220,11 @@ void readValues(const MissionLines& in, RunSettings& s) {
     in.refuse(L::searchStep, "expected a search step above 0 seconds in event mode, found " +
                                  foundText(in.line(L::searchStep, "")));
   s.integrationTolerance = in.number(L::integrationTolerance, "integration tolerance");
+  // The step control cannot meet a tolerance below the precision of a
+  // double, and rejects every step above 1 (Integrator.hpp).
+  if (!(s.integrationTolerance >= minimumTolerance && s.integrationTolerance <= maximumTolerance))
+    in.refuse(L::integrationTolerance, "expected an integration tolerance from 2.2e-16 to 1, found " +
+                                           foundText(in.line(L::integrationTolerance, "")));
   s.rootTolerance = in.number(L::rootTolerance, "root-finder tolerance, seconds");
 
   s.siteLatitude = in.number(L::siteLatitude, "site geodetic latitude, degrees");

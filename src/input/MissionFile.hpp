@@ -60,7 +60,8 @@ struct MissionReadResult {
 // refused the same way, at their line: a print step <= 0 in fixed-step mode,
 // a search step <= 0 in event mode, mu <= 0, an inverse flattening of 0, a
 // mass <= 0 with drag on, a plot quantity outside 1..28 with plots on, a
-// negative largest degree or order, an output file that is on without a name.
+// negative largest degree or order, an output file that is on without a name,
+// an integration tolerance the step control cannot meet (outside 2.2e-16..1).
 // A mission or gravity file that is not a regular file (a folder, a pipe, a
 // device) is refused as such, and so are a line longer than 65536 characters
 // (reading stops there), a carriage return inside a line (a file whose lines

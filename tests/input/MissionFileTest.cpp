@@ -181,6 +181,12 @@ TEST(MissionFile, ValueCases) {
          EXPECT_EQ(s.siteLatitude, -33.0);
          EXPECT_EQ(s.epochTime, 3600.0 + 120.0 + 3.5);
        }},
+      {"the largest tolerance the step control takes",
+       {{L::integrationTolerance, "1"}},
+       [](const RunSettings& s) { EXPECT_EQ(s.integrationTolerance, 1.0); }},
+      {"the smallest tolerance the step control takes",
+       {{L::integrationTolerance, "2.3e-16"}},
+       [](const RunSettings& s) { EXPECT_EQ(s.integrationTolerance, 2.3e-16); }},
       {"text values lose their surrounding blanks",
        {{L::outputFileName(2), "  TRACK.OUT\t"}, {L::outputFileSwitch(2), " yes"}},
        [](const RunSettings& s) {
@@ -294,6 +300,16 @@ TEST(MissionFile, BadValuesAreRefusedNamingFileLineAndExpectation) {
        "TEST.IN line 200: expected the name of output file 3, which is on, found an empty line"},
       {{{L::gravityMaxDegree, "-1"}}, "TEST.IN line 97: expected a largest degree of 0 or more, found \"-1\""},
       {{{L::gravityMaxOrder, "-2"}}, "TEST.IN line 100: expected a largest order of 0 or more, found \"-2\""},
+      // Tolerances the step control cannot meet (below the precision of a
+      // double, 0, negative) or where it rejects every step (above 1).
+      {{{L::integrationTolerance, "1e-16"}},
+       "TEST.IN line 50: expected an integration tolerance from 2.2e-16 to 1, found \"1e-16\""},
+      {{{L::integrationTolerance, "0"}},
+       "TEST.IN line 50: expected an integration tolerance from 2.2e-16 to 1, found \"0\""},
+      {{{L::integrationTolerance, "-1D-10"}},
+       "TEST.IN line 50: expected an integration tolerance from 2.2e-16 to 1, found \"-1D-10\""},
+      {{{L::integrationTolerance, "1.5"}},
+       "TEST.IN line 50: expected an integration tolerance from 2.2e-16 to 1, found \"1.5\""},
   };
   for (const auto& c : cases) {
     MissionFixture mission;
