@@ -14,6 +14,7 @@
 #include "events/SiteGeometry.hpp"
 #include "events/SunMoonGeometry.hpp"
 #include "input/MissionFile.hpp"
+#include "mission/MissionLoading.hpp"
 #include "input/RunSettings.hpp"
 #include "platform/Console.hpp"
 #include "shell/RunDriver.hpp"
@@ -90,7 +91,7 @@ void BM_SitePassDay(benchmark::State& st) {
   MissionReadOptions readOptions;
   readOptions.currentFolder = source / "examples";
   readOptions.dataPath.folders = {source / "data"};
-  if (!readMissionFile("PASSES.IN", settings, gravity, initial, readOptions).ok()) {
+  if (!readMission("PASSES.IN", settings, gravity, initial, readOptions).ok()) {
     st.SkipWithError("examples/PASSES.IN could not be read");
     return;
   }

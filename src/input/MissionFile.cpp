@@ -9,17 +9,14 @@
 #include <utility>
 #include <vector>
 
-#include "astro/AngleHelpers.hpp"
 #include "astro/Calendar.hpp"
-#include "astro/SiderealTime.hpp"
 #include "dosfiles/DosFiles.hpp"
 #include "dosfiles/DosNames.hpp"
 #include "dosfiles/DosText.hpp"
+#include "dynamics/GravityTables.hpp"
 #include "dynamics/Integrator.hpp"
-#include "input/GravityFile.hpp"
 #include "input/InputFields.hpp"
 #include "input/MissionTemplate.hpp"
-#include "orbit/MeanElements.hpp"
 
 namespace tavo {
 
@@ -177,20 +174,6 @@ std::optional<InputError> readTemplateLines(std::istream& in, const std::string&
     lines.push_back(std::move(line->text));
   }
   return std::nullopt;
-}
-
-// The gravity file that name means: relative names from the current folder,
-// then from each data folder in turn.
-std::optional<std::filesystem::path> findGravityFile(const std::string& name,
-                                                     const MissionReadOptions& options) {
-  if (auto found = findDosFile(name, options.currentFolder)) return found;
-  // Something else of that name (a folder, a pipe) is no missing file that
-  // the installed one may stand in for: it is refused. Reading a pipe would
-  // wait for a writer.
-  if (auto entry = findDosEntry(name, options.currentFolder))
-    throw Refusal{InputError{name, 0, "the file is " + entryKindWords(*entry) +
-                                          ", not a regular file; a gravity file must be one"}};
-  return options.dataPath.find(name, options.currentFolder);
 }
 
 void readValues(const MissionLines& in, RunSettings& s) {
@@ -372,7 +355,6 @@ void checkRunTimes(const MissionLines& in, const RunSettings& s) {
 }  // namespace
 
 MissionReadResult readMissionFile(const std::string& fileName, RunSettings& settings,
-                                  GravityTables& gravity, OrbitalElements& osculating,
                                   const MissionReadOptions& options) {
   MissionReadResult result;
   const std::optional<std::filesystem::path> path = findDosFile(fileName, options.currentFolder);
@@ -407,9 +389,6 @@ MissionReadResult readMissionFile(const std::string& fileName, RunSettings& sett
   // Everything goes into copies first: a refused file changes nothing.
   RunSettings s;
   s.inputFileName = fileName;
-  s.j2 = settings.j2;
-  GravityTables g = gravity;
-  OrbitalElements el = osculating;
   try {
     readValues(in, s);
     result.summaryPauseSeconds = s.summaryPauseSeconds;
@@ -417,38 +396,12 @@ MissionReadResult readMissionFile(const std::string& fileName, RunSettings& sett
     // Derived values, in the order that their uses require.
     s.epochTime = 3600.0 * s.epochHours + 60.0 * s.epochMinutes + s.epochSecondsOfMinute;
     s.julianDate0 = julianDate(s.epochMonth, s.epochDay, s.epochYear, 0.0, result.dateDoesNotExist);
-    s.gst0 = apparentSiderealTime(s.julianDate0);
     s.finalTime = secondsPerDay * s.durationDays + s.epochTime;
     s.printStep = 60.0 * s.printStepMinutes;
     checkRunTimes(in, s);
     // Used only with drag on, where the mass is known to be positive.
     s.ballisticFactor =
         s.spacecraftMass != 0.0 ? 1e-6 * s.dragCoefficient * s.dragArea / s.spacecraftMass : 0.0;
-
-    // A missing gravity file is silent: the tables and j2 keep their values.
-    result.gravityFile = findGravityFile(s.gravityFileName, options);
-    if (result.gravityFile) {
-      if (auto error = readGravityFile(*result.gravityFile, s.gravityFileName, g))
-        throw Refusal{*error};
-      s.j2 = -g.c[2][0];
-    }
-
-    // The mean conversion uses j2, mu and earthRadius: after the gravity file.
-    const auto& e0 = s.initialElements;
-    const double inclination = e0[2] * degreesToRadians;
-    const double argumentOfPerigee = e0[3] * degreesToRadians;
-    const double raan = e0[4] * degreesToRadians;
-    const double trueAnomaly = e0[5] * degreesToRadians;
-    if (s.initialElementsKind == ElementsKind::osculating) {
-      setClassicalElements(el, e0[0], e0[1], inclination, argumentOfPerigee, raan, trueAnomaly);
-    } else {
-      OrbitalElements converted;
-      if (meanToOsculating(e0[0], e0[1], inclination, argumentOfPerigee, raan, trueAnomaly,
-                           s.orbitConstants(), converted) != ElementsResult::closedOrbit)
-        throw Refusal{InputError{fileName, missionLine::semimajorAxis,
-                                 "the mean elements of lines 74 to 89 give no closed osculating orbit"}};
-      for (int k = semimajorAxisField; k <= trueAnomalyField; ++k) el[k] = converted[k];
-    }
 
     const auto& out = s.outputFiles;
     const EventGeometry eventGeometry = eventKind(s.eventCode).geometry;
@@ -461,13 +414,10 @@ MissionReadResult readMissionFile(const std::string& fileName, RunSettings& sett
     for (const OutputFile& f : out) s.anyOutputFile = s.anyOutputFile || f.enabled;
   } catch (const Refusal& refusal) {
     result.error = refusal.error;
-    result.gravityFile.reset();
     return result;
   }
 
   settings = std::move(s);
-  gravity = g;
-  osculating = el;
   return result;
 }
 

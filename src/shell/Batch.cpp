@@ -19,6 +19,7 @@
 
 #include "dosfiles/DosNames.hpp"
 #include "input/MissionFile.hpp"
+#include "mission/MissionLoading.hpp"
 #include "dosfiles/DosFiles.hpp"
 #include "platform/TableFileOpening.hpp"
 #include "shell/AdapterSetting.hpp"
@@ -117,7 +118,7 @@ bool readMission(BatchMission& mission) {
     return false;
   }
   MissionReadOptions options = programMissionReadOptions();
-  const MissionReadResult read = readMissionFile(mission.name, context.settings, context.gravity,
+  const MissionReadResult read = readMission(mission.name, context.settings, context.gravity,
                                                  context.osculatingElements, options);
   if (read.error) {
     // A fault of a file the mission needs (its gravity file) names the

@@ -8,6 +8,7 @@
 #include "console/PrinterConfig.hpp"
 #include "dosfiles/DataPath.hpp"
 #include "input/MissionFile.hpp"
+#include "mission/MissionLoading.hpp"
 #include "dosfiles/DosFiles.hpp"
 
 namespace tavo {
@@ -70,7 +71,7 @@ bool readMissionForRun(ProgramContext& context, const std::string& fileName) {
   // The file selection left its 12-character list entry here; output file
   // headers show it so, trailing blanks included.
   const std::string listEntry = context.settings.inputFileName;
-  const MissionReadResult result = readMissionFile(fileName, context.settings, context.gravity,
+  const MissionReadResult result = readMission(fileName, context.settings, context.gravity,
                                                    context.osculatingElements, options);
   // The date is checked before the gravity file is read, so its warning
   // comes first even when the gravity file then turns out broken.

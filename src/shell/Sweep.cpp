@@ -17,6 +17,7 @@
 #include "shell/FileIdentity.hpp"
 #include "input/InputFields.hpp"
 #include "input/MissionFile.hpp"
+#include "mission/MissionLoading.hpp"
 #include "input/MissionTemplate.hpp"
 #include "dosfiles/DosFiles.hpp"
 #include "shell/MissionReading.hpp"
@@ -274,7 +275,7 @@ class Sweep {
     GravityTables gravity;
     OrbitalElements elements;
     const MissionReadResult read =
-        readMissionFile(request_.templateName, settings, gravity, elements, programMissionReadOptions());
+        readMission(request_.templateName, settings, gravity, elements, programMissionReadOptions());
     if (read.error) return refuse(sweepInputRefused, "template " + read.error->message());
     templatePath_ = *read.missionFile;
     const std::optional<std::string> bytes = readWholeFile(templatePath_);
@@ -401,7 +402,7 @@ class Sweep {
       RunSettings settings;
       GravityTables gravity;
       OrbitalElements elements;
-      const MissionReadResult read = readMissionFile(candidate.string(), settings, gravity, elements, options);
+      const MissionReadResult read = readMission(candidate.string(), settings, gravity, elements, options);
       if (read.error) {
         // A fault of the mission itself is said at its line; one of a file it
         // names (its gravity file) names that file.

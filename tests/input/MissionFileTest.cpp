@@ -1,4 +1,5 @@
 #include "input/MissionFile.hpp"
+#include "mission/MissionLoading.hpp"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ Reading readFixture(const MissionFixture& mission, int lineCount = L::lastLine) 
   ScratchFolder folder;
   mission.write(folder.path(), "TEST.IN", lineCount);
   Reading r;
-  r.result = readMissionFile("TEST.IN", r.settings, r.gravity, r.osculating, {folder.path(), {}});
+  r.result = readMission("TEST.IN", r.settings, r.gravity, r.osculating, {folder.path(), {}});
   return r;
 }
 
@@ -43,7 +44,7 @@ TEST(MissionFile, ReadsTheSampleMissionIntoEveryField) {
   RunSettings s;
   GravityTables g;
   OrbitalElements el;
-  const auto result = readMissionFile(TAVO_TEST_DATA_DIR "/SAMPLE.IN", s, g, el,
+  const auto result = readMission(TAVO_TEST_DATA_DIR "/SAMPLE.IN", s, g, el,
                                       {{}, {{test::projectDataFile("").parent_path()}}});
   ASSERT_TRUE(result.ok()) << result.error->message();
   EXPECT_FALSE(result.dateDoesNotExist);
@@ -348,7 +349,7 @@ TEST(MissionFile, ReadsLineFeedOnlyFilesAndALastLineWithoutLineEnd) {
   RunSettings s;
   GravityTables g;
   OrbitalElements el;
-  const auto result = readMissionFile("unix.in", s, g, el, {folder.path(), {}});
+  const auto result = readMission("unix.in", s, g, el, {folder.path(), {}});
   ASSERT_TRUE(result.ok()) << result.error->message();
   EXPECT_EQ(s.outputFiles[5].fileName, "LAST.OUT");
 }
@@ -377,20 +378,20 @@ TEST(MissionFile, ARefusedFileChangesNothing) {
   ScratchFolder folder;
   // A mission refused at its last line, after everything before it was read.
   MissionFixture().write(folder.path(), "SHORT.IN", 217);
-  auto result = readMissionFile("SHORT.IN", s, g, el, {folder.path(), {}});
+  auto result = readMission("SHORT.IN", s, g, el, {folder.path(), {}});
   EXPECT_FALSE(result.ok());
   unchanged();
 
   // A good mission whose gravity file is broken in its last record.
   folder.write("BROKEN.GRV", "2, 0, -1.08e-3, 0\r\n3, 0, 2.5e-6, 0\r\n4, 0, 1.6e-6\r\n");
   MissionFixture().set(L::gravityFileName, "broken.grv").write(folder.path(), "GOOD.IN");
-  result = readMissionFile("GOOD.IN", s, g, el, {folder.path(), {}});
+  result = readMission("GOOD.IN", s, g, el, {folder.path(), {}});
   ASSERT_TRUE(result.error);
   EXPECT_EQ(result.error->message(),
             "broken.grv line 3: the file ends inside a record; expected S of degree 4, order 0");
   unchanged();
 
-  EXPECT_EQ(readMissionFile("NONE.IN", s, g, el, {folder.path(), {}}).error->message(),
+  EXPECT_EQ(readMission("NONE.IN", s, g, el, {folder.path(), {}}).error->message(),
             "NONE.IN: the file cannot be found");
   unchanged();
 }
@@ -406,7 +407,7 @@ TEST(MissionFile, GravityFileKeepsUnnamedEntriesAndIsFoundAsADosName) {
   RunSettings s;
   OrbitalElements el;
   MissionFixture().set(L::gravityFileName, "  EGM2.GRV ").write(folder.path(), "A.IN");
-  auto result = readMissionFile("A.IN", s, g, el, {folder.path(), {{dataFolder.path()}}});
+  auto result = readMission("A.IN", s, g, el, {folder.path(), {{dataFolder.path()}}});
   ASSERT_TRUE(result.ok()) << result.error->message();
   EXPECT_EQ(*result.gravityFile, folder.path() / "egm2.grv");
   EXPECT_EQ(s.gravityFileName, "EGM2.GRV");
@@ -416,13 +417,13 @@ TEST(MissionFile, GravityFileKeepsUnnamedEntriesAndIsFoundAsADosName) {
 
   // Not in the current folder: the data folders are searched.
   MissionFixture().set(L::gravityFileName, "field.grv").write(folder.path(), "B.IN");
-  result = readMissionFile("B.IN", s, g, el, {folder.path(), {{dataFolder.path()}}});
+  result = readMission("B.IN", s, g, el, {folder.path(), {{dataFolder.path()}}});
   ASSERT_TRUE(result.ok());
   EXPECT_EQ(s.j2, 2e-3);
 
   // Nowhere: silent, the tables and j2 stay as the last reading left them.
   MissionFixture().set(L::gravityFileName, "NOFIELD.GRV").write(folder.path(), "C.IN");
-  result = readMissionFile("C.IN", s, g, el, {folder.path(), {{dataFolder.path()}}});
+  result = readMission("C.IN", s, g, el, {folder.path(), {{dataFolder.path()}}});
   ASSERT_TRUE(result.ok());
   EXPECT_FALSE(result.gravityFile);
   EXPECT_EQ(s.j2, 2e-3);

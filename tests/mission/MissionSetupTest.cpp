@@ -7,6 +7,7 @@
 
 #include "astro/AngleHelpers.hpp"
 #include "input/MissionFile.hpp"
+#include "mission/MissionLoading.hpp"
 #include "mission/MissionSetup.hpp"
 
 namespace tavo {
@@ -18,7 +19,7 @@ RunSettings bundled(const char* name) {
   GravityTables gravity;
   OrbitalElements initial;
   const MissionReadResult read =
-      readMissionFile(name, settings, gravity, initial, {TAVO_SOURCE_DIR "/examples", {}});
+      readMission(name, settings, gravity, initial, {TAVO_SOURCE_DIR "/examples", {}});
   EXPECT_TRUE(read.ok()) << read.error->message();
   return settings;
 }

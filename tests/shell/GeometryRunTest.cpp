@@ -19,6 +19,7 @@
 #include "events/SiteGeometry.hpp"
 #include "events/SunMoonGeometry.hpp"
 #include "input/MissionFile.hpp"
+#include "mission/MissionLoading.hpp"
 #include "shell/RunFixture.hpp"
 #include "mission/MissionSetup.hpp"
 
@@ -236,7 +237,7 @@ TEST_F(GeometryRunTest, BundledGeometryExamplesRunThrough) {
     MissionReadOptions readOptions;
     readOptions.currentFolder = source / "examples";
     readOptions.dataPath.folders = {source / "data"};
-    const MissionReadResult read = readMissionFile(ex.mission, h.settings, h.gravity, h.osculating, readOptions);
+    const MissionReadResult read = readMission(ex.mission, h.settings, h.gravity, h.osculating, readOptions);
     ASSERT_TRUE(read.ok()) << ex.mission;
     ASSERT_TRUE(read.gravityFile.has_value()) << ex.mission;
     RunOptions options;
