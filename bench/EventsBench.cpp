@@ -97,7 +97,6 @@ void BM_SitePassDay(benchmark::State& st) {
   }
   const AtmosphereTableLoad atmosphere = loadAtmosphereTable((source / "data" / "ATMOS76.DAT").string());
   for (auto& file : settings.outputFiles) file.enabled = false;
-  settings.anyOutputFile = false;
   settings.searchStep = static_cast<double>(st.range(0));
 
   long long evaluations = 0;

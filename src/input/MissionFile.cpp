@@ -403,15 +403,6 @@ MissionReadResult readMissionFile(const std::string& fileName, RunSettings& sett
     s.ballisticFactor =
         s.spacecraftMass != 0.0 ? 1e-6 * s.dragCoefficient * s.dragArea / s.spacecraftMass : 0.0;
 
-    const auto& out = s.outputFiles;
-    const EventGeometry eventGeometry = eventKind(s.eventCode).geometry;
-    s.siteNeeded = (s.plotsEnabled && s.plotQuantity >= 21 && s.plotQuantity <= 24) ||
-                   out[4].enabled || eventGeometry == EventGeometry::site;
-    s.shadowNeeded = (s.plotsEnabled && s.plotQuantity >= 25 && s.plotQuantity <= 28) ||
-                     out[3].enabled || eventGeometry == EventGeometry::shadow;
-    s.sensorNeeded = out[5].enabled || eventGeometry == EventGeometry::sensor;
-    s.anyOutputFile = false;
-    for (const OutputFile& f : out) s.anyOutputFile = s.anyOutputFile || f.enabled;
   } catch (const Refusal& refusal) {
     result.error = refusal.error;
     return result;

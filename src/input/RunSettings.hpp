@@ -89,12 +89,12 @@ struct RunSettings {
   // vector, shadow, ground site, Sun and Moon sensor.
   std::array<OutputFile, 6> outputFiles{};
 
-  // Derived from the outputs, the plot and the event code: which geometries
-  // the run evaluates, and whether any table is written.
-  bool siteNeeded = false;
-  bool shadowNeeded = false;
-  bool sensorNeeded = false;
-  bool anyOutputFile = false;
+  // Whether any output table is written.
+  bool anyOutputFile() const {
+    for (const OutputFile& f : outputFiles)
+      if (f.enabled) return true;
+    return false;
+  }
 
   OrbitConstants orbitConstants() const { return {mu, earthRadius, flattening, j2, gst0}; }
 

@@ -57,9 +57,15 @@ OutputPlan outputPlanOf(const RunSettings& s) {
   plan.printStep = s.printStep;
   plan.julianDate0 = s.julianDate0;
   plan.meanElements = s.outputElementsKind == ElementsKind::mean;
-  plan.siteNeeded = s.siteNeeded;
-  plan.shadowNeeded = s.shadowNeeded;
-  plan.sensorNeeded = s.sensorNeeded;
+  // The geometries the tables, the plot and the event code read.
+  const auto& out = s.outputFiles;
+  const bool plotted = s.plotsEnabled;
+  const EventGeometry eventGeometry = eventKind(s.eventCode).geometry;
+  plan.siteNeeded = (plotted && s.plotQuantity >= 21 && s.plotQuantity <= 24) || out[4].enabled ||
+                    eventGeometry == EventGeometry::site;
+  plan.shadowNeeded = (plotted && s.plotQuantity >= 25 && s.plotQuantity <= 28) || out[3].enabled ||
+                      eventGeometry == EventGeometry::shadow;
+  plan.sensorNeeded = out[5].enabled || eventGeometry == EventGeometry::sensor;
   return plan;
 }
 

@@ -1,5 +1,6 @@
 #include "input/MissionFile.hpp"
 #include "mission/MissionLoading.hpp"
+#include "mission/MissionSetup.hpp"
 
 #include <gtest/gtest.h>
 
@@ -106,10 +107,10 @@ TEST(MissionFile, ReadsTheSampleMissionIntoEveryField) {
     EXPECT_EQ(s.outputFiles[k - 1].enabled, k <= 3) << k;
     EXPECT_EQ(s.outputFiles[k - 1].fileName, "SAMPLE" + std::to_string(k) + ".OUT") << k;
   }
-  EXPECT_TRUE(s.siteNeeded);  // event code 13
-  EXPECT_FALSE(s.shadowNeeded);
-  EXPECT_FALSE(s.sensorNeeded);
-  EXPECT_TRUE(s.anyOutputFile);
+  EXPECT_TRUE(outputPlanOf(s).siteNeeded);  // event code 13
+  EXPECT_FALSE(outputPlanOf(s).shadowNeeded);
+  EXPECT_FALSE(outputPlanOf(s).sensorNeeded);
+  EXPECT_TRUE(s.anyOutputFile());
 
   EXPECT_EQ(g.c[2][0], -1.0826266835531514E-03);
   EXPECT_EQ(g.s[2][2], -9.0380380663855708E-07);
@@ -193,38 +194,38 @@ TEST(MissionFile, ValueCases) {
        [](const RunSettings& s) {
          EXPECT_EQ(s.outputFiles[1].fileName, "TRACK.OUT");
          EXPECT_TRUE(s.outputFiles[1].enabled);
-         EXPECT_TRUE(s.anyOutputFile);
+         EXPECT_TRUE(s.anyOutputFile());
        }},
       {"a site event needs the site", {{L::eventCode, "13"}},
-       [](const RunSettings& s) { EXPECT_TRUE(s.siteNeeded); }},
+       [](const RunSettings& s) { EXPECT_TRUE(outputPlanOf(s).siteNeeded); }},
       {"a site quantity plotted needs the site",
        {{L::plotsEnabled, "YES"}, {L::plotQuantity, "22"}},
        [](const RunSettings& s) {
-         EXPECT_TRUE(s.siteNeeded);
-         EXPECT_FALSE(s.shadowNeeded);
+         EXPECT_TRUE(outputPlanOf(s).siteNeeded);
+         EXPECT_FALSE(outputPlanOf(s).shadowNeeded);
        }},
       {"a site quantity not plotted does not",
        {{L::plotsEnabled, "NO"}, {L::plotQuantity, "22"}},
        [](const RunSettings& s) {
-         EXPECT_FALSE(s.siteNeeded);
-         EXPECT_FALSE(s.anyOutputFile);
+         EXPECT_FALSE(outputPlanOf(s).siteNeeded);
+         EXPECT_FALSE(s.anyOutputFile());
        }},
       {"the site table needs the site", {{L::outputFileSwitch(5), "YES"}},
-       [](const RunSettings& s) { EXPECT_TRUE(s.siteNeeded); }},
+       [](const RunSettings& s) { EXPECT_TRUE(outputPlanOf(s).siteNeeded); }},
       {"shadow by plot, table or event",
        {{L::plotsEnabled, "YES"}, {L::plotQuantity, "28"}},
-       [](const RunSettings& s) { EXPECT_TRUE(s.shadowNeeded); }},
+       [](const RunSettings& s) { EXPECT_TRUE(outputPlanOf(s).shadowNeeded); }},
       {"shadow table", {{L::outputFileSwitch(4), "YES"}},
-       [](const RunSettings& s) { EXPECT_TRUE(s.shadowNeeded); }},
+       [](const RunSettings& s) { EXPECT_TRUE(outputPlanOf(s).shadowNeeded); }},
       {"Moon shadow event", {{L::eventCode, "12"}},
        [](const RunSettings& s) {
-         EXPECT_TRUE(s.shadowNeeded);
-         EXPECT_FALSE(s.sensorNeeded);
+         EXPECT_TRUE(outputPlanOf(s).shadowNeeded);
+         EXPECT_FALSE(outputPlanOf(s).sensorNeeded);
        }},
       {"sensor by table or event", {{L::outputFileSwitch(6), "YES"}},
-       [](const RunSettings& s) { EXPECT_TRUE(s.sensorNeeded); }},
+       [](const RunSettings& s) { EXPECT_TRUE(outputPlanOf(s).sensorNeeded); }},
       {"Sun rise event", {{L::eventCode, "15"}},
-       [](const RunSettings& s) { EXPECT_TRUE(s.sensorNeeded); }},
+       [](const RunSettings& s) { EXPECT_TRUE(outputPlanOf(s).sensorNeeded); }},
       {"an event code outside 1..15 is kept", {{L::eventCode, "99"}, {L::eventThreshold, "3"}},
        [](const RunSettings& s) {
          EXPECT_EQ(s.eventCode, eventCodeOf(99));

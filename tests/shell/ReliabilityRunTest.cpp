@@ -318,7 +318,6 @@ TEST_F(ReliabilityRunTest, PointsWithoutFiniteValuesEndTheRunBeforeTheirRows) {
       {"site altitude 1e300 m",
        [](RunSettings& s) {
          s.outputFiles[4].enabled = true;
-         s.siteNeeded = true;
          s.siteAltitude = 1e300;
        },
        "\"T5.OUT\" has no finite values at 0.0000000 days after the epoch; the run ends there."},
