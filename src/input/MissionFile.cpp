@@ -399,9 +399,6 @@ MissionReadResult readMissionFile(const std::string& fileName, RunSettings& sett
     s.finalTime = secondsPerDay * s.durationDays + s.epochTime;
     s.printStep = 60.0 * s.printStepMinutes;
     checkRunTimes(in, s);
-    // Used only with drag on, where the mass is known to be positive.
-    s.ballisticFactor =
-        s.spacecraftMass != 0.0 ? 1e-6 * s.dragCoefficient * s.dragArea / s.spacecraftMass : 0.0;
 
   } catch (const Refusal& refusal) {
     result.error = refusal.error;

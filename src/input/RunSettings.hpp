@@ -71,7 +71,6 @@ struct RunSettings {
   double solarFlux = 0.0;         // 1e-22 W m^-2 Hz^-1 (solar flux units), daily 10.7 cm flux
   double solarFluxAverage = 0.0;  // 1e-22 W m^-2 Hz^-1, averaged 10.7 cm flux
   double geomagneticIndex = 0.0;  // planetary index Ap, 2 nT units
-  double ballisticFactor = 0.0;  // km^2/kg: 1e-6 Cd A / m
 
   bool srpEnabled = false;
   double srpCoefficient = 0.0;  // dimensionless, reflectivity Cr

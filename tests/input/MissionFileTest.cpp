@@ -93,7 +93,7 @@ TEST(MissionFile, ReadsTheSampleMissionIntoEveryField) {
   EXPECT_EQ(s.solarFlux, 150.0);
   EXPECT_EQ(s.solarFluxAverage, 150.0);
   EXPECT_EQ(s.geomagneticIndex, 15.0);
-  EXPECT_DOUBLE_EQ(s.ballisticFactor, 2.2e-8);
+  EXPECT_DOUBLE_EQ(ballisticFactorOf(s), 2.2e-8);
   EXPECT_FALSE(s.srpEnabled);
   EXPECT_EQ(s.srpCoefficient, 1.3);
   EXPECT_EQ(s.srpArea, 10.0);

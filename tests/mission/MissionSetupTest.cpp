@@ -56,7 +56,7 @@ TEST(MissionSetup, PassesMissionBecomesTheModelsOfItsRun) {
   EXPECT_EQ(f.gravity.maxDegree, s.gravityMaxDegree);
   EXPECT_EQ(f.gravity.earthRadius, s.earthRadius);
   EXPECT_EQ(f.drag.enabled, s.dragEnabled);
-  EXPECT_EQ(f.drag.ballisticFactor, s.ballisticFactor);
+  EXPECT_DOUBLE_EQ(f.drag.ballisticFactor, 1e-6 * s.dragCoefficient * s.dragArea / s.spacecraftMass);
   EXPECT_EQ(f.drag.activity.solarFlux, s.solarFlux);
   EXPECT_EQ(f.drag.activity.geomagneticIndex, s.geomagneticIndex);
 }
