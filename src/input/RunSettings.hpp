@@ -1,5 +1,8 @@
 #pragma once
-// Everything a mission file says, and the values derived from it at reading.
+// Everything a mission file says, in the file's units, with the run times
+// the reader derives from it (epochTime, julianDate0, finalTime, printStep,
+// flattening) and the two values the set-up adds when it reads the gravity
+// file and the epoch (j2, gst0: mission/MissionLoading.hpp).
 //
 // Filled completely by each reading of a mission file and not changed by a
 // run. The output tables, the summary and the status display read it; the
