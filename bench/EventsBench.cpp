@@ -14,6 +14,7 @@
 #include "events/SiteGeometry.hpp"
 #include "events/SunMoonGeometry.hpp"
 #include "input/MissionFile.hpp"
+#include "mission/MissionLoading.hpp"
 #include "input/RunSettings.hpp"
 #include "platform/Console.hpp"
 #include "shell/RunDriver.hpp"
@@ -89,14 +90,13 @@ void BM_SitePassDay(benchmark::State& st) {
   OrbitalElements initial;
   MissionReadOptions readOptions;
   readOptions.currentFolder = source / "examples";
-  readOptions.dataFolders = {source / "data"};
-  if (!readMissionFile("PASSES.IN", settings, gravity, initial, readOptions).ok()) {
+  readOptions.dataPath.folders = {source / "data"};
+  if (!readMission("PASSES.IN", settings, gravity, initial, readOptions).ok()) {
     st.SkipWithError("examples/PASSES.IN could not be read");
     return;
   }
   const AtmosphereTableLoad atmosphere = loadAtmosphereTable((source / "data" / "ATMOS76.DAT").string());
   for (auto& file : settings.outputFiles) file.enabled = false;
-  settings.anyOutputFile = false;
   settings.searchStep = static_cast<double>(st.range(0));
 
   long long evaluations = 0;

@@ -38,7 +38,8 @@ RunSettings fullModel(int atmosphereModel) {
   s.integrationTolerance = 1e-10;
   s.dragEnabled = true;
   s.atmosphereModel = static_cast<std::int16_t>(atmosphereModel);
-  s.ballisticFactor = 1e-6 * 2.2 * 10.0 / 1000.0;
+  s.dragCoefficient = 2.2;
+  s.dragArea = 10.0;
   s.spacecraftMass = 1000.0;
   s.solarFlux = s.solarFluxAverage = 150.0;
   s.geomagneticIndex = 15.0;

@@ -11,6 +11,7 @@
 
 #include "dynamics/AtmosphereTable.hpp"
 #include "input/MissionFile.hpp"
+#include "mission/MissionLoading.hpp"
 #include "mission/MissionSetup.hpp"
 #include "propagation/Propagation.hpp"
 
@@ -35,7 +36,7 @@ void BM_PropagateEventMission(benchmark::State& st) {
   RunSettings settings;
   GravityTables gravity;
   OrbitalElements initial;
-  if (!readMissionFile(name, settings, gravity, initial, {source / "examples", {source / "data"}}).ok()) {
+  if (!readMission(name, settings, gravity, initial, {source / "examples", {{source / "data"}}}).ok()) {
     st.SkipWithError("the mission could not be read");
     return;
   }

@@ -16,6 +16,7 @@
 #include "FuzzScratch.hpp"
 #include "astro/Calendar.hpp"
 #include "input/MissionFile.hpp"
+#include "mission/MissionLoading.hpp"
 
 namespace {
 
@@ -52,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   OrbitalElements osculating;
   osculating.semimajorAxis() = -1.0;
   const MissionReadResult result =
-      readMissionFile(missionName, settings, gravity, osculating, {folder.path(), {}});
+      readMission(missionName, settings, gravity, osculating, {folder.path(), {}});
 
   if (!result.ok()) {
     const std::string message = result.error->message();

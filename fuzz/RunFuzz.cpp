@@ -19,6 +19,7 @@
 #include "FuzzScratch.hpp"
 #include "dynamics/AtmosphereTable.hpp"
 #include "input/MissionFile.hpp"
+#include "mission/MissionLoading.hpp"
 #include "platform/Console.hpp"
 #include "reports/PlotLog.hpp"
 #include "reports/SummaryScreen.hpp"
@@ -55,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   RunSettings settings;
   GravityTables gravity;
   OrbitalElements osculating, mean;
-  if (!readMissionFile(missionName, settings, gravity, osculating, {setup.folder.path(), {}}).ok()) return 0;
+  if (!readMission(missionName, settings, gravity, osculating, {setup.folder.path(), {}}).ok()) return 0;
   settings.gravityMaxDegree = std::min(settings.gravityMaxDegree, largestDegree);
   settings.gravityMaxOrder = std::min(settings.gravityMaxOrder, largestDegree);
   for (int k = 0; k < 6; ++k) {

@@ -7,13 +7,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 declare -A allowed=(
+  [dosfiles]="dosfiles"
   [astro]="astro"
   [orbit]="orbit astro"
   [dynamics]="dynamics orbit astro"
   [events]="events orbit astro"
   [propagation]="propagation events dynamics orbit astro"
-  [input]="input propagation events dynamics orbit astro"
-  [mission]="mission input propagation events dynamics orbit astro"
+  [input]="input dosfiles propagation events dynamics orbit astro"
+  [mission]="mission input dosfiles propagation events dynamics orbit astro"
   [exports]="exports propagation events dynamics orbit astro"
 )
 

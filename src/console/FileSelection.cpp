@@ -4,7 +4,7 @@
 
 #include "console/KeyInput.hpp"
 #include "console/ScreenHelpers.hpp"
-#include "platform/DosFiles.hpp"
+#include "dosfiles/DosFiles.hpp"
 
 namespace tavo {
 

@@ -3,7 +3,7 @@
 // mask, moved through with the cursor keys.
 //
 // Names are matched with DOS wild cards, case-insensitively (see
-// platform/DosFiles.hpp). A name longer than 12 characters is kept whole in
+// dosfiles/DosFiles.hpp). A name longer than 12 characters is kept whole in
 // its list entry, so it can be chosen and opened; its grid cell shows its
 // first 11 characters and '~', and the "Filename : " line shows it whole.
 

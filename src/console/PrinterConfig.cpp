@@ -4,7 +4,7 @@
 #include <charconv>
 #include <limits>
 
-#include "platform/DosFiles.hpp"
+#include "dosfiles/DosText.hpp"
 
 namespace tavo {
 
@@ -68,8 +68,8 @@ std::optional<std::string> loadPrinterConfig(PrinterConfig& config, const std::f
   return std::nullopt;
 }
 
-std::optional<std::string> loadPrinterConfig(PrinterConfig& config) {
-  const auto path = findDataFile(printerConfigFileName);
+std::optional<std::string> loadPrinterConfig(PrinterConfig& config, const DataPath& dataPath) {
+  const auto path = dataPath.find(printerConfigFileName);
   if (!path) return std::nullopt;
   return loadPrinterConfig(config, *path);
 }

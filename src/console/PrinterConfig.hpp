@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "dosfiles/DataPath.hpp"
+
 namespace tavo {
 
 struct PrinterConfig {
@@ -31,9 +33,9 @@ constexpr const char* printerConfigFileName = "PRINTER.DAT";
 std::optional<std::string> loadPrinterConfig(PrinterConfig& config, const std::filesystem::path& file,
                                              const std::string& shownName = printerConfigFileName);
 
-// The same for PRINTER.DAT, looked up as a data file (current directory
+// The same for PRINTER.DAT, looked up on the data path (current directory
 // first, any case).
-std::optional<std::string> loadPrinterConfig(PrinterConfig& config);
+std::optional<std::string> loadPrinterConfig(PrinterConfig& config, const DataPath& dataPath = programDataPath());
 
 // The laser density text of densityIndex: "075", "100", "150", "300"; empty
 // for 0 or any other value (which selects the dot-matrix byte streams).

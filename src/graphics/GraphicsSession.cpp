@@ -14,7 +14,7 @@
 #include "graphics/GraphicsScreen.hpp"
 #include "graphics/GraphicsText.hpp"
 #include "graphics/PictureFile.hpp"
-#include "platform/DosFiles.hpp"
+#include "dosfiles/DosFiles.hpp"
 #include "platform/image/PngImage.hpp"
 #include "reports/Picture.hpp"
 
@@ -146,7 +146,7 @@ std::string readGraphicsLine(GraphicsSessionContext& s, int row, int col) {
 // The file to write for a name: an existing file of the name in another
 // case (DOS names have no case), or the name as given.
 std::filesystem::path fileToWrite(const std::string& name) {
-  if (auto existing = resolveDosPath(name)) return *existing;
+  if (auto existing = findDosFile(name)) return *existing;
   return name;
 }
 

@@ -9,7 +9,7 @@
 #include "graphics/GraphicsScreen.hpp"
 #include "graphics/GraphicsText.hpp"
 #include "graphics/PictureFile.hpp"
-#include "platform/DosFiles.hpp"
+#include "dosfiles/DosFiles.hpp"
 
 namespace tavo {
 
@@ -30,7 +30,7 @@ std::optional<std::string> parameterFault(const PictureParameters& p, DisplayAda
 // The image bytes to copy into display memory, and what was wrong with them.
 std::vector<std::uint8_t> soundImage(const std::string& name, std::size_t displayBytes,
                                      std::vector<std::string>& notices) {
-  const auto path = resolveDosPath(name);
+  const auto path = findDosFile(name);
   const std::optional<PictureFileContents> picture = path ? readPictureFile(*path) : std::nullopt;
   if (!picture) {
     notices.push_back(name + " cannot be read");
@@ -71,7 +71,7 @@ void showPicture(GraphicsSessionContext& s, const std::string& pictureName) {
 
   const std::string parFile = parameterFileName(name);
   if (fileExists(parFile)) {
-    const auto path = resolveDosPath(parFile);
+    const auto path = findDosFile(parFile);
     const std::optional<PictureParameters> p = path ? readPictureParameters(*path) : std::nullopt;
     if (!p) {
       notices.push_back(parFile + " does not hold seven plot values; values ignored");

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "dosfiles/DosText.hpp"
 #include "input/InputFields.hpp"
 
 namespace tavo {
@@ -184,12 +185,10 @@ std::optional<std::string> unnormalisedCoefficientText(int n, int m, std::string
 std::string gravityFileFromNormalised(std::string_view table, int maxDegree, std::string& problem) {
   std::ostringstream out;
   std::istringstream in{std::string(table)};
-  std::string line;
   int lineNumber = 0;
-  while (std::getline(in, line)) {
+  while (const std::optional<DosLine> line = readDosLine(in)) {
     ++lineNumber;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const std::string_view trimmed = trimBlanks(line);
+    const std::string_view trimmed = trimBlanks(line->text);
     if (trimmed.empty() || trimmed.front() == '#') continue;
     std::istringstream fields{std::string(trimmed)};
     std::string nText, mText, cText, sText, extra;

@@ -18,13 +18,6 @@ std::string_view trimBlanks(std::string_view text) {
   return text;
 }
 
-std::string upperCase(std::string_view text) {
-  std::string upper(text);
-  for (char& ch : upper)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  return upper;
-}
-
 std::optional<double> parseNumber(std::string_view text) {
   // Check the syntax first, building the form that from_chars accepts
   // (no leading '+', exponent letter 'e').

@@ -17,9 +17,6 @@ namespace tavo {
 // text without leading and trailing blanks and tabs.
 std::string_view trimBlanks(std::string_view text);
 
-// ASCII upper case, for the keyword comparisons.
-std::string upperCase(std::string_view text);
-
 // The value of a number field (already trimmed), or nothing when the text is
 // not a number of the syntax above or lies outside the range of a double.
 std::optional<double> parseNumber(std::string_view text);

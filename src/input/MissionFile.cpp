@@ -9,20 +9,18 @@
 #include <utility>
 #include <vector>
 
-#include "astro/AngleHelpers.hpp"
 #include "astro/Calendar.hpp"
-#include "astro/SiderealTime.hpp"
-#include "input/DosFileName.hpp"
-#include "input/GravityFile.hpp"
+#include "dosfiles/DosFiles.hpp"
+#include "dosfiles/DosNames.hpp"
+#include "dosfiles/DosText.hpp"
+#include "dynamics/GravityTables.hpp"
+#include "dynamics/Integrator.hpp"
 #include "input/InputFields.hpp"
 #include "input/MissionTemplate.hpp"
-#include "orbit/MeanElements.hpp"
 
 namespace tavo {
 
 namespace {
-
-constexpr char dosEndOfFile = '\x1a';
 
 // Carries a refusal from deep inside the line reading up to readMissionFile.
 struct Refusal {
@@ -141,7 +139,7 @@ struct MissionLines {
 
   // A keyword switch: the text upper-cased and compared exactly.
   bool keyword(int lineNumber, const char* keyword, const std::string& what) const {
-    return upperCase(text(lineNumber, what)) == keyword;
+    return toUpperAscii(text(lineNumber, what)) == keyword;
   }
 };
 
@@ -156,51 +154,25 @@ constexpr std::size_t maxLineLength = std::size_t{1} << 16;
 // as one such line), is refused.
 std::optional<InputError> readTemplateLines(std::istream& in, const std::string& fileName,
                                             std::vector<std::string>& lines) {
-  std::string line;
+  const DosLineOptions options{maxLineLength, true};
   while (static_cast<int>(lines.size()) < missionLine::lastLine) {
     const int lineNumber = static_cast<int>(lines.size()) + 1;
-    line.clear();
-    bool any = false;
-    for (int c; (c = in.get()) != std::char_traits<char>::eof();) {
-      any = true;
-      if (c == '\n') break;
-      if (line.size() >= maxLineLength)
-        return InputError{fileName, lineNumber,
-                          "the line is longer than " + std::to_string(maxLineLength) +
-                              " characters; no line of a mission is"};
-      line += static_cast<char>(c);
-    }
-    if (!any) break;
-    const std::size_t mark = line.find(dosEndOfFile);
-    if (mark != std::string::npos) line.resize(mark);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.find('\r') != std::string::npos)
+    std::optional<DosLine> line = readDosLine(in, options);
+    if (!line) break;
+    if (line->tooLong)
+      return InputError{fileName, lineNumber,
+                        "the line is longer than " + std::to_string(maxLineLength) +
+                            " characters; no line of a mission is"};
+    if (line->text.find('\r') != std::string::npos)
       return InputError{fileName, lineNumber,
                         "a carriage return stands inside the line: the lines of the file end in CR "
                         "alone; save it with CR LF (or LF) line ends"};
-    if (mark != std::string::npos) {
-      if (!line.empty()) lines.push_back(line);
+    if (line->endOfFileMark) {
+      if (!line->text.empty()) lines.push_back(std::move(line->text));
       break;
     }
-    lines.push_back(line);
+    lines.push_back(std::move(line->text));
   }
-  return std::nullopt;
-}
-
-// The gravity file that name means: relative names from the current folder,
-// then from each data folder in turn.
-std::optional<std::filesystem::path> findGravityFile(const std::string& name,
-                                                     const MissionReadOptions& options) {
-  if (auto found = findDosFile(name, options.currentFolder)) return found;
-  // Something else of that name (a folder, a pipe) is no missing file that
-  // the installed one may stand in for: it is refused. Reading a pipe would
-  // wait for a writer.
-  if (auto entry = findDosEntry(name, options.currentFolder))
-    throw Refusal{InputError{name, 0, "the file is " + entryKindWords(*entry) +
-                                          ", not a regular file; a gravity file must be one"}};
-  if (std::filesystem::path(name).is_absolute()) return std::nullopt;
-  for (const std::filesystem::path& folder : options.dataFolders)
-    if (auto found = findDosFile(name, folder)) return found;
   return std::nullopt;
 }
 
@@ -231,6 +203,11 @@ void readValues(const MissionLines& in, RunSettings& s) {
     in.refuse(L::searchStep, "expected a search step above 0 seconds in event mode, found " +
                                  foundText(in.line(L::searchStep, "")));
   s.integrationTolerance = in.number(L::integrationTolerance, "integration tolerance");
+  // The step control cannot meet a tolerance below the precision of a
+  // double, and rejects every step above 1 (Integrator.hpp).
+  if (!(s.integrationTolerance >= minimumTolerance && s.integrationTolerance <= maximumTolerance))
+    in.refuse(L::integrationTolerance, "expected an integration tolerance from 2.2e-16 to 1, found " +
+                                           foundText(in.line(L::integrationTolerance, "")));
   s.rootTolerance = in.number(L::rootTolerance, "root-finder tolerance, seconds");
 
   s.siteLatitude = in.number(L::siteLatitude, "site geodetic latitude, degrees");
@@ -378,7 +355,6 @@ void checkRunTimes(const MissionLines& in, const RunSettings& s) {
 }  // namespace
 
 MissionReadResult readMissionFile(const std::string& fileName, RunSettings& settings,
-                                  GravityTables& gravity, OrbitalElements& osculating,
                                   const MissionReadOptions& options) {
   MissionReadResult result;
   const std::optional<std::filesystem::path> path = findDosFile(fileName, options.currentFolder);
@@ -413,9 +389,6 @@ MissionReadResult readMissionFile(const std::string& fileName, RunSettings& sett
   // Everything goes into copies first: a refused file changes nothing.
   RunSettings s;
   s.inputFileName = fileName;
-  s.j2 = settings.j2;
-  GravityTables g = gravity;
-  OrbitalElements el = osculating;
   try {
     readValues(in, s);
     result.summaryPauseSeconds = s.summaryPauseSeconds;
@@ -423,58 +396,16 @@ MissionReadResult readMissionFile(const std::string& fileName, RunSettings& sett
     // Derived values, in the order that their uses require.
     s.epochTime = 3600.0 * s.epochHours + 60.0 * s.epochMinutes + s.epochSecondsOfMinute;
     s.julianDate0 = julianDate(s.epochMonth, s.epochDay, s.epochYear, 0.0, result.dateDoesNotExist);
-    s.gst0 = apparentSiderealTime(s.julianDate0);
     s.finalTime = secondsPerDay * s.durationDays + s.epochTime;
     s.printStep = 60.0 * s.printStepMinutes;
     checkRunTimes(in, s);
-    // Used only with drag on, where the mass is known to be positive.
-    s.ballisticFactor =
-        s.spacecraftMass != 0.0 ? 1e-6 * s.dragCoefficient * s.dragArea / s.spacecraftMass : 0.0;
 
-    // A missing gravity file is silent: the tables and j2 keep their values.
-    result.gravityFile = findGravityFile(s.gravityFileName, options);
-    if (result.gravityFile) {
-      const auto error = options.readGravity ? options.readGravity(*result.gravityFile, s.gravityFileName, g)
-                                             : readGravityFile(*result.gravityFile, s.gravityFileName, g);
-      if (error) throw Refusal{*error};
-      s.j2 = -g.c[2][0];
-    }
-
-    // The mean conversion uses j2, mu and earthRadius: after the gravity file.
-    const auto& e0 = s.initialElements;
-    const double inclination = e0[2] * degreesToRadians;
-    const double argumentOfPerigee = e0[3] * degreesToRadians;
-    const double raan = e0[4] * degreesToRadians;
-    const double trueAnomaly = e0[5] * degreesToRadians;
-    if (s.initialElementsKind == ElementsKind::osculating) {
-      setClassicalElements(el, e0[0], e0[1], inclination, argumentOfPerigee, raan, trueAnomaly);
-    } else {
-      OrbitalElements converted;
-      if (meanToOsculating(e0[0], e0[1], inclination, argumentOfPerigee, raan, trueAnomaly,
-                           s.orbitConstants(), converted) != ElementsResult::closedOrbit)
-        throw Refusal{InputError{fileName, missionLine::semimajorAxis,
-                                 "the mean elements of lines 74 to 89 give no closed osculating orbit"}};
-      for (int k = semimajorAxisField; k <= trueAnomalyField; ++k) el[k] = converted[k];
-    }
-
-    const auto& out = s.outputFiles;
-    const EventGeometry eventGeometry = eventKind(s.eventCode).geometry;
-    s.siteNeeded = (s.plotsEnabled && s.plotQuantity >= 21 && s.plotQuantity <= 24) ||
-                   out[4].enabled || eventGeometry == EventGeometry::site;
-    s.shadowNeeded = (s.plotsEnabled && s.plotQuantity >= 25 && s.plotQuantity <= 28) ||
-                     out[3].enabled || eventGeometry == EventGeometry::shadow;
-    s.sensorNeeded = out[5].enabled || eventGeometry == EventGeometry::sensor;
-    s.anyOutputFile = false;
-    for (const OutputFile& f : out) s.anyOutputFile = s.anyOutputFile || f.enabled;
   } catch (const Refusal& refusal) {
     result.error = refusal.error;
-    result.gravityFile.reset();
     return result;
   }
 
   settings = std::move(s);
-  gravity = g;
-  osculating = el;
   return result;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Reading a mission file: the fixed 218-line template, the gravity
-// coefficient file it names, the derived run values and the initial orbit.
+// Reading a mission file: the fixed 218-line template, the values it holds
+// and the run times derived from them.
 
 #include <filesystem>
 #include <functional>
@@ -8,10 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "dynamics/GravityTables.hpp"
+#include "dosfiles/DataPath.hpp"
 #include "input/InputError.hpp"
 #include "input/RunSettings.hpp"
-#include "orbit/OrbitalElements.hpp"
 
 namespace tavo {
 
@@ -19,9 +18,9 @@ struct MissionReadOptions {
   // The folder that relative names (the mission file's own and the gravity
   // file's) are taken from; empty: the current directory, as DOS did.
   std::filesystem::path currentFolder;
-  // Folders searched, in order, for a gravity file with a relative name that
-  // the current folder does not hold (the installed data folder).
-  std::vector<std::filesystem::path> dataFolders;
+  // Its folders are searched, in order, for a gravity file with a relative
+  // name that the current folder does not hold (the installed data folder).
+  DataPath dataPath;
   // Reads the gravity file that was found, as readGravityFile does (which is
   // used when this is empty); a batch hands every mission one reading of it.
   std::function<std::optional<InputError>(const std::filesystem::path& path, const std::string& shownName,
@@ -39,8 +38,8 @@ struct MissionReadResult {
   // The summary pause of the file (line 154), s, once its values are read,
   // also when it is refused later: the date warning waits this long.
   double summaryPauseSeconds = 0.0;
-  // The gravity coefficient file that was read; empty when none was found
-  // (then the tables and j2 kept their values, without a message).
+  // The gravity coefficient file that the set-up read; empty when none was
+  // found (then the tables and j2 kept their values, without a message).
   std::optional<std::filesystem::path> gravityFile;
   // The mission file that was read, as found on disk.
   std::optional<std::filesystem::path> missionFile;
@@ -49,30 +48,27 @@ struct MissionReadResult {
 };
 
 // Reads the mission file fileName (names are matched as DOS names, see
-// DosFileName.hpp) into settings, the gravity file it names into gravity,
-// and the initial orbit into fields 1..6 of osculating (a km, e, angles rad).
-//
-// settings is filled anew; only j2 keeps its value when no gravity file is
-// found, and gravity keeps every entry the gravity file does not name. The
-// other fields of osculating are left as they were.
+// dosfiles/DosFiles.hpp) into settings: the file's values and the times
+// derived from them. settings is filled anew (j2 and gst0, which the set-up
+// derives, are 0). The gravity file it names and the initial orbit are the
+// set-up's (mission/MissionLoading.hpp, readMission); gravityFile stays empty.
 //
 // A file that cannot be read, ends before line 218 or holds a value line that
 // is not what its line must hold is refused with an InputError naming the
-// file, the line and what was expected; so are a gravity file with a broken
-// record and an initial orbit that is not closed (a <= 0, e outside [0, 1),
-// or mean elements whose osculating orbit is not closed). Values that would
+// file, the line and what was expected; so is an initial orbit that is not
+// closed (a <= 0, e outside [0, 1)). Values that would
 // make a run loop for ever, divide by zero or index outside a table are
 // refused the same way, at their line: a print step <= 0 in fixed-step mode,
 // a search step <= 0 in event mode, mu <= 0, an inverse flattening of 0, a
 // mass <= 0 with drag on, a plot quantity outside 1..28 with plots on, a
-// negative largest degree or order, an output file that is on without a name.
-// A mission or gravity file that is not a regular file (a folder, a pipe, a
+// negative largest degree or order, an output file that is on without a name,
+// an integration tolerance the step control cannot meet (outside 2.2e-16..1).
+// A mission file that is not a regular file (a folder, a pipe, a
 // device) is refused as such, and so are a line longer than 65536 characters
 // (reading stops there), a carriage return inside a line (a file whose lines
 // end in CR alone) and control characters in a file name.
-// On any refusal settings, gravity and osculating are left untouched.
+// On any refusal settings is left untouched.
 MissionReadResult readMissionFile(const std::string& fileName, RunSettings& settings,
-                                  GravityTables& gravity, OrbitalElements& osculating,
                                   const MissionReadOptions& options = {});
 
 }  // namespace tavo

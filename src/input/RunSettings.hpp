@@ -1,5 +1,8 @@
 #pragma once
-// Everything a mission file says, and the values derived from it at reading.
+// Everything a mission file says, in the file's units, with the run times
+// the reader derives from it (epochTime, julianDate0, finalTime, printStep,
+// flattening) and the two values the set-up adds when it reads the gravity
+// file and the epoch (j2, gst0: mission/MissionLoading.hpp).
 //
 // Filled completely by each reading of a mission file and not changed by a
 // run. The output tables, the summary and the status display read it; the
@@ -71,7 +74,6 @@ struct RunSettings {
   double solarFlux = 0.0;         // 1e-22 W m^-2 Hz^-1 (solar flux units), daily 10.7 cm flux
   double solarFluxAverage = 0.0;  // 1e-22 W m^-2 Hz^-1, averaged 10.7 cm flux
   double geomagneticIndex = 0.0;  // planetary index Ap, 2 nT units
-  double ballisticFactor = 0.0;  // km^2/kg: 1e-6 Cd A / m
 
   bool srpEnabled = false;
   double srpCoefficient = 0.0;  // dimensionless, reflectivity Cr
@@ -89,12 +91,12 @@ struct RunSettings {
   // vector, shadow, ground site, Sun and Moon sensor.
   std::array<OutputFile, 6> outputFiles{};
 
-  // Derived from the outputs, the plot and the event code: which geometries
-  // the run evaluates, and whether any table is written.
-  bool siteNeeded = false;
-  bool shadowNeeded = false;
-  bool sensorNeeded = false;
-  bool anyOutputFile = false;
+  // Whether any output table is written.
+  bool anyOutputFile() const {
+    for (const OutputFile& f : outputFiles)
+      if (f.enabled) return true;
+    return false;
+  }
 
   OrbitConstants orbitConstants() const { return {mu, earthRadius, flattening, j2, gst0}; }
 

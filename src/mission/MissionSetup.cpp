@@ -18,6 +18,11 @@ EarthModel earthModelOf(const RunSettings& s) {
   return earth;
 }
 
+double ballisticFactorOf(const RunSettings& s) {
+  // Used only with drag on, where the reader has made sure the mass is positive.
+  return s.spacecraftMass != 0.0 ? 1e-6 * s.dragCoefficient * s.dragArea / s.spacecraftMass : 0.0;
+}
+
 GravityModel gravityModelOf(const RunSettings& s) {
   const EarthModel earth = earthModelOf(s);
   return {earth.mu, earth.earthRadius, earth.j2, earth.gst0, s.gravityMaxDegree, s.gravityMaxOrder};
@@ -29,7 +34,7 @@ ForceModels forceModelsOf(const RunSettings& s) {
   forces.gravity = gravityModelOf(s);
   forces.drag.enabled = s.dragEnabled;
   forces.drag.atmosphereModel = s.atmosphereModel;
-  forces.drag.ballisticFactor = s.ballisticFactor;
+  forces.drag.ballisticFactor = ballisticFactorOf(s);
   forces.drag.activity = {s.solarFlux, s.solarFluxAverage, s.geomagneticIndex};
   forces.radiationPressure.enabled = s.srpEnabled;
   forces.radiationPressure.coefficient = s.srpCoefficient;
@@ -57,9 +62,15 @@ OutputPlan outputPlanOf(const RunSettings& s) {
   plan.printStep = s.printStep;
   plan.julianDate0 = s.julianDate0;
   plan.meanElements = s.outputElementsKind == ElementsKind::mean;
-  plan.siteNeeded = s.siteNeeded;
-  plan.shadowNeeded = s.shadowNeeded;
-  plan.sensorNeeded = s.sensorNeeded;
+  // The geometries the tables, the plot and the event code read.
+  const auto& out = s.outputFiles;
+  const bool plotted = s.plotsEnabled;
+  const EventGeometry eventGeometry = eventKind(s.eventCode).geometry;
+  plan.siteNeeded = (plotted && s.plotQuantity >= 21 && s.plotQuantity <= 24) || out[4].enabled ||
+                    eventGeometry == EventGeometry::site;
+  plan.shadowNeeded = (plotted && s.plotQuantity >= 25 && s.plotQuantity <= 28) || out[3].enabled ||
+                      eventGeometry == EventGeometry::shadow;
+  plan.sensorNeeded = out[5].enabled || eventGeometry == EventGeometry::sensor;
   return plan;
 }
 

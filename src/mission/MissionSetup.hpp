@@ -19,6 +19,10 @@ EarthModel earthModelOf(const RunSettings& settings);
 // The geopotential of the mission: its truncation and the constants it uses.
 GravityModel gravityModelOf(const RunSettings& settings);
 
+// km^2/kg: 1e-6 Cd A / m of the drag coefficient, area (m^2) and mass (kg);
+// 0 for a mass of 0.
+double ballisticFactorOf(const RunSettings& settings);
+
 // Every force term's record: geopotential, drag, radiation pressure, Sun and Moon.
 ForceModels forceModelsOf(const RunSettings& settings);
 

@@ -7,12 +7,12 @@
 #include <cerrno>
 #include <limits>
 
-#include "platform/DosFiles.hpp"
+#include "dosfiles/DosFiles.hpp"
 
 namespace tavo {
 
 std::unique_ptr<DosByteFile> DosByteFile::open(std::string_view name) {
-  const auto path = resolveDosPath(name);
+  const auto path = findDosFile(name);
   if (!path) return nullptr;
   // O_NONBLOCK: should the name have become a FIFO since it was found, the
   // open must not wait for a writer; the test below then refuses it.

@@ -27,7 +27,7 @@ class ByteFile {
 };
 
 // A regular file named as DOS names it (case-insensitive, see
-// platform/DosFiles.hpp), opened read-only; closed when destroyed.
+// dosfiles/DosFiles.hpp), opened read-only; closed when destroyed.
 class DosByteFile final : public ByteFile {
  public:
   // Nothing when no regular file of that name exists or it cannot be opened.

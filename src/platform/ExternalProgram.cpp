@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "platform/DosFiles.hpp"
+#include "dosfiles/DosFiles.hpp"
 
 namespace tavo {
 
@@ -50,7 +50,7 @@ bool programInPath(const std::string& program) {
 EditorChoice chooseEditor(const std::function<std::optional<std::string>(const std::string&)>& env,
                           const std::function<bool(const std::string&)>& inPath) {
   EditorChoice choice;
-  if (auto p = resolveDosPath(editorProgramName)) {
+  if (auto p = findDosFile(editorProgramName)) {
     std::string path = p->string();
     if (path.find('/') == std::string::npos) path = "./" + path;
     choice.argv = {path};

@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <ctime>
 
+#include "dosfiles/DosNames.hpp"
+
 extern char** environ;
 
 namespace tavo {
@@ -192,8 +194,7 @@ void PrinterPorts::closeAll() {
 }
 
 int printerPortFromDeviceName(std::string_view name) {
-  std::string n;
-  for (char c : name) n += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  std::string n = toUpperAscii(name);
   if (!n.empty() && n.back() == ':') n.pop_back();
   if (n == "PRN") return 1;
   if (n.size() == 4 && n.compare(0, 3, "LPT") == 0 && n[3] >= '1' && n[3] <= '3') return n[3] - '0';

@@ -8,7 +8,8 @@
 #include <cerrno>
 #include <system_error>
 
-#include "platform/DosFiles.hpp"
+#include "dosfiles/DosFiles.hpp"
+#include "dosfiles/DosNames.hpp"
 
 namespace tavo {
 
@@ -37,7 +38,7 @@ FileKey keyOf(const struct stat& info) {
 }  // namespace
 
 std::string dosCreationPath(std::string_view name) {
-  if (auto existing = resolveDosPath(name)) return existing->string();
+  if (auto existing = findDosFile(name)) return existing->string();
   std::string path(name);
   for (char& c : path) {
     if (c == '\\') c = '/';

@@ -11,9 +11,10 @@
 
 #include "astro/AngleHelpers.hpp"
 #include "astro/Calendar.hpp"
+#include "dosfiles/DosNames.hpp"
 #include "orbit/ElementConversions.hpp"
 #include "input/InputError.hpp"
-#include "platform/DosFiles.hpp"
+#include "dosfiles/DosFiles.hpp"
 #include "platform/TableFileOpening.hpp"
 #include "reports/Picture.hpp"
 

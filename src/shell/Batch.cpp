@@ -17,8 +17,10 @@
 #include <sstream>
 #include <thread>
 
+#include "dosfiles/DosNames.hpp"
 #include "input/MissionFile.hpp"
-#include "platform/DosFiles.hpp"
+#include "mission/MissionLoading.hpp"
+#include "dosfiles/DosFiles.hpp"
 #include "platform/TableFileOpening.hpp"
 #include "shell/AdapterSetting.hpp"
 #include "shell/BatchReadings.hpp"
@@ -119,9 +121,7 @@ struct BatchMission {
 // anyway, and two such names are still told apart as DOS would.
 FileKey tableKey(const std::string& name) {
   if (auto key = tableFileKey(name)) return *key;
-  std::string slashes = name;
-  std::replace(slashes.begin(), slashes.end(), '\\', '/');
-  return FileKey{0, 0, toUpperAscii(fs::absolute(fs::path(slashes)).lexically_normal().string())};
+  return FileKey{0, 0, fileIdentity(name)};
 }
 
 bool readMission(BatchMission& mission, BatchReadings& shared) {
@@ -135,7 +135,7 @@ bool readMission(BatchMission& mission, BatchReadings& shared) {
   options.readGravity = [&shared](const fs::path& path, const std::string& shownName, GravityTables& tables) {
     return shared.readGravity(path, shownName, tables);
   };
-  const MissionReadResult read = readMissionFile(mission.name, context.settings, context.gravity,
+  const MissionReadResult read = readMission(mission.name, context.settings, context.gravity,
                                                  context.osculatingElements, options);
   if (read.error) {
     // A fault of a file the mission needs (its gravity file) names the

@@ -1,7 +1,8 @@
 #include "shell/BatchReadings.hpp"
 
 #include "input/GravityFile.hpp"
-#include "platform/DosFiles.hpp"
+#include "dosfiles/DataPath.hpp"
+#include "dosfiles/DosFiles.hpp"
 
 namespace tavo {
 
@@ -20,7 +21,7 @@ bool allZero(const GravityTables& tables) {
 }  // namespace
 
 BatchReadings::BatchReadings() {
-  if (const auto path = findDataFile("ATMOS76.DAT")) atmosphere_ = loadAtmosphereTable(path->string());
+  if (const auto path = programDataPath().find("ATMOS76.DAT")) atmosphere_ = loadAtmosphereTable(path->string());
 }
 
 std::optional<InputError> BatchReadings::readGravity(const std::filesystem::path& path,

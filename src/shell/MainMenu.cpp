@@ -4,7 +4,6 @@
 #include "console/KeyInput.hpp"
 #include "console/LineInput.hpp"
 #include "console/ScreenHelpers.hpp"
-#include "platform/DosFiles.hpp"
 #include "platform/ExternalProgram.hpp"
 
 #ifndef TAVO_VERSION
@@ -106,7 +105,7 @@ void drawTitleScreen(Console& console) {
 }
 
 std::string loadStartupAtmosphere(ProgramContext& context) {
-  const auto path = findDataFile("ATMOS76.DAT");
+  const auto path = context.dataPath.find("ATMOS76.DAT");
   if (!path) return {};
   AtmosphereTableLoad load = loadAtmosphereTable(path->string());
   context.atmosphere = load.table;
@@ -151,7 +150,7 @@ void runMainMenu(ProgramContext& ctx, const MenuActions& actions) {
     // invalid selection.
     if (reloadPrinter) {
       ctx.abortRequested = false;
-      const auto fault = loadPrinterConfig(ctx.printerConfig);
+      const auto fault = loadPrinterConfig(ctx.printerConfig, ctx.dataPath);
       std::string notice = fault.value_or("");
       if (notice == ctx.printerConfigNotice) notice.clear();
       else ctx.printerConfigNotice = fault.value_or("");

@@ -6,8 +6,10 @@
 #include "console/ScreenHelpers.hpp"
 #include "console/ScreenPrint.hpp"
 #include "console/PrinterConfig.hpp"
+#include "dosfiles/DataPath.hpp"
 #include "input/MissionFile.hpp"
-#include "platform/DosFiles.hpp"
+#include "mission/MissionLoading.hpp"
+#include "dosfiles/DosFiles.hpp"
 
 namespace tavo {
 
@@ -52,7 +54,7 @@ void showInputError(Console& console, const InputError& error) {
 
 MissionReadOptions programMissionReadOptions() {
   MissionReadOptions options;
-  options.dataFolders = dataFolders();
+  options.dataPath = programDataPath();
   return options;
 }
 
@@ -69,7 +71,7 @@ bool readMissionForRun(ProgramContext& context, const std::string& fileName) {
   // The file selection left its 12-character list entry here; output file
   // headers show it so, trailing blanks included.
   const std::string listEntry = context.settings.inputFileName;
-  const MissionReadResult result = readMissionFile(fileName, context.settings, context.gravity,
+  const MissionReadResult result = readMission(fileName, context.settings, context.gravity,
                                                    context.osculatingElements, options);
   // The date is checked before the gravity file is read, so its warning
   // comes first even when the gravity file then turns out broken.
@@ -93,8 +95,8 @@ std::vector<FileRead> filesReadByMission(const std::string& missionName, const R
     files.push_back({"the gravity file " + shownFileName(settings.gravityFileName) + " of " + shownFileName(missionName),
                      *read.gravityFile});
   }
-  if (auto atmosphere = findDataFile("ATMOS76.DAT")) files.push_back({"the atmosphere table ATMOS76.DAT", *atmosphere});
-  if (auto printer = findDataFile(printerConfigFileName)) {
+  if (auto atmosphere = programDataPath().find("ATMOS76.DAT")) files.push_back({"the atmosphere table ATMOS76.DAT", *atmosphere});
+  if (auto printer = programDataPath().find(printerConfigFileName)) {
     files.push_back({std::string("the printer settings ") + printerConfigFileName, *printer});
   }
   return files;

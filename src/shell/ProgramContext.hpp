@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/PrinterConfig.hpp"
+#include "dosfiles/DataPath.hpp"
 #include "dynamics/AtmosphereTable.hpp"
 #include "graphics/GraphicsState.hpp"
 #include "dynamics/GravityTables.hpp"
@@ -25,6 +26,8 @@ struct ProgramContext {
   explicit ProgramContext(Console& c) : console(c) {}
 
   Console& console;
+  // Where data files are looked for (ATMOS76.DAT, PRINTER.DAT, gravity files).
+  DataPath dataPath = programDataPath();
   RunSettings settings;
   GravityTables gravity;
   OrbitalElements osculatingElements;

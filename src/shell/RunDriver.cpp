@@ -62,7 +62,7 @@ class ProgramRunObservers : public RunObserver {
   }
 
   std::optional<std::string> openingOutputs(const RunPoint& epoch) override {
-    if (!settings_.anyOutputFile) return std::nullopt;
+    if (!settings_.anyOutputFile()) return std::nullopt;
     static const std::vector<FileRead> nothingRead;
     const std::vector<FileRead>& filesRead = context_.filesRead ? *context_.filesRead : nothingRead;
     if (auto error = openOutputFiles(tables_, settings_, epoch.t, epoch.osculating, epoch.mean, epoch.geometry,
@@ -81,7 +81,7 @@ class ProgramRunObservers : public RunObserver {
   }
 
   std::optional<std::string> outputPoint(const RunPoint& point, bool lastPrintTime) override {
-    if (settings_.anyOutputFile) {
+    if (settings_.anyOutputFile()) {
       if (auto error = writeDataRows(tables_, settings_, point.t, point.elements, point.geometry)) {
         if (error->writeFailed) failedFile_ = error->fileNumber;
         return error->message;

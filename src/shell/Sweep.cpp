@@ -12,11 +12,14 @@
 #include <optional>
 #include <sstream>
 
-#include "input/DosFileName.hpp"
+#include "dosfiles/DosFiles.hpp"
+#include "dosfiles/DosNames.hpp"
+#include "shell/FileIdentity.hpp"
 #include "input/InputFields.hpp"
 #include "input/MissionFile.hpp"
+#include "mission/MissionLoading.hpp"
 #include "input/MissionTemplate.hpp"
-#include "platform/DosFiles.hpp"
+#include "dosfiles/DosFiles.hpp"
 #include "shell/MissionReading.hpp"
 
 namespace tavo {
@@ -147,11 +150,7 @@ std::optional<std::string> readWholeFile(const fs::path& path) {
 
 // The comparison key of a file name as DOS compares names: letter case and
 // the folder separator do not count, nor the way to the current folder.
-std::string nameKey(const std::string& name) {
-  std::string slashes = name;
-  std::replace(slashes.begin(), slashes.end(), '\\', '/');
-  return toUpperAscii(fs::absolute(fs::path(slashes)).lexically_normal().string());
-}
+std::string nameKey(const std::string& name) { return fileIdentity(name); }
 
 // name split at its last folder separator: (folder with the separator, file).
 std::pair<std::string, std::string> splitFolderPart(const std::string& name) {
@@ -276,7 +275,7 @@ class Sweep {
     GravityTables gravity;
     OrbitalElements elements;
     const MissionReadResult read =
-        readMissionFile(request_.templateName, settings, gravity, elements, programMissionReadOptions());
+        readMission(request_.templateName, settings, gravity, elements, programMissionReadOptions());
     if (read.error) return refuse(sweepInputRefused, "template " + read.error->message());
     templatePath_ = *read.missionFile;
     const std::optional<std::string> bytes = readWholeFile(templatePath_);
@@ -308,17 +307,17 @@ class Sweep {
     std::map<int, std::string> lineOwner;      // whole-line field of a template line
     for (std::size_t column = 0; column < header.fields.size(); ++column) {
       const std::string name(trimBlanks(header.fields[column]));
-      const std::string key = upperCase(name);
+      const std::string key = toUpperAscii(name);
       if (name.empty()) return refuse(sweepInputRefused, atLine(header.lineNumber) + "column " + std::to_string(column + 1) + " has no field name");
       if (seen.count(key))
         return refuse(sweepInputRefused, atLine(header.lineNumber) + "the field \"" + name + "\" is named twice");
       seen[key] = column;
-      if (key == upperCase(missionColumn)) {
+      if (key == toUpperAscii(missionColumn)) {
         missionColumn_ = column;
         continue;
       }
       const auto f = std::find_if(fields.begin(), fields.end(),
-                                  [&](const SweepField& field) { return upperCase(field.name) == key; });
+                                  [&](const SweepField& field) { return toUpperAscii(field.name) == key; });
       if (f == fields.end())
         return refuse(sweepInputRefused, atLine(header.lineNumber) + "\"" + name +
                                              "\" is not a field of a mission (tavo sweep --fields lists them)");
@@ -403,7 +402,7 @@ class Sweep {
       RunSettings settings;
       GravityTables gravity;
       OrbitalElements elements;
-      const MissionReadResult read = readMissionFile(candidate.string(), settings, gravity, elements, options);
+      const MissionReadResult read = readMission(candidate.string(), settings, gravity, elements, options);
       if (read.error) {
         // A fault of the mission itself is said at its line; one of a file it
         // names (its gravity file) names that file.

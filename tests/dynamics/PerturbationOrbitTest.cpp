@@ -39,7 +39,9 @@ TEST(DragDecay, CircularOrbitAt300KmLosesSemimajorAxisAtTheAnalyticRate) {
   s.flattening = 1.0 / 298.257;
   s.dragEnabled = true;
   s.atmosphereModel = 1;
-  s.ballisticFactor = 1e-6 * 2.2 * 10.0 / 1000.0;
+  s.dragCoefficient = 2.2;
+  s.dragArea = 10.0;
+  s.spacecraftMass = 1000.0;
   s.integrationTolerance = 1e-11;
   ForceModel model = makeForceModel(forceModelsOf(s), testing::egm96(), &load.table);
 
@@ -54,7 +56,7 @@ TEST(DragDecay, CircularOrbitAt300KmLosesSemimajorAxisAtTheAnalyticRate) {
 
   const double rho = us1976Density(load.table, 300.0);
   const double wind = 1.0 - omega * a0 / v;
-  const double predicted = -2.0 * pi * rho * s.ballisticFactor * a0 * a0 * wind * wind;
+  const double predicted = -2.0 * pi * rho * ballisticFactorOf(s) * a0 * a0 * wind * wind;
   const double measured = (semimajorAxis(x, s.mu) - a0) / revolutions;
   // Measured -104.0 m per revolution against -103.7 m predicted; the density
   // rises by about 1 % over the 0.3 km lost, so 3 % is a fair bound.

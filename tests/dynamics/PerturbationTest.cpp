@@ -26,7 +26,8 @@ RunSettings baseSettings() {
   RunSettings s = testing::egm96Settings(0, 0);
   s.flattening = 1.0 / 298.257;
   s.julianDate0 = jd0;
-  s.ballisticFactor = 1e-6 * 2.2 * 10.0 / 1000.0;
+  s.dragCoefficient = 2.2;
+  s.dragArea = 10.0;
   s.spacecraftMass = 1000.0;
   s.srpCoefficient = 1.3;
   s.srpArea = 12.0;
@@ -61,7 +62,7 @@ TEST(DragAcceleration, OpposesTheVelocityRelativeToTheRotatingAtmosphere) {
   const Vector3 w{0.0, 7.6 - omega * 6778.0, 1.0};
   const double speed = norm(w);
   for (int i = 0; i < 3; ++i)
-    EXPECT_NEAR(model.dragAccel[i], -0.5 * 1000.0 * s.ballisticFactor * speed * w[i], 1e-20) << i;
+    EXPECT_NEAR(model.dragAccel[i], -0.5 * 1000.0 * ballisticFactorOf(s) * speed * w[i], 1e-20) << i;
 }
 
 TEST(DragAcceleration, JacchiaStartsAt90KmAndAltitudeIsGeodetic) {

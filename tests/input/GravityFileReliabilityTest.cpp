@@ -11,7 +11,7 @@
 #include <streambuf>
 #include <string>
 
-#include "input/DosFileName.hpp"
+#include "dosfiles/DosFiles.hpp"
 #include "input/GravityFile.hpp"
 #include "support/ScratchFolder.hpp"
 

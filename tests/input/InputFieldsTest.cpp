@@ -45,10 +45,9 @@ TEST(InputFields, WholeNumbersRoundToNearestTiesToEven) {
     EXPECT_FALSE(roundToInt16(x).has_value()) << x;
 }
 
-TEST(InputFields, TrimAndUpperCase) {
+TEST(InputFields, Trim) {
   EXPECT_EQ(trimBlanks(" \t EVENT  \t"), "EVENT");
   EXPECT_EQ(trimBlanks("   "), "");
-  EXPECT_EQ(upperCase("Osculating-1x"), "OSCULATING-1X");
 }
 
 }  // namespace

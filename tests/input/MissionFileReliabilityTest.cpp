@@ -11,6 +11,7 @@
 
 #include "ChildProcess.hpp"
 #include "input/MissionFile.hpp"
+#include "mission/MissionLoading.hpp"
 #include "input/MissionFixture.hpp"
 
 namespace tavo {
@@ -25,7 +26,7 @@ std::string readingMessage(const test::MissionFixture& mission) {
   GravityTables gravity;
   OrbitalElements osculating;
   const MissionReadResult result =
-      readMissionFile("TEST.IN", settings, gravity, osculating, {folder.path(), {}});
+      readMission("TEST.IN", settings, gravity, osculating, {folder.path(), {}});
   return result.error ? result.error->message() : "";
 }
 
@@ -126,7 +127,7 @@ TEST(MissionFileReliability, AHugeLineIsRefusedWithoutReadingItIntoMemory) {
     GravityTables gravity;
     OrbitalElements osculating;
     const MissionReadResult result =
-        readMissionFile("HUGE.IN", settings, gravity, osculating, {folder.path(), {}});
+        readMission("HUGE.IN", settings, gravity, osculating, {folder.path(), {}});
     return std::pair(0, std::to_string(statusKilobytes("VmHWM") - before) + "\n" +
                             (result.error ? result.error->message() : "read"));
   }).report;

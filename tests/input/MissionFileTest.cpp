@@ -1,4 +1,6 @@
 #include "input/MissionFile.hpp"
+#include "mission/MissionLoading.hpp"
+#include "mission/MissionSetup.hpp"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +33,7 @@ Reading readFixture(const MissionFixture& mission, int lineCount = L::lastLine) 
   ScratchFolder folder;
   mission.write(folder.path(), "TEST.IN", lineCount);
   Reading r;
-  r.result = readMissionFile("TEST.IN", r.settings, r.gravity, r.osculating, {folder.path(), {}});
+  r.result = readMission("TEST.IN", r.settings, r.gravity, r.osculating, {folder.path(), {}});
   return r;
 }
 
@@ -43,8 +45,8 @@ TEST(MissionFile, ReadsTheSampleMissionIntoEveryField) {
   RunSettings s;
   GravityTables g;
   OrbitalElements el;
-  const auto result = readMissionFile(TAVO_TEST_DATA_DIR "/SAMPLE.IN", s, g, el,
-                                      {{}, {test::projectDataFile("").parent_path()}});
+  const auto result = readMission(TAVO_TEST_DATA_DIR "/SAMPLE.IN", s, g, el,
+                                      {{}, {{test::projectDataFile("").parent_path()}}});
   ASSERT_TRUE(result.ok()) << result.error->message();
   EXPECT_FALSE(result.dateDoesNotExist);
   ASSERT_TRUE(result.gravityFile.has_value());  // EGM96.GRV, found in the data folder
@@ -91,7 +93,7 @@ TEST(MissionFile, ReadsTheSampleMissionIntoEveryField) {
   EXPECT_EQ(s.solarFlux, 150.0);
   EXPECT_EQ(s.solarFluxAverage, 150.0);
   EXPECT_EQ(s.geomagneticIndex, 15.0);
-  EXPECT_DOUBLE_EQ(s.ballisticFactor, 2.2e-8);
+  EXPECT_DOUBLE_EQ(ballisticFactorOf(s), 2.2e-8);
   EXPECT_FALSE(s.srpEnabled);
   EXPECT_EQ(s.srpCoefficient, 1.3);
   EXPECT_EQ(s.srpArea, 10.0);
@@ -105,10 +107,10 @@ TEST(MissionFile, ReadsTheSampleMissionIntoEveryField) {
     EXPECT_EQ(s.outputFiles[k - 1].enabled, k <= 3) << k;
     EXPECT_EQ(s.outputFiles[k - 1].fileName, "SAMPLE" + std::to_string(k) + ".OUT") << k;
   }
-  EXPECT_TRUE(s.siteNeeded);  // event code 13
-  EXPECT_FALSE(s.shadowNeeded);
-  EXPECT_FALSE(s.sensorNeeded);
-  EXPECT_TRUE(s.anyOutputFile);
+  EXPECT_TRUE(outputPlanOf(s).siteNeeded);  // event code 13
+  EXPECT_FALSE(outputPlanOf(s).shadowNeeded);
+  EXPECT_FALSE(outputPlanOf(s).sensorNeeded);
+  EXPECT_TRUE(s.anyOutputFile());
 
   EXPECT_EQ(g.c[2][0], -1.0826266835531514E-03);
   EXPECT_EQ(g.s[2][2], -9.0380380663855708E-07);
@@ -181,43 +183,49 @@ TEST(MissionFile, ValueCases) {
          EXPECT_EQ(s.siteLatitude, -33.0);
          EXPECT_EQ(s.epochTime, 3600.0 + 120.0 + 3.5);
        }},
+      {"the largest tolerance the step control takes",
+       {{L::integrationTolerance, "1"}},
+       [](const RunSettings& s) { EXPECT_EQ(s.integrationTolerance, 1.0); }},
+      {"the smallest tolerance the step control takes",
+       {{L::integrationTolerance, "2.3e-16"}},
+       [](const RunSettings& s) { EXPECT_EQ(s.integrationTolerance, 2.3e-16); }},
       {"text values lose their surrounding blanks",
        {{L::outputFileName(2), "  TRACK.OUT\t"}, {L::outputFileSwitch(2), " yes"}},
        [](const RunSettings& s) {
          EXPECT_EQ(s.outputFiles[1].fileName, "TRACK.OUT");
          EXPECT_TRUE(s.outputFiles[1].enabled);
-         EXPECT_TRUE(s.anyOutputFile);
+         EXPECT_TRUE(s.anyOutputFile());
        }},
       {"a site event needs the site", {{L::eventCode, "13"}},
-       [](const RunSettings& s) { EXPECT_TRUE(s.siteNeeded); }},
+       [](const RunSettings& s) { EXPECT_TRUE(outputPlanOf(s).siteNeeded); }},
       {"a site quantity plotted needs the site",
        {{L::plotsEnabled, "YES"}, {L::plotQuantity, "22"}},
        [](const RunSettings& s) {
-         EXPECT_TRUE(s.siteNeeded);
-         EXPECT_FALSE(s.shadowNeeded);
+         EXPECT_TRUE(outputPlanOf(s).siteNeeded);
+         EXPECT_FALSE(outputPlanOf(s).shadowNeeded);
        }},
       {"a site quantity not plotted does not",
        {{L::plotsEnabled, "NO"}, {L::plotQuantity, "22"}},
        [](const RunSettings& s) {
-         EXPECT_FALSE(s.siteNeeded);
-         EXPECT_FALSE(s.anyOutputFile);
+         EXPECT_FALSE(outputPlanOf(s).siteNeeded);
+         EXPECT_FALSE(s.anyOutputFile());
        }},
       {"the site table needs the site", {{L::outputFileSwitch(5), "YES"}},
-       [](const RunSettings& s) { EXPECT_TRUE(s.siteNeeded); }},
+       [](const RunSettings& s) { EXPECT_TRUE(outputPlanOf(s).siteNeeded); }},
       {"shadow by plot, table or event",
        {{L::plotsEnabled, "YES"}, {L::plotQuantity, "28"}},
-       [](const RunSettings& s) { EXPECT_TRUE(s.shadowNeeded); }},
+       [](const RunSettings& s) { EXPECT_TRUE(outputPlanOf(s).shadowNeeded); }},
       {"shadow table", {{L::outputFileSwitch(4), "YES"}},
-       [](const RunSettings& s) { EXPECT_TRUE(s.shadowNeeded); }},
+       [](const RunSettings& s) { EXPECT_TRUE(outputPlanOf(s).shadowNeeded); }},
       {"Moon shadow event", {{L::eventCode, "12"}},
        [](const RunSettings& s) {
-         EXPECT_TRUE(s.shadowNeeded);
-         EXPECT_FALSE(s.sensorNeeded);
+         EXPECT_TRUE(outputPlanOf(s).shadowNeeded);
+         EXPECT_FALSE(outputPlanOf(s).sensorNeeded);
        }},
       {"sensor by table or event", {{L::outputFileSwitch(6), "YES"}},
-       [](const RunSettings& s) { EXPECT_TRUE(s.sensorNeeded); }},
+       [](const RunSettings& s) { EXPECT_TRUE(outputPlanOf(s).sensorNeeded); }},
       {"Sun rise event", {{L::eventCode, "15"}},
-       [](const RunSettings& s) { EXPECT_TRUE(s.sensorNeeded); }},
+       [](const RunSettings& s) { EXPECT_TRUE(outputPlanOf(s).sensorNeeded); }},
       {"an event code outside 1..15 is kept", {{L::eventCode, "99"}, {L::eventThreshold, "3"}},
        [](const RunSettings& s) {
          EXPECT_EQ(s.eventCode, eventCodeOf(99));
@@ -294,6 +302,16 @@ TEST(MissionFile, BadValuesAreRefusedNamingFileLineAndExpectation) {
        "TEST.IN line 200: expected the name of output file 3, which is on, found an empty line"},
       {{{L::gravityMaxDegree, "-1"}}, "TEST.IN line 97: expected a largest degree of 0 or more, found \"-1\""},
       {{{L::gravityMaxOrder, "-2"}}, "TEST.IN line 100: expected a largest order of 0 or more, found \"-2\""},
+      // Tolerances the step control cannot meet (below the precision of a
+      // double, 0, negative) or where it rejects every step (above 1).
+      {{{L::integrationTolerance, "1e-16"}},
+       "TEST.IN line 50: expected an integration tolerance from 2.2e-16 to 1, found \"1e-16\""},
+      {{{L::integrationTolerance, "0"}},
+       "TEST.IN line 50: expected an integration tolerance from 2.2e-16 to 1, found \"0\""},
+      {{{L::integrationTolerance, "-1D-10"}},
+       "TEST.IN line 50: expected an integration tolerance from 2.2e-16 to 1, found \"-1D-10\""},
+      {{{L::integrationTolerance, "1.5"}},
+       "TEST.IN line 50: expected an integration tolerance from 2.2e-16 to 1, found \"1.5\""},
   };
   for (const auto& c : cases) {
     MissionFixture mission;
@@ -332,7 +350,7 @@ TEST(MissionFile, ReadsLineFeedOnlyFilesAndALastLineWithoutLineEnd) {
   RunSettings s;
   GravityTables g;
   OrbitalElements el;
-  const auto result = readMissionFile("unix.in", s, g, el, {folder.path(), {}});
+  const auto result = readMission("unix.in", s, g, el, {folder.path(), {}});
   ASSERT_TRUE(result.ok()) << result.error->message();
   EXPECT_EQ(s.outputFiles[5].fileName, "LAST.OUT");
 }
@@ -361,20 +379,20 @@ TEST(MissionFile, ARefusedFileChangesNothing) {
   ScratchFolder folder;
   // A mission refused at its last line, after everything before it was read.
   MissionFixture().write(folder.path(), "SHORT.IN", 217);
-  auto result = readMissionFile("SHORT.IN", s, g, el, {folder.path(), {}});
+  auto result = readMission("SHORT.IN", s, g, el, {folder.path(), {}});
   EXPECT_FALSE(result.ok());
   unchanged();
 
   // A good mission whose gravity file is broken in its last record.
   folder.write("BROKEN.GRV", "2, 0, -1.08e-3, 0\r\n3, 0, 2.5e-6, 0\r\n4, 0, 1.6e-6\r\n");
   MissionFixture().set(L::gravityFileName, "broken.grv").write(folder.path(), "GOOD.IN");
-  result = readMissionFile("GOOD.IN", s, g, el, {folder.path(), {}});
+  result = readMission("GOOD.IN", s, g, el, {folder.path(), {}});
   ASSERT_TRUE(result.error);
   EXPECT_EQ(result.error->message(),
             "broken.grv line 3: the file ends inside a record; expected S of degree 4, order 0");
   unchanged();
 
-  EXPECT_EQ(readMissionFile("NONE.IN", s, g, el, {folder.path(), {}}).error->message(),
+  EXPECT_EQ(readMission("NONE.IN", s, g, el, {folder.path(), {}}).error->message(),
             "NONE.IN: the file cannot be found");
   unchanged();
 }
@@ -390,7 +408,7 @@ TEST(MissionFile, GravityFileKeepsUnnamedEntriesAndIsFoundAsADosName) {
   RunSettings s;
   OrbitalElements el;
   MissionFixture().set(L::gravityFileName, "  EGM2.GRV ").write(folder.path(), "A.IN");
-  auto result = readMissionFile("A.IN", s, g, el, {folder.path(), {dataFolder.path()}});
+  auto result = readMission("A.IN", s, g, el, {folder.path(), {{dataFolder.path()}}});
   ASSERT_TRUE(result.ok()) << result.error->message();
   EXPECT_EQ(*result.gravityFile, folder.path() / "egm2.grv");
   EXPECT_EQ(s.gravityFileName, "EGM2.GRV");
@@ -400,13 +418,13 @@ TEST(MissionFile, GravityFileKeepsUnnamedEntriesAndIsFoundAsADosName) {
 
   // Not in the current folder: the data folders are searched.
   MissionFixture().set(L::gravityFileName, "field.grv").write(folder.path(), "B.IN");
-  result = readMissionFile("B.IN", s, g, el, {folder.path(), {dataFolder.path()}});
+  result = readMission("B.IN", s, g, el, {folder.path(), {{dataFolder.path()}}});
   ASSERT_TRUE(result.ok());
   EXPECT_EQ(s.j2, 2e-3);
 
   // Nowhere: silent, the tables and j2 stay as the last reading left them.
   MissionFixture().set(L::gravityFileName, "NOFIELD.GRV").write(folder.path(), "C.IN");
-  result = readMissionFile("C.IN", s, g, el, {folder.path(), {dataFolder.path()}});
+  result = readMission("C.IN", s, g, el, {folder.path(), {{dataFolder.path()}}});
   ASSERT_TRUE(result.ok());
   EXPECT_FALSE(result.gravityFile);
   EXPECT_EQ(s.j2, 2e-3);

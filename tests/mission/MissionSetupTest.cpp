@@ -7,6 +7,7 @@
 
 #include "astro/AngleHelpers.hpp"
 #include "input/MissionFile.hpp"
+#include "mission/MissionLoading.hpp"
 #include "mission/MissionSetup.hpp"
 
 namespace tavo {
@@ -18,7 +19,7 @@ RunSettings bundled(const char* name) {
   GravityTables gravity;
   OrbitalElements initial;
   const MissionReadResult read =
-      readMissionFile(name, settings, gravity, initial, {TAVO_SOURCE_DIR "/examples", {}});
+      readMission(name, settings, gravity, initial, {TAVO_SOURCE_DIR "/examples", {}});
   EXPECT_TRUE(read.ok()) << read.error->message();
   return settings;
 }
@@ -55,7 +56,7 @@ TEST(MissionSetup, PassesMissionBecomesTheModelsOfItsRun) {
   EXPECT_EQ(f.gravity.maxDegree, s.gravityMaxDegree);
   EXPECT_EQ(f.gravity.earthRadius, s.earthRadius);
   EXPECT_EQ(f.drag.enabled, s.dragEnabled);
-  EXPECT_EQ(f.drag.ballisticFactor, s.ballisticFactor);
+  EXPECT_DOUBLE_EQ(f.drag.ballisticFactor, 1e-6 * s.dragCoefficient * s.dragArea / s.spacecraftMass);
   EXPECT_EQ(f.drag.activity.solarFlux, s.solarFlux);
   EXPECT_EQ(f.drag.activity.geomagneticIndex, s.geomagneticIndex);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "input/MissionFile.hpp"
+#include "mission/MissionLoading.hpp"
 #include "mission/MissionSetup.hpp"
 #include "orbit/ElementConversions.hpp"
 #include "propagation/Propagation.hpp"
@@ -75,7 +76,7 @@ struct CountingStop : StopSource {
 struct Mission {
   explicit Mission(const char* name) {
     const MissionReadResult read =
-        readMissionFile(name, settings, gravity, initial, {TAVO_SOURCE_DIR "/examples", {}});
+        readMission(name, settings, gravity, initial, {TAVO_SOURCE_DIR "/examples", {}});
     EXPECT_TRUE(read.ok()) << read.error->message();
     models = runModelsOf(settings);
   }

@@ -24,7 +24,6 @@ inline RunSettings tableSettings() {
   for (int k = 0; k < outputFileCount; ++k) {
     s.outputFiles[static_cast<std::size_t>(k)] = {true, "OUT" + std::to_string(k + 1) + ".OUT"};
   }
-  s.anyOutputFile = true;
   return s;
 }
 

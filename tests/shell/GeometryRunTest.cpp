@@ -19,6 +19,7 @@
 #include "events/SiteGeometry.hpp"
 #include "events/SunMoonGeometry.hpp"
 #include "input/MissionFile.hpp"
+#include "mission/MissionLoading.hpp"
 #include "shell/RunFixture.hpp"
 #include "mission/MissionSetup.hpp"
 
@@ -60,8 +61,6 @@ RunSettings geometryRunSettings(const GeometryCase& c, double days) {
     s.outputFiles[static_cast<std::size_t>(k)] = {
         k >= 3, "EV" + std::to_string(c.code) + "_" + std::to_string(k + 1) + ".OUT"};
   }
-  s.siteNeeded = s.shadowNeeded = s.sensorNeeded = true;
-  s.anyOutputFile = true;
   return s;
 }
 
@@ -183,14 +182,11 @@ TEST_F(GeometryRunTest, PlotQuantitiesShowTheGeometryOfTheirOutputPoint) {
   for (int quantity = 21; quantity <= 28; ++quantity) {
     RunSettings s = twoBodySettings(0.1, 10.0);
     for (auto& file : s.outputFiles) file.enabled = false;
-    s.anyOutputFile = false;
     s.eventCode = eventCodeOf(11);  // the Earth's shadow, also in fixed-step mode
     s.siteLatitude = 40.0;
     s.siteLongitude = 255.0;
     s.plotsEnabled = true;
     s.plotQuantity = static_cast<std::int16_t>(quantity);
-    s.siteNeeded = quantity <= 24;
-    s.shadowNeeded = quantity >= 25;
     const double inclinationDeg = 51.6, raanDeg = 45.0;
     RunHarness h(s, initialElements(s.earthRadius + 400.0, 0.0, inclinationDeg, 0.0, raanDeg, 0.0));
     std::vector<double> expected;
@@ -235,8 +231,8 @@ TEST_F(GeometryRunTest, BundledGeometryExamplesRunThrough) {
     RunHarness h({}, {});
     MissionReadOptions readOptions;
     readOptions.currentFolder = source / "examples";
-    readOptions.dataFolders = {source / "data"};
-    const MissionReadResult read = readMissionFile(ex.mission, h.settings, h.gravity, h.osculating, readOptions);
+    readOptions.dataPath.folders = {source / "data"};
+    const MissionReadResult read = readMission(ex.mission, h.settings, h.gravity, h.osculating, readOptions);
     ASSERT_TRUE(read.ok()) << ex.mission;
     ASSERT_TRUE(read.gravityFile.has_value()) << ex.mission;
     RunOptions options;

@@ -75,7 +75,10 @@ void setDrag(RunSettings& s, int model, double b) {
   s.solarFlux = 150.0;
   s.solarFluxAverage = 150.0;
   s.geomagneticIndex = 15.0;
-  s.ballisticFactor = b;
+  // 1e-6 Cd A / m = b.
+  s.dragCoefficient = b * 1e6;
+  s.dragArea = 1.0;
+  s.spacecraftMass = 1.0;
 }
 
 // A run length of zero or below: fixed-step mode writes the epoch row and one
@@ -318,7 +321,6 @@ TEST_F(ReliabilityRunTest, PointsWithoutFiniteValuesEndTheRunBeforeTheirRows) {
       {"site altitude 1e300 m",
        [](RunSettings& s) {
          s.outputFiles[4].enabled = true;
-         s.siteNeeded = true;
          s.siteAltitude = 1e300;
        },
        "\"T5.OUT\" has no finite values at 0.0000000 days after the epoch; the run ends there."},

@@ -345,7 +345,9 @@ TEST_F(RunDriverTest, AnOrbitThatOpensEndsTheRunWithinOneIntervalInBothModes) {
     settings.atmosphereModel = 2;
     settings.solarFlux = settings.solarFluxAverage = 150.0;
     settings.geomagneticIndex = 15.0;
-    settings.ballisticFactor = -5e-3;
+    settings.dragCoefficient = -5e3;  // 1e-6 Cd A / m = -5e-3 km^2/kg: a push
+    settings.dragArea = 1.0;
+    settings.spacecraftMass = 1.0;
     RunHarness h(settings, initialElements(6628.0, 0.0, 51.6, 0, 45, 10));
     double lastStep = 0.0;
     RunOptions options = RunHarness::withoutSummaries();

@@ -59,7 +59,6 @@ inline RunSettings twoBodySettings(double durationDays, double printStepMinutes)
   for (int k = 3; k < 6; ++k) {
     s.outputFiles[static_cast<std::size_t>(k)] = {false, "T" + std::to_string(k + 1) + ".OUT"};
   }
-  s.anyOutputFile = true;
   return s;
 }
 

@@ -12,6 +12,7 @@
 
 #include "support/ScratchFolderTest.hpp"
 #include "input/MissionFile.hpp"
+#include "mission/MissionLoading.hpp"
 #include "input/MissionTemplate.hpp"
 #include "shell/Batch.hpp"
 #include "shell/MissionReading.hpp"
@@ -99,7 +100,7 @@ TEST_F(SweepTest, ThreeRowsMakeThreeMissionsThatRunSideBySide) {
     RunSettings s;
     GravityTables g;
     OrbitalElements e;
-    ASSERT_TRUE(readMissionFile(names[r], s, g, e, programMissionReadOptions()).ok()) << names[r];
+    ASSERT_TRUE(readMission(names[r], s, g, e, programMissionReadOptions()).ok()) << names[r];
     EXPECT_EQ(s.initialElements[1], eccentricities[r]);
     EXPECT_EQ(s.epochYear, r == 1 ? 2001 : 1994);
   }
@@ -123,7 +124,7 @@ TEST_F(SweepTest, TableNamesFromTheCsvAndForce) {
   RunSettings s;
   GravityTables g;
   OrbitalElements e;
-  ASSERT_TRUE(readMissionFile("LEO40_2.IN", s, g, e, programMissionReadOptions()).ok());
+  ASSERT_TRUE(readMission("LEO40_2.IN", s, g, e, programMissionReadOptions()).ok());
   EXPECT_EQ(s.outputFiles[0].fileName, "B1.OUT");       // as the table names it
   EXPECT_EQ(s.outputFiles[1].fileName, "LEO40_2_LEO2.OUT");  // the others follow the mission
   EXPECT_TRUE(s.outputFiles[1].enabled);                 // an empty cell keeps the template's YES

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "SeriesEphemeris.hpp"
+#include "mission/MissionSetup.hpp"
 
 namespace tavo::validate {
 namespace {
@@ -185,7 +186,7 @@ Vec3 acceleration(const ReferenceModel& model, double t, const State6& x) {
     // Velocity relative to an atmosphere turning with the Earth.
     const Vec3 w{x[3] + earthRotationRate * x[1], x[4] - earthRotationRate * x[0], x[5]};
     const double wn = norm(w);
-    for (int i = 0; i < 3; ++i) a[i] += -0.5 * rho * s.ballisticFactor * wn * w[i];
+    for (int i = 0; i < 3; ++i) a[i] += -0.5 * rho * ballisticFactorOf(s) * wn * w[i];
   }
 
   const bool needSun = s.sunGravityEnabled || s.srpEnabled;

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "input/MissionFile.hpp"
+#include "mission/MissionLoading.hpp"
 
 namespace tavo::validate {
 
@@ -20,7 +21,7 @@ Mission readMission(const std::string& fileName) {
   const std::filesystem::path path(fileName);
   options.currentFolder = path.parent_path().empty() ? "." : path.parent_path();
   const MissionReadResult result =
-      readMissionFile(path.filename().string(), mission.settings, mission.gravity, osculating,
+      readMission(path.filename().string(), mission.settings, mission.gravity, osculating,
                       options);
   if (!result.ok()) throw std::runtime_error(result.error->message());
   mission.initialState = stateFromElements(

@@ -291,7 +291,7 @@ int decay(const Options& o) {
   const double factor = std::pow(1 - tv::earthRotationRate * mean / v, 2);
   report("mean_altitude_km", mean - m.settings.earthRadius);
   report("decay_theory_m_rev",
-         -2 * M_PI * m.settings.ballisticFactor * rho * mean * mean * factor * 1e3);
+         -2 * M_PI * ballisticFactorOf(m.settings) * rho * mean * mean * factor * 1e3);
   report("decay_program_m_rev", slope(t, a) * period / 86400.0 * 1e3);
   return 0;
 }

@@ -1,7 +1,11 @@
-#include "platform/DosFiles.hpp"
+#include "dosfiles/DosFiles.hpp"
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include "dosfiles/DosNames.hpp"
+#include "dosfiles/DosText.hpp"
 #include "support/ScratchFolder.hpp"
 
 namespace tavo {
@@ -30,12 +34,12 @@ TEST(DosFiles, ResolvesNamesAndFolderPartsInAnyCase) {
   folder.write("Data/grav/Egm96.Grv");
   folder.write("exact.dat");
   folder.write("EXACT.DAT");
-  EXPECT_EQ(resolveDosPath("DATA\\GRAV\\EGM96.GRV"), std::filesystem::path("Data/grav/Egm96.Grv"));
-  EXPECT_EQ(resolveDosPath("exact.dat"), std::filesystem::path("exact.dat"));
-  EXPECT_EQ(resolveDosPath("EXACT.DAT"), std::filesystem::path("EXACT.DAT"));
-  EXPECT_FALSE(resolveDosPath("Data"));
-  EXPECT_FALSE(resolveDosPath("nope/EGM96.GRV"));
-  EXPECT_FALSE(resolveDosPath(""));
+  EXPECT_EQ(findDosFile("DATA\\GRAV\\EGM96.GRV"), std::filesystem::path("Data/grav/Egm96.Grv"));
+  EXPECT_EQ(findDosFile("exact.dat"), std::filesystem::path("exact.dat"));
+  EXPECT_EQ(findDosFile("EXACT.DAT"), std::filesystem::path("EXACT.DAT"));
+  EXPECT_FALSE(findDosFile("Data"));
+  EXPECT_FALSE(findDosFile("nope/EGM96.GRV"));
+  EXPECT_FALSE(findDosFile(""));
   EXPECT_TRUE(dosFileExists((folder.path() / "data/GRAV/egm96.grv").string()));
   const auto names = findDosFiles("data/grav/*.GRV");
   ASSERT_EQ(names.size(), 1u);
@@ -56,6 +60,35 @@ TEST(DosFiles, ReadsCrLfAndLfLines) {
   ASSERT_TRUE(lines);
   EXPECT_EQ(*lines, (std::vector<std::string>{"one", "two", "three"}));
   EXPECT_FALSE(readDosTextLines("missing.txt"));
+}
+
+TEST(DosText, LineReadingCutsAtTheMarkAndTheLengthAndKeepsAStrayCarriageReturn) {
+  std::istringstream in("a\rb\r\r\nlong line\n");
+  const DosLineOptions options{5, true};
+  auto line = readDosLine(in, options);
+  ASSERT_TRUE(line);
+  EXPECT_EQ(line->text, "a\rb\r");  // one CR before the LF is the line end; the others are text
+  line = readDosLine(in, options);
+  ASSERT_TRUE(line);
+  EXPECT_TRUE(line->tooLong);
+  EXPECT_EQ(line->text, "long ");
+
+  std::istringstream marked("end\r\x1a rest");
+  line = readDosLine(marked, {80, true});
+  ASSERT_TRUE(line);
+  EXPECT_TRUE(line->endOfFileMark);
+  EXPECT_EQ(line->text, "end");  // cut at the mark, then the CR before it dropped
+  // Without the mark option 0x1A is an ordinary character.
+  std::istringstream plain("x\x1ay");
+  EXPECT_EQ(readDosLine(plain)->text, "x\x1ay");
+}
+
+TEST(DosNames, UpperCaseChangesAsciiLettersOnly) {
+  EXPECT_EQ(toUpperAscii("Osculating-1x"), "OSCULATING-1X");
+  EXPECT_EQ(toUpperAscii("\xe9t\xe9.in"), "\xe9T\xe9.IN");
+  EXPECT_TRUE(equalIgnoringCase("Egm96.Grv", "EGM96.GRV"));
+  EXPECT_FALSE(equalIgnoringCase("EGM96.GRV", "EGM96.GR"));
+  EXPECT_EQ(withSlashes("DATA\\GRAV\\X.GRV"), "DATA/GRAV/X.GRV");
 }
 
 }  // namespace

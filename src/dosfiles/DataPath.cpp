@@ -1,0 +1,62 @@
+#include "dosfiles/DataPath.hpp"
+
+#include <algorithm>
+#include <string>
+#include <system_error>
+
+#include "dosfiles/DosFiles.hpp"
+
+namespace tavo {
+
+namespace fs = std::filesystem;
+
+std::optional<fs::path> DataPath::find(std::string_view name, const fs::path& baseFolder) const {
+  if (auto found = findDosFile(name, baseFolder)) return found;
+  if (fs::path(std::string(name)).is_absolute()) return std::nullopt;
+  for (const fs::path& folder : folders)
+    if (auto found = findDosFile(name, folder)) return found;
+  return std::nullopt;
+}
+
+namespace {
+
+// The folder that holds the running program, its links resolved; empty when
+// the system does not tell.
+fs::path programFolder() {
+  std::error_code ec;
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::path() : self.parent_path();
+}
+
+// True when folder lies inside (or is) tree.
+[[maybe_unused]] bool isWithin(const fs::path& folder, const fs::path& tree) {
+  std::error_code ec;
+  const fs::path f = fs::weakly_canonical(folder, ec);
+  if (ec) return false;
+  const fs::path t = fs::weakly_canonical(tree, ec);
+  if (ec) return false;
+  return std::mismatch(t.begin(), t.end(), f.begin(), f.end()).first == t.end();
+}
+
+DataPath searchedDataPath() {
+  DataPath path;
+  [[maybe_unused]] const fs::path program = programFolder();
+#ifdef TAVO_DATA_DIR_FROM_BIN
+  if (!program.empty()) path.folders.push_back((program / TAVO_DATA_DIR_FROM_BIN).lexically_normal());
+#endif
+#if defined(TAVO_SOURCE_DATA_DIR) && defined(TAVO_BUILD_TREE)
+  // Only for the build tree: an installed program must not depend on where
+  // it happened to be built.
+  if (!program.empty() && isWithin(program, TAVO_BUILD_TREE)) path.folders.emplace_back(TAVO_SOURCE_DATA_DIR);
+#endif
+  return path;
+}
+
+}  // namespace
+
+const DataPath& programDataPath() {
+  static const DataPath path = searchedDataPath();
+  return path;
+}
+
+}  // namespace tavo
