@@ -23,6 +23,7 @@
 #include "FileSizeLimit.hpp"
 #include "input/MissionTemplate.hpp"
 #include "shell/Batch.hpp"
+#include "shell/BatchFixture.hpp"
 #include "shell/BatchReadings.hpp"
 #include "shell/ProgressText.hpp"
 #include "shell/RunFixture.hpp"
@@ -78,32 +79,16 @@ TEST(BatchArguments, OptionsAndMissions) {
   EXPECT_TRUE(parseBatchArguments({"-j", "9999", "A.IN"}, request, error));
 }
 
-const fs::path goldenFolder = fs::path(TAVO_TEST_DATA_DIR) / "golden" / "runs";
 
-class BatchTest : public ScratchFolderTest {
+class BatchTest : public BatchFixture {
  protected:
-  // The short fixed-step test mission with value lines replaced, written as name.
-  void writeMission(const std::string& name, const std::vector<std::pair<int, std::string>>& lines) {
-    writeMissionWith(goldenFolder / "GOLDFIX.IN", name, lines);
-  }
-  // Output file k (1..6) of a mission named prefix + k, all six on.
-  static std::vector<std::pair<int, std::string>> outputs(const std::string& prefix) {
-    std::vector<std::pair<int, std::string>> lines;
-    for (int k = 1; k <= 6; ++k) {
-      lines.emplace_back(missionLine::outputFileName(k), prefix + std::to_string(k) + ".OUT");
-    }
-    return lines;
-  }
   static void copyFile(const fs::path& from, const fs::path& to) { fs::copy_file(from, to); }
   int run(std::vector<std::string> missions, int jobs = 0) {
     BatchRequest request;
     request.missions = std::move(missions);
     request.jobs = jobs;
-    out_.str("");
-    err_.str("");
-    return runBatch(request, out_, err_);
+    return runRequest(request);
   }
-  std::ostringstream out_, err_;
 };
 
 TEST_F(BatchTest, EveryMissionRunsAndEachFileWrittenIsNamedInMissionOrder) {
@@ -120,7 +105,7 @@ TEST_F(BatchTest, EveryMissionRunsAndEachFileWrittenIsNamedInMissionOrder) {
   // Independent missions: the same numbers as the kept tables, whatever
   // ran beside them.
   const auto rows = fileLines("ONE3.OUT");
-  const auto kept = fileLines(goldenFolder / "GFIX3.OUT");
+  const auto kept = fileLines(goldenRunsFolder / "GFIX3.OUT");
   EXPECT_EQ(std::vector(rows.begin() + 3, rows.end()), std::vector(kept.begin() + 3, kept.end()));
 }
 

@@ -16,6 +16,7 @@
 #include "input/MissionTemplate.hpp"
 #include "shell/AdapterSetting.hpp"
 #include "shell/Batch.hpp"
+#include "shell/BatchFixture.hpp"
 #include "shell/RunFixture.hpp"
 #include "shell/RunPlotWiring.hpp"
 
@@ -174,13 +175,6 @@ TEST_F(RunPlotWiringTest, MenuRunShowsThePlotOfAFullLogUntilEscAndGoesOnToTheEnd
   EXPECT_EQ(console.screen.rows, 25);
 }
 
-// The kept mission's tables renamed prefix1.OUT .. prefix6.OUT.
-std::vector<std::pair<int, std::string>> outputs(const std::string& prefix) {
-  std::vector<std::pair<int, std::string>> lines;
-  for (int k = 1; k <= 6; ++k) lines.emplace_back(missionLine::outputFileName(k), prefix + std::to_string(k) + ".OUT");
-  return lines;
-}
-
 TEST_F(RunPlotWiringTest, BatchPictureDecodesToTheScreenAndItsParameterLineIsExact) {
   const struct {
     DisplayAdapter adapter;
@@ -244,20 +238,18 @@ TEST_F(RunPlotWiringTest, BatchPictureDecodesToTheScreenAndItsParameterLineIsExa
 }
 
 // A batch mission from the short fixed-step mission of the kept tables.
-class BatchPlotTest : public ScratchFolderTest {
+class BatchPlotTest : public BatchFixture {
  protected:
   void writeMission(const std::string& name, std::vector<std::pair<int, std::string>> lines) {
     lines.emplace_back(missionLine::plotsEnabled, "YES");
     lines.emplace_back(missionLine::plotQuantity, "16");
-    writeMissionWith(fs::path(TAVO_TEST_DATA_DIR) / "golden" / "runs" / "GOLDFIX.IN", name, lines);
+    BatchFixture::writeMission(name, lines);
   }
   int run(std::vector<std::string> missions, bool plots = true) {
     BatchRequest request;
     request.missions = std::move(missions);
     request.writePlots = plots;
-    out_.str("");
-    err_.str("");
-    return runBatch(request, out_, err_);
+    return runRequest(request);
   }
   std::vector<std::string> outLines() const {
     std::vector<std::string> lines;
@@ -265,7 +257,6 @@ class BatchPlotTest : public ScratchFolderTest {
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
   }
-  std::ostringstream out_, err_;
 };
 
 TEST_F(BatchPlotTest, AFullLogGivesNumberedFilesAndTheRunGoesOnToTheEnd) {
