@@ -6,12 +6,16 @@ packages=(
   build-essential cmake ninja-build pkg-config libboost-dev liberfa-dev
   libncurses-dev tmux
   libgtest-dev libgmock-dev libbenchmark-dev
-  libpng-dev libsdl2-dev
+  libpng-dev zlib1g-dev libsdl2-dev
   console-setup-linux  # the console fonts the PC fonts are generated from
   xvfb x11-apps
   clang libclang-rt-14-dev
   libgeographiclib-dev
   man-db parallel
+  file          # cpack -G DEB reads the binaries' dependencies with it
+  bc time       # the measurement scripts (tools/measure_*.sh, bench/run_tmux_timing.sh)
+  gnuplot-nox   # the plots of the validation page
+  python3       # tools/compare_tables.py
 )
 missing=()
 for p in "${packages[@]}"; do
