@@ -35,7 +35,8 @@
 namespace tavo {
 
 const char* const batchUsageText =
-    "  tavo run [-j N] [--no-plots] [--adapter=NAME] FILE.IN [FILE.IN ...]\n"
+    "  tavo run [-j N] [--no-plots] [--adapter=NAME] [--oem[=FILE]]\n"
+    "           [--events[=FILE]] [--record] [--] FILE.IN [FILE.IN ...]\n"
     "      Runs the missions without screens or keys and writes their output\n"
     "      files into the current folder, the same files as the interactive\n"
     "      program. -j N runs N missions at the same time (default: the number\n"

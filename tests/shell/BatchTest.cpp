@@ -223,8 +223,10 @@ TEST_F(BatchTest, TheCommandLineRunsABatch) {
   EXPECT_NE(readWholeFile("err.txt").find("no mission file"), std::string::npos);
   EXPECT_EQ(status("run NONE.IN"), batchRunFailed);
   EXPECT_EQ(status("--help"), 0);
-  for (const char* named : {"tavo run [-j N] [--no-plots] [--adapter=NAME] FILE.IN", "--no-plots\n",
-                            "--adapter=NAME\n", "TAVO_ADAPTER"}) {
+  for (const char* named : {"tavo run [-j N] [--no-plots] [--adapter=NAME] [--oem[=FILE]]\n"
+                            "           [--events[=FILE]] [--record] [--] FILE.IN",
+                            "--no-plots\n", "--adapter=NAME\n", "TAVO_ADAPTER", "--oem[=FILE]\n",
+                            "--events[=FILE]\n", "--record\n"}) {
     EXPECT_NE(readWholeFile("out.txt").find(named), std::string::npos) << named;
   }
   // The adapter setting is checked before anything runs.

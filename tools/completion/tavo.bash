@@ -41,8 +41,8 @@ _tavo() {
         compopt +o filenames 2>/dev/null
         COMPREPLY=($(compgen -W "--display=window --display=terminal --display=auto" -- "$cur"))
       elif [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W "--help --version --display=" -- "$cur"))
-        [[ ${COMPREPLY[0]} == --display= ]] && compopt -o nospace 2>/dev/null
+        COMPREPLY=($(compgen -W "--help --version --display= --adapter=" -- "$cur"))
+        [[ ${COMPREPLY[0]} == *= ]] && compopt -o nospace 2>/dev/null
       else
         COMPREPLY=($(compgen -W "run sweep" -- "$cur"))
       fi
