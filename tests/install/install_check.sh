@@ -37,7 +37,8 @@ mv "$prefix/share/tavo.away" "$prefix/share/tavo"
 page=$(MANWIDTH=80 man -l "$prefix/share/man/man1/tavo.1" 2>"$scratch/man.err")
 [ -s "$scratch/man.err" ] && fail "man -l warns: $(cat "$scratch/man.err")"
 for text in "tavo run [-j N]" "tavo sweep [--force] TEMPLATE.IN PARAMS.csv" "--display=window|terminal|auto" \
-            "TAVO_DISPLAY" "EXIT STATUS" "outputFile1Name" "share/tavo"; do
+            "TAVO_DISPLAY" "TAVO_ADAPTER" "TAVO_LPT1" "--no-plots" "--adapter=NAME" "EXIT STATUS" \
+            "outputFile1Name" "share/tavo"; do
   grep -qF -- "$text" <<<"$page" || fail "the man page does not say \"$text\""
 done
 
@@ -57,6 +58,7 @@ expect_completion() {
 }
 expect_completion "run sweep " tavo ""
 expect_completion "--display= " tavo --d
+expect_completion "--adapter= " tavo --a
 expect_completion "A.IN b.in sub " tavo run ""
 expect_completion "A.IN b.in sub " tavo run -j 4 ""
 expect_completion "-- --adapter= --events --events= --jobs --no-plots --oem --oem= --record -j " tavo run -
