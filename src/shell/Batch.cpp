@@ -480,6 +480,10 @@ int runBatch(const BatchRequest& request, std::ostream& out, std::ostream& err) 
 }
 
 int runBatchCommand(const std::vector<std::string>& arguments) {
+  if (!arguments.empty() && (arguments[0] == "--help" || arguments[0] == "-h")) {
+    std::cout << batchUsageText;
+    return batchSucceeded;
+  }
   BatchRequest request;
   std::string error;
   if (!parseBatchArguments(arguments, request, error)) {

@@ -589,6 +589,10 @@ int runSweep(const SweepRequest& request, std::ostream& out, std::ostream& err) 
 }
 
 int runSweepCommand(const std::vector<std::string>& arguments) {
+  if (!arguments.empty() && (arguments[0] == "--help" || arguments[0] == "-h")) {
+    std::cout << sweepUsageText;
+    return 0;
+  }
   SweepRequest request;
   std::string error;
   if (!parseSweepArguments(arguments, request, error)) {

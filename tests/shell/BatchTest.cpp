@@ -229,6 +229,11 @@ TEST_F(BatchTest, TheCommandLineRunsABatch) {
                             "--events[=FILE]\n", "--record\n"}) {
     EXPECT_NE(readWholeFile("out.txt").find(named), std::string::npos) << named;
   }
+  // Each command answers --help with its own usage.
+  EXPECT_EQ(status("run --help"), 0);
+  EXPECT_NE(readWholeFile("out.txt").find("--record\n"), std::string::npos);
+  EXPECT_EQ(status("sweep -h"), 0);
+  EXPECT_NE(readWholeFile("out.txt").find("tavo sweep"), std::string::npos);
   // The adapter setting is checked before anything runs.
   EXPECT_EQ(status("run --adapter=svga ONE.IN"), batchUsageError);
   EXPECT_EQ(readWholeFile("err.txt"),
