@@ -28,9 +28,10 @@ RunSettings benchSettings() {
   RunSettings s;
   s.mu = 398600.4415;
   s.earthRadius = 6378.1363;
-  s.flattening = 1.0 / 298.257;
-  s.julianDate0 = 2449357.5;
-  s.gst0 = 1.79;
+  s.inverseFlattening = 298.257;
+  s.epochMonth = 1;  // 1994 January 5: Julian date 2449357.5 at 0 h UT
+  s.epochDay = 5;
+  s.epochYear = 1994;
   s.siteLatitude = 40.0;    // degrees
   s.siteLongitude = 255.0;  // degrees east
   s.siteAltitude = 1600.0;
@@ -40,7 +41,7 @@ RunSettings benchSettings() {
 const StateVector leoState{4000.0, 5000.0, 2000.0, -5.0, 2.5, 4.8};
 
 void BM_ShadowGeometry(benchmark::State& st) {
-  const EarthModel earth = earthModelOf(benchSettings());
+  const EarthModel earth = earthModelOf(benchSettings(), 0.0);
   OrbitalElements e;
   e.inclination() = 0.9;
   e.raan() = 0.8;
@@ -56,7 +57,7 @@ BENCHMARK(BM_ShadowGeometry)->Arg(11)->Arg(12);
 
 void BM_SiteGeometry(benchmark::State& st) {
   const RunSettings s = benchSettings();
-  const EarthModel earth = earthModelOf(s);
+  const EarthModel earth = earthModelOf(s, 0.0);
   const GroundSite site = groundSiteOf(s);
   SiteGeometry geo;
   double t = 45000.0;
@@ -69,7 +70,7 @@ void BM_SiteGeometry(benchmark::State& st) {
 BENCHMARK(BM_SiteGeometry);
 
 void BM_SunMoonGeometry(benchmark::State& st) {
-  const EarthModel earth = earthModelOf(benchSettings());
+  const EarthModel earth = earthModelOf(benchSettings(), 0.0);
   SunMoonGeometry geo;
   const EventCode code = eventCodeOf(static_cast<std::int16_t>(st.range(0)));
   double t = 45000.0;
@@ -86,7 +87,7 @@ void BM_SitePassDay(benchmark::State& st) {
   namespace fs = std::filesystem;
   const fs::path source(TAVO_SOURCE_DIR);
   RunSettings settings;
-  GravityTables gravity;
+  GravityField gravity;
   OrbitalElements initial;
   MissionReadOptions readOptions;
   readOptions.currentFolder = source / "examples";

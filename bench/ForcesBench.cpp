@@ -29,12 +29,12 @@ RunSettings fullModel(int atmosphereModel) {
   RunSettings s;
   s.mu = 398600.4415;
   s.earthRadius = 6378.1363;
-  s.flattening = 1.0 / 298.257;
-  s.j2 = -egm96().c[2][0];
+  s.inverseFlattening = 298.257;
   s.gravityMaxDegree = 40;
   s.gravityMaxOrder = 40;
-  s.julianDate0 = 2451544.5;
-  s.gst0 = 1.7446;
+  s.epochMonth = 1;  // 2000 January 1: Julian date 2451544.5 at 0 h UT
+  s.epochDay = 1;
+  s.epochYear = 2000;
   s.integrationTolerance = 1e-10;
   s.dragEnabled = true;
   s.atmosphereModel = static_cast<std::int16_t>(atmosphereModel);
@@ -69,7 +69,7 @@ BENCHMARK(BM_Jacchia1970Density);
 // With the table model, so that the drag is part of the evaluation.
 void BM_DerivativeEveryTermOn(benchmark::State& state) {
   const RunSettings s = fullModel(1);
-  ForceModel model = makeForceModel(forceModelsOf(s), egm96(), &us1976());
+  ForceModel model = makeForceModel(forceModelsOf(s, -egm96().c[2][0]), egm96(), &us1976());
   const StateVector x = leo(s.mu);
   double t = 100.0;
   for (auto _ : state) {
@@ -82,7 +82,7 @@ void BM_LeoDayFullModel(benchmark::State& state) {
   const RunSettings s = fullModel(2);
   std::int64_t evaluations = 0;
   for (auto _ : state) {
-    ForceModel model = makeForceModel(forceModelsOf(s), egm96(), &us1976());
+    ForceModel model = makeForceModel(forceModelsOf(s, -egm96().c[2][0]), egm96(), &us1976());
     double t = 0.0;
     StateVector x = leo(s.mu);
     const IntegrationResult r = integrate(model, integratorSettingsOf(s), IntegratorHooks{}, t, 86400.0, x);

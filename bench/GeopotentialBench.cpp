@@ -34,17 +34,16 @@ using tavo::Vector3;
 
 constexpr double mu = 398600.4415;       // km^3/s^2, EGM96
 constexpr double radius = 6378.1363;     // km, EGM96
-constexpr double gst0 = 1.2345;          // rad
 constexpr double sampleTime = 1000.0;    // s
+
+double egm96J2() { return -egm96().c[2][0]; }
 
 RunSettings settingsFor(int degree, int order) {
   RunSettings settings;
   settings.mu = mu;
   settings.earthRadius = radius;
-  settings.j2 = -egm96().c[2][0];
   settings.gravityMaxDegree = static_cast<std::int16_t>(degree);
   settings.gravityMaxOrder = static_cast<std::int16_t>(order);
-  settings.gst0 = gst0;
   return settings;
 }
 
@@ -65,7 +64,7 @@ const std::vector<Vector3>& positions() {
 
 void tavoField(benchmark::State& state) {
   const tavo::GravityModel field = tavo::gravityModelOf(settingsFor(static_cast<int>(state.range(0)),
-                                                                     static_cast<int>(state.range(1))));
+                                                                     static_cast<int>(state.range(1))), egm96J2());
   const auto& points = positions();
   std::size_t k = 0;
   for (auto _ : state) {
@@ -81,7 +80,7 @@ BENCHMARK(tavoField)->Args({2, 0})->Args({2, 2})->Args({8, 8})->Args({20, 20})->
 void tavoFieldModel(benchmark::State& state) {
   const RunSettings settings = settingsFor(static_cast<int>(state.range(0)),
                                            static_cast<int>(state.range(1)));
-  tavo::ForceModel model = tavo::makeForceModel(forceModelsOf(settings), egm96());
+  tavo::ForceModel model = tavo::makeForceModel(forceModelsOf(settings, egm96J2()), egm96());
   const auto& points = positions();
   std::size_t k = 0;
   for (auto _ : state) {
@@ -158,14 +157,15 @@ void geographicLibField(benchmark::State& state) {
   const int order = static_cast<int>(state.range(1));
   const NormalisedField field = normalisedField(degree);
   const GeographicLib::SphericalHarmonic harmonic(field.c, field.s, degree, degree, order, radius);
+  // The two must be the same field: report their largest difference.
+  const RunSettings settings = settingsFor(degree, order);
+  const double gst0 = tavo::gravityModelOf(settings, egm96J2()).gst0;  // rad
   const double theta = std::fmod(gst0 + tavo::earthRotationRate * sampleTime, 2.0 * M_PI);
   const auto& points = positions();
 
-  // The two must be the same field: report their largest difference.
-  const RunSettings settings = settingsFor(degree, order);
   double worst = 0.0;
   for (const Vector3& p : points) {
-    const Vector3 a = tavo::earthGravity(gravityModelOf(settings), egm96(), sampleTime, p);
+    const Vector3 a = tavo::earthGravity(gravityModelOf(settings, egm96J2()), egm96(), sampleTime, p);
     const Vector3 b = geographicLibGravity(harmonic, theta, p);
     const double d = std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
                                (a[2] - b[2]) * (a[2] - b[2]));

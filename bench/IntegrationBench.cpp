@@ -28,10 +28,8 @@ RunSettings settingsFor(int degree, int order) {
   RunSettings settings;
   settings.mu = 398600.4415;
   settings.earthRadius = 6378.1363;
-  settings.j2 = -egm96().c[2][0];
   settings.gravityMaxDegree = static_cast<std::int16_t>(degree);
   settings.gravityMaxOrder = static_cast<std::int16_t>(order);
-  settings.gst0 = 1.2345;
   settings.integrationTolerance = 1e-10;
   return settings;
 }
@@ -45,7 +43,7 @@ StateVector leoStart() {
 void derivativeEvaluation(benchmark::State& state) {
   const RunSettings settings = settingsFor(static_cast<int>(state.range(0)),
                                            static_cast<int>(state.range(1)));
-  tavo::ForceModel model = tavo::makeForceModel(forceModelsOf(settings), egm96());
+  tavo::ForceModel model = tavo::makeForceModel(forceModelsOf(settings, -egm96().c[2][0]), egm96());
   StateVector x = leoStart();
   double t = 0.0;
   for (auto _ : state) {
@@ -59,7 +57,7 @@ BENCHMARK(derivativeEvaluation)->Args({2, 0})->Args({40, 40});
 void oneDayLeo(benchmark::State& state) {
   const RunSettings settings = settingsFor(static_cast<int>(state.range(0)),
                                            static_cast<int>(state.range(1)));
-  tavo::ForceModel model = tavo::makeForceModel(forceModelsOf(settings), egm96());
+  tavo::ForceModel model = tavo::makeForceModel(forceModelsOf(settings, -egm96().c[2][0]), egm96());
   tavo::IntegrationResult result;
   for (auto _ : state) {
     double t = 0.0;

@@ -34,21 +34,21 @@ void BM_PropagateEventMission(benchmark::State& st) {
   const char* name = missions[st.range(0)];
   st.SetLabel(name);
   RunSettings settings;
-  GravityTables gravity;
+  GravityField gravity;
   OrbitalElements initial;
   if (!readMission(name, settings, gravity, initial, {source / "examples", {{source / "data"}}}).ok()) {
     st.SkipWithError("the mission could not be read");
     return;
   }
   const AtmosphereTableLoad atmosphere = loadAtmosphereTable((source / "data" / "ATMOS76.DAT").string());
-  const RunModels models = runModelsOf(settings);
+  const RunModels models = runModelsOf(settings, gravity.j2);
 
   long events = 0;
   long long evaluations = 0;
   for (auto _ : st) {
     CountingObserver observer;
     NoStop stop;
-    const PropagationResult result = propagate(models, gravity, &atmosphere.table, initial, observer, stop);
+    const PropagationResult result = propagate(models, gravity.tables, &atmosphere.table, initial, observer, stop);
     if (result.end != RunEnd::finalTime) {
       st.SkipWithError(result.message.c_str());
       return;

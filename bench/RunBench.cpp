@@ -66,7 +66,7 @@ struct MissionFolder : tavo::testing::CurrentScratchFolder {
 double secondsPerDerivative(const tavo::ProgramContext& context,
                             const std::vector<std::pair<double, tavo::StateVector>>& points) {
   tavo::ForceModel model =
-      tavo::makeForceModel(forceModelsOf(context.settings), context.gravity, &context.atmosphere);
+      tavo::makeForceModel(forceModelsOf(context.settings, context.gravity.j2), context.gravity.tables, &context.atmosphere);
   constexpr int steps = 1500;
   constexpr double stepSize = 60.0;  // s
   const auto& alpha = tavo::fehlberg78.alpha;

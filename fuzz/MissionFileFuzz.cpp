@@ -14,9 +14,17 @@
 #include <string>
 
 #include "FuzzScratch.hpp"
+#include "input/MissionTimes.hpp"
+#include "propagation/RunPlan.hpp"
 #include "astro/Calendar.hpp"
+#include "input/MissionTimes.hpp"
+#include "propagation/RunPlan.hpp"
 #include "input/MissionFile.hpp"
+#include "input/MissionTimes.hpp"
+#include "propagation/RunPlan.hpp"
 #include "mission/MissionLoading.hpp"
+#include "input/MissionTimes.hpp"
+#include "propagation/RunPlan.hpp"
 
 namespace {
 
@@ -48,8 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   RunSettings settings;
   settings.inputFileName = "previous";
-  settings.j2 = 7.0;
-  GravityTables gravity;
+  GravityField gravity;
+  gravity.j2 = 7.0;
   OrbitalElements osculating;
   osculating.semimajorAxis() = -1.0;
   const MissionReadResult result =
@@ -57,8 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   if (!result.ok()) {
     const std::string message = result.error->message();
-    fuzz::require(settings.inputFileName == "previous" && settings.j2 == 7.0 &&
-                      osculating.semimajorAxis() == -1.0 && gravity.c[2][0] == 0.0,
+    fuzz::require(settings.inputFileName == "previous" && gravity.j2 == 7.0 &&
+                      osculating.semimajorAxis() == -1.0 && gravity.tables.c[2][0] == 0.0,
                   "a refused mission changes nothing", message);
     fuzz::require(!result.error->fileName.empty() && !result.error->problem.empty(),
                   "the message names a file and a problem", message);
@@ -69,13 +77,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   fuzz::require(settings.inputFileName == missionName, "the mission keeps its name");
+  const MissionTimes times = missionTimesOf(settings);
   if (settings.eventMode)
     fuzz::require(settings.searchStep > 0.0, "an event search moves on");
   else
-    fuzz::require(settings.printStep > 0.0, "a fixed-step run moves on");
-  fuzz::require(settings.intervalCount() <= tavo::maximumRunIntervals, "the run can finish");
-  fuzz::require(tavo::withinCalendarYears(tavo::julianDateAt(settings.julianDate0, settings.epochTime)) &&
-                    tavo::withinCalendarYears(tavo::julianDateAt(settings.julianDate0, settings.finalTime)),
+    fuzz::require(times.printStep > 0.0, "a fixed-step run moves on");
+  fuzz::require(tavo::runIntervalCount(times.epochTime, times.finalTime,
+                                       settings.eventMode ? settings.searchStep : times.printStep) <=
+                    tavo::maximumRunIntervals,
+                "the run can finish");
+  fuzz::require(tavo::withinCalendarYears(tavo::julianDateAt(times.julianDate0, times.epochTime)) &&
+                    tavo::withinCalendarYears(tavo::julianDateAt(times.julianDate0, times.finalTime)),
                 "the run's dates have 16-bit years");
   fuzz::require(settings.gravityMaxDegree >= 0 && settings.gravityMaxDegree <= 40 &&
                     settings.gravityMaxOrder >= 0 && settings.gravityMaxOrder <= 40,

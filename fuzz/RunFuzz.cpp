@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   setup.folder.write(missionName, fuzz::asText(data, size));
 
   RunSettings settings;
-  GravityTables gravity;
+  GravityField gravity;
   OrbitalElements osculating, mean;
   if (!readMission(missionName, settings, gravity, osculating, {setup.folder.path(), {}}).ok()) return 0;
   settings.gravityMaxDegree = std::min(settings.gravityMaxDegree, largestDegree);

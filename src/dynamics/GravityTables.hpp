@@ -16,4 +16,12 @@ struct GravityTables {
   std::array<std::array<double, gravityTableMaxDegree + 1>, gravityTableMaxDegree + 1> s{};
 };
 
+// The gravity field of the last gravity file read: the tables and the
+// closed-form j2 (dimensionless, -C(2,0) when the file was read). Both keep
+// their values when a mission names no file that is found.
+struct GravityField {
+  GravityTables tables;
+  double j2 = 0.0;
+};
+
 }  // namespace tavo

@@ -17,6 +17,8 @@
 #include "dynamics/Integrator.hpp"
 #include "input/InputFields.hpp"
 #include "input/MissionTemplate.hpp"
+#include "input/MissionTimes.hpp"
+#include "propagation/RunPlan.hpp"
 
 namespace tavo {
 
@@ -268,7 +270,7 @@ void readValues(const MissionLines& in, RunSettings& s) {
       in.refuse(L::inverseFlattening, "expected an inverse flattening above 1 (a polar radius above 0), found " +
                                           foundText(in.line(L::inverseFlattening, "")));
   }
-  s.flattening = 1.0 / inverseFlattening;
+  s.inverseFlattening = inverseFlattening;
 
   s.dragEnabled = in.keyword(L::dragEnabled, "YES", "drag, YES or NO");
   s.dragCoefficient = in.number(L::dragCoefficient, "drag coefficient");
@@ -323,22 +325,23 @@ std::string roundedUpText(double x) {
 // Checks of the run's times, once they are derived: dates the calendar can
 // give (16-bit years) from the epoch to the final time, and a step that
 // leaves a number of intervals a run can finish.
-void checkRunTimes(const MissionLines& in, const RunSettings& s) {
+void checkRunTimes(const MissionLines& in, const RunSettings& s, const MissionTimes& times) {
   namespace L = missionLine;
   const std::string years =
       "the years " + std::to_string(firstCalendarYear) + " to " + std::to_string(lastCalendarYear);
-  if (!withinCalendarYears(s.julianDate0))
+  if (!withinCalendarYears(times.julianDate0))
     in.refuse(L::epochDate, "expected an epoch date in " + years + ", found " +
                                 foundText(in.line(L::epochDate, "")));
-  if (!withinCalendarYears(julianDateAt(s.julianDate0, s.epochTime)))
+  if (!withinCalendarYears(julianDateAt(times.julianDate0, times.epochTime)))
     in.refuse(L::epochTimeOfDay, "expected a time of day that keeps the epoch in " + years +
                                      ", found " + foundText(in.line(L::epochTimeOfDay, "")));
-  if (!withinCalendarYears(julianDateAt(s.julianDate0, s.finalTime)))
+  if (!withinCalendarYears(julianDateAt(times.julianDate0, times.finalTime)))
     in.refuse(L::durationDays, "expected a run length that ends in " + years + ", found " +
                                    foundText(in.line(L::durationDays, "")));
 
-  if (s.intervalCount() > maximumRunIntervals) {
-    const double smallest = (s.finalTime - s.epochTime) / maximumRunIntervals;
+  const double step = s.eventMode ? s.searchStep : times.printStep;
+  if (runIntervalCount(times.epochTime, times.finalTime, step) > maximumRunIntervals) {
+    const double smallest = (times.finalTime - times.epochTime) / maximumRunIntervals;
     char most[32];
     std::snprintf(most, sizeof most, "%.0f", maximumRunIntervals);
     if (s.eventMode) {
@@ -393,12 +396,7 @@ MissionReadResult readMissionFile(const std::string& fileName, RunSettings& sett
     readValues(in, s);
     result.summaryPauseSeconds = s.summaryPauseSeconds;
 
-    // Derived values, in the order that their uses require.
-    s.epochTime = 3600.0 * s.epochHours + 60.0 * s.epochMinutes + s.epochSecondsOfMinute;
-    s.julianDate0 = julianDate(s.epochMonth, s.epochDay, s.epochYear, 0.0, result.dateDoesNotExist);
-    s.finalTime = secondsPerDay * s.durationDays + s.epochTime;
-    s.printStep = 60.0 * s.printStepMinutes;
-    checkRunTimes(in, s);
+    checkRunTimes(in, s, missionTimesOf(s, result.dateDoesNotExist));
 
   } catch (const Refusal& refusal) {
     result.error = refusal.error;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dosfiles/DataPath.hpp"
+#include "dynamics/GravityTables.hpp"
 #include "input/InputError.hpp"
 #include "input/RunSettings.hpp"
 
@@ -48,9 +49,9 @@ struct MissionReadResult {
 };
 
 // Reads the mission file fileName (names are matched as DOS names, see
-// dosfiles/DosFiles.hpp) into settings: the file's values and the times
-// derived from them. settings is filled anew (j2 and gst0, which the set-up
-// derives, are 0). The gravity file it names and the initial orbit are the
+// dosfiles/DosFiles.hpp) into settings: the file's values, after checking
+// them and the times derived from them (MissionTimes). settings is filled
+// anew. The gravity file it names and the initial orbit are the
 // set-up's (mission/MissionLoading.hpp, readMission); gravityFile stays empty.
 //
 // A file that cannot be read, ends before line 218 or holds a value line that

@@ -1,23 +1,19 @@
 #pragma once
-// Everything a mission file says, in the file's units, with the run times
-// the reader derives from it (epochTime, julianDate0, finalTime, printStep,
-// flattening) and the two values the set-up adds when it reads the gravity
-// file and the epoch (j2, gst0: mission/MissionLoading.hpp).
+// Everything a mission file says, in the file's units, and nothing else.
 //
 // Filled completely by each reading of a mission file and not changed by a
-// run. The output tables, the summary and the status display read it; the
-// force terms, the event geometry and the propagation read the model records
-// that the mission set-up (mission/MissionSetup.hpp) builds from it. Every
-// field gives its unit; times are SimTime seconds (seconds since 0 h UT of
-// the epoch date).
+// run. What is derived from it lives elsewhere: the run's times in
+// MissionTimes (input/MissionTimes.hpp, worked out by missionTimesOf), the
+// Earth model with its flattening, j2 and sidereal angle at the epoch, and
+// the other model records of a run, which the mission set-up
+// (mission/MissionSetup.hpp) builds from this record and the gravity field.
+// Every field gives its unit.
 
 #include <array>
 #include <cstdint>
 #include <string>
 
 #include "events/EventCatalogue.hpp"
-#include "orbit/OrbitalElements.hpp"
-#include "propagation/RunPlan.hpp"
 
 namespace tavo {
 
@@ -33,16 +29,11 @@ struct RunSettings {
 
   std::int16_t epochMonth = 0, epochDay = 0, epochYear = 0;  // 1..12, day of the month, astronomical year
   double epochHours = 0.0, epochMinutes = 0.0, epochSecondsOfMinute = 0.0;  // h, min, s of UT
-  double epochTime = 0.0;    // s: 3600 h + 60 min + s
-  double julianDate0 = 0.0;  // days, Julian date of 0 h UT of the epoch date
-  double gst0 = 0.0;         // rad, Greenwich apparent sidereal time at julianDate0
 
   double durationDays = 0.0;  // days, the run length
-  double finalTime = 0.0;  // s: 86400 durationDays + epochTime
 
   bool eventMode = false;  // true: event search; false: fixed print steps
   double printStepMinutes = 0.0;  // min, as read; in event mode its whole part is the report interval
-  double printStep = 0.0;         // s
   EventCode eventCode{};          // as read; 1..15 have an event function
   double eventThreshold = 0.0;    // as read: degrees, km or km/s by event code (convertedThreshold)
   double searchStep = 0.0;        // s
@@ -63,8 +54,7 @@ struct RunSettings {
   std::int16_t gravityMaxOrder = 0;   // 0..40
   double mu = 0.0;           // km^3/s^2
   double earthRadius = 0.0;  // km
-  double flattening = 0.0;   // dimensionless: f = 1 / (value read)
-  double j2 = 0.0;           // dimensionless, -C(2,0) of the gravity file; unchanged when no file is read
+  double inverseFlattening = 0.0;  // dimensionless, 1 / f as read
 
   bool dragEnabled = false;
   double dragCoefficient = 0.0;  // dimensionless, Cd
@@ -97,13 +87,6 @@ struct RunSettings {
       if (f.enabled) return true;
     return false;
   }
-
-  OrbitConstants orbitConstants() const { return {mu, earthRadius, flattening, j2, gst0}; }
-
-  // s: the print step in fixed-step mode, the search step in event mode.
-  double stepOfTheRun() const { return eventMode ? searchStep : printStep; }
-  // How many print or search intervals the run has (runIntervalCount).
-  double intervalCount() const { return runIntervalCount(epochTime, finalTime, stepOfTheRun()); }
 };
 
 }  // namespace tavo

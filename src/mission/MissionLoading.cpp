@@ -3,10 +3,10 @@
 #include <utility>
 
 #include "astro/AngleHelpers.hpp"
-#include "astro/SiderealTime.hpp"
 #include "dosfiles/DosFiles.hpp"
 #include "input/GravityFile.hpp"
 #include "input/MissionTemplate.hpp"
+#include "mission/MissionSetup.hpp"
 #include "orbit/MeanElements.hpp"
 
 namespace tavo {
@@ -37,7 +37,7 @@ GravityLoad loadGravityModel(const RunSettings& settings, const DataPath& dataPa
   return load;
 }
 
-std::optional<InputError> setInitialOrbit(const RunSettings& s, OrbitalElements& osculating) {
+std::optional<InputError> setInitialOrbit(const RunSettings& s, double j2, OrbitalElements& osculating) {
   const auto& e0 = s.initialElements;
   const double inclination = e0[2] * degreesToRadians;
   const double argumentOfPerigee = e0[3] * degreesToRadians;
@@ -48,7 +48,7 @@ std::optional<InputError> setInitialOrbit(const RunSettings& s, OrbitalElements&
     return std::nullopt;
   }
   OrbitalElements converted;
-  if (meanToOsculating(e0[0], e0[1], inclination, argumentOfPerigee, raan, trueAnomaly, s.orbitConstants(),
+  if (meanToOsculating(e0[0], e0[1], inclination, argumentOfPerigee, raan, trueAnomaly, earthModelOf(s, j2).orbitConstants(),
                        converted) != ElementsResult::closedOrbit)
     return InputError{s.inputFileName, missionLine::semimajorAxis,
                       "the mean elements of lines 74 to 89 give no closed osculating orbit"};
@@ -56,29 +56,27 @@ std::optional<InputError> setInitialOrbit(const RunSettings& s, OrbitalElements&
   return std::nullopt;
 }
 
-MissionReadResult readMission(const std::string& fileName, RunSettings& settings, GravityTables& gravity,
+MissionReadResult readMission(const std::string& fileName, RunSettings& settings, GravityField& gravity,
                               OrbitalElements& osculating, const MissionReadOptions& options) {
   // Everything goes into copies first: a refused mission changes nothing.
   RunSettings s = settings;
   MissionReadResult result = readMissionFile(fileName, s, options);
   if (!result.ok()) return result;
 
-  s.gst0 = apparentSiderealTime(s.julianDate0);
-  GravityLoad load = loadGravityModel(s, options.dataPath, options.currentFolder, {gravity, settings.j2}, options.readGravity);
+  GravityLoad load = loadGravityModel(s, options.dataPath, options.currentFolder, gravity, options.readGravity);
   if (load.error) {
     result.error = std::move(load.error);
     return result;
   }
   // The mean conversion uses j2, mu and earthRadius: after the gravity file.
-  s.j2 = load.field.j2;
   OrbitalElements el = osculating;
-  if (auto error = setInitialOrbit(s, el)) {
+  if (auto error = setInitialOrbit(s, load.field.j2, el)) {
     result.error = std::move(error);
     return result;
   }
   result.gravityFile = std::move(load.file);
   settings = std::move(s);
-  gravity = load.field.tables;
+  gravity = std::move(load.field);
   osculating = el;
   return result;
 }

@@ -17,13 +17,6 @@
 
 namespace tavo {
 
-// The gravity field of a run: the unnormalised coefficient tables and the
-// closed-form j2 (dimensionless, -C(2,0)).
-struct GravityField {
-  GravityTables tables;
-  double j2 = 0.0;
-};
-
 struct GravityLoad {
   std::optional<InputError> error;            // the file was found but refused: use nothing
   std::optional<std::filesystem::path> file;  // the file read; none when there is no file of that name
@@ -46,16 +39,16 @@ GravityLoad loadGravityModel(const RunSettings& settings, const DataPath& dataPa
 
 // Fields 1..6 of osculating (a km, e, angles rad) from the mission's initial
 // elements; mean elements are converted with the mission's Earth constants and
-// j2. Mean elements whose osculating orbit is not closed are refused at line
-// 74; osculating is then left as it was.
-std::optional<InputError> setInitialOrbit(const RunSettings& settings, OrbitalElements& osculating);
+// j2 (of the gravity field read for it). Mean elements whose osculating orbit
+// is not closed are refused at line 74; osculating is then left as it was.
+std::optional<InputError> setInitialOrbit(const RunSettings& settings, double j2, OrbitalElements& osculating);
 
 // Reads the mission file fileName (readMissionFile) into settings, the
-// gravity file it names over gravity (j2 into settings), the sidereal angle at
-// its epoch into settings, and its initial orbit into fields 1..6 of
-// osculating. On any refusal nothing of settings, gravity and osculating is
-// changed; result.gravityFile names the gravity file read.
-MissionReadResult readMission(const std::string& fileName, RunSettings& settings, GravityTables& gravity,
+// gravity file it names over gravity (its tables and j2; both stay as they
+// were when no file of that name is found), and its initial orbit into fields
+// 1..6 of osculating. On any refusal nothing of settings, gravity and
+// osculating is changed; result.gravityFile names the gravity file read.
+MissionReadResult readMission(const std::string& fileName, RunSettings& settings, GravityField& gravity,
                               OrbitalElements& osculating, const MissionReadOptions& options = {});
 
 }  // namespace tavo

@@ -3,18 +3,19 @@
 #include <cmath>
 
 #include "astro/AngleHelpers.hpp"
+#include "astro/SiderealTime.hpp"
 #include "events/EventCatalogue.hpp"
 
 namespace tavo {
 
-EarthModel earthModelOf(const RunSettings& s) {
+EarthModel earthModelOf(const RunSettings& s, double j2) {
   EarthModel earth;
   earth.mu = s.mu;
   earth.earthRadius = s.earthRadius;
-  earth.flattening = s.flattening;
-  earth.j2 = s.j2;
-  earth.julianDate0 = s.julianDate0;
-  earth.gst0 = s.gst0;
+  earth.flattening = 1.0 / s.inverseFlattening;
+  earth.j2 = j2;
+  earth.julianDate0 = missionTimesOf(s).julianDate0;
+  earth.gst0 = apparentSiderealTime(earth.julianDate0);
   return earth;
 }
 
@@ -23,15 +24,15 @@ double ballisticFactorOf(const RunSettings& s) {
   return s.spacecraftMass != 0.0 ? 1e-6 * s.dragCoefficient * s.dragArea / s.spacecraftMass : 0.0;
 }
 
-GravityModel gravityModelOf(const RunSettings& s) {
-  const EarthModel earth = earthModelOf(s);
+GravityModel gravityModelOf(const RunSettings& s, double j2) {
+  const EarthModel earth = earthModelOf(s, j2);
   return {earth.mu, earth.earthRadius, earth.j2, earth.gst0, s.gravityMaxDegree, s.gravityMaxOrder};
 }
 
-ForceModels forceModelsOf(const RunSettings& s) {
+ForceModels forceModelsOf(const RunSettings& s, double j2) {
   ForceModels forces;
-  forces.earth = earthModelOf(s);
-  forces.gravity = gravityModelOf(s);
+  forces.earth = earthModelOf(s, j2);
+  forces.gravity = gravityModelOf(s, j2);
   forces.drag.enabled = s.dragEnabled;
   forces.drag.atmosphereModel = s.atmosphereModel;
   forces.drag.ballisticFactor = ballisticFactorOf(s);
@@ -57,10 +58,11 @@ IntegratorSettings integratorSettingsOf(const RunSettings& s) {
 
 OutputPlan outputPlanOf(const RunSettings& s) {
   OutputPlan plan;
-  plan.epochTime = s.epochTime;
-  plan.finalTime = s.finalTime;
-  plan.printStep = s.printStep;
-  plan.julianDate0 = s.julianDate0;
+  const MissionTimes times = missionTimesOf(s);
+  plan.epochTime = times.epochTime;
+  plan.finalTime = times.finalTime;
+  plan.printStep = times.printStep;
+  plan.julianDate0 = times.julianDate0;
   plan.meanElements = s.outputElementsKind == ElementsKind::mean;
   // The geometries the tables, the plot and the event code read.
   const auto& out = s.outputFiles;
@@ -85,9 +87,9 @@ EventPlan eventPlanOf(const RunSettings& s) {
   return plan;
 }
 
-RunModels runModelsOf(const RunSettings& s) {
+RunModels runModelsOf(const RunSettings& s, double j2) {
   RunModels models;
-  models.forces = forceModelsOf(s);
+  models.forces = forceModelsOf(s, j2);
   models.integrator = integratorSettingsOf(s);
   models.site = groundSiteOf(s);
   models.output = outputPlanOf(s);

@@ -7,24 +7,27 @@
 #include "dynamics/ForceModels.hpp"
 #include "dynamics/Integrator.hpp"
 #include "events/SiteGeometry.hpp"
+#include "input/MissionTimes.hpp"
 #include "input/RunSettings.hpp"
 #include "orbit/EarthModel.hpp"
 #include "propagation/RunPlan.hpp"
 
 namespace tavo {
 
-// The Earth constants of the mission and its epoch's sidereal angle.
-EarthModel earthModelOf(const RunSettings& settings);
+// The Earth constants of the mission with the j2 of its gravity field, the
+// flattening f = 1 / (value read), the Julian date of its epoch date and the
+// sidereal angle there.
+EarthModel earthModelOf(const RunSettings& settings, double j2);
 
 // The geopotential of the mission: its truncation and the constants it uses.
-GravityModel gravityModelOf(const RunSettings& settings);
+GravityModel gravityModelOf(const RunSettings& settings, double j2);
 
 // km^2/kg: 1e-6 Cd A / m of the drag coefficient, area (m^2) and mass (kg);
 // 0 for a mass of 0.
 double ballisticFactorOf(const RunSettings& settings);
 
 // Every force term's record: geopotential, drag, radiation pressure, Sun and Moon.
-ForceModels forceModelsOf(const RunSettings& settings);
+ForceModels forceModelsOf(const RunSettings& settings, double j2);
 
 // The ground site in radians (read in degrees; the altitude stays in metres).
 GroundSite groundSiteOf(const RunSettings& settings);
@@ -42,6 +45,7 @@ OutputPlan outputPlanOf(const RunSettings& settings);
 EventPlan eventPlanOf(const RunSettings& settings);
 
 // Every model record of a run of the mission.
-RunModels runModelsOf(const RunSettings& settings);
+// j2 is that of the gravity field read for it (GravityField::j2).
+RunModels runModelsOf(const RunSettings& settings, double j2);
 
 }  // namespace tavo

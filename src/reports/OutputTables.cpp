@@ -93,13 +93,13 @@ void appendValue(std::string& row, const char* picture, double value) {
 void appendDegrees(std::string& row, double radians) { appendValue(row, elementsPicture, radians * radiansToDegrees); }
 
 // Date, time of day and days since the epoch: " 1/ 5/1994, 12:30:00,     0.0000000".
-std::string rowPrefix(const RunSettings& settings, double t) {
-  const CalendarDate date = calendarDate(julianDateAt(settings.julianDate0, t));
+std::string rowPrefix(const OutputPlan& plan, double t) {
+  const CalendarDate date = calendarDate(julianDateAt(plan.julianDate0, t));
   std::string row = formatWithPicture("##/##/####", {date.month, date.day, date.year});
   row += ", ";
   row += timeOfDayText(date.secondsOfDay);
   row += ", ";
-  row += formatWithPicture("#####.#######", {daysSinceEpoch(t, settings.epochTime)});
+  row += formatWithPicture("#####.#######", {daysSinceEpoch(t, plan.epochTime)});
   return row;
 }
 
@@ -239,9 +239,9 @@ std::string outputHeaderLines(int fileNumber, const RunSettings& settings) {
   return text;
 }
 
-std::string outputDataRow(int fileNumber, const RunSettings& settings, double t,
+std::string outputDataRow(int fileNumber, const RunSettings& settings, const RunModels& models, double t,
                           const OrbitalElements& elements, const AuxiliaryGeometry& geometry) {
-  std::string row = rowPrefix(settings, t);
+  std::string row = rowPrefix(models.output, t);
   switch (fileNumber) {
     case 1:
       appendValue(row, kilometresPicture, elements.semimajorAxis());
@@ -262,7 +262,7 @@ std::string outputDataRow(int fileNumber, const RunSettings& settings, double t,
       break;
     case 3: {
       StateVector state{};
-      if (elementsToState(elements, settings.orbitConstants(), state) != ElementsResult::closedOrbit) {
+      if (elementsToState(elements, models.forces.earth.orbitConstants(), state) != ElementsResult::closedOrbit) {
         state = StateVector{};
       }
       for (int k = 0; k < 3; ++k) appendValue(row, exponentPicture, state[k]);
@@ -297,7 +297,8 @@ std::string outputDataRow(int fileNumber, const RunSettings& settings, double t,
   return row;
 }
 
-std::optional<OutputFileError> openOutputFiles(OutputTables& tables, const RunSettings& settings, double t,
+std::optional<OutputFileError> openOutputFiles(OutputTables& tables, const RunSettings& settings,
+                                               const RunModels& models, double t,
                                                const OrbitalElements& osculating,
                                                const OrbitalElements& mean,
                                                const AuxiliaryGeometry& geometry,
@@ -343,12 +344,13 @@ std::optional<OutputFileError> openOutputFiles(OutputTables& tables, const RunSe
   }
   if (!settings.eventMode) {
     const OrbitalElements& output = settings.outputElementsKind == ElementsKind::mean ? mean : osculating;
-    return writeDataRows(tables, settings, t, output, geometry);
+    return writeDataRows(tables, settings, models, t, output, geometry);
   }
   return std::nullopt;
 }
 
-std::optional<OutputFileError> writeDataRows(OutputTables& tables, const RunSettings& settings, double t,
+std::optional<OutputFileError> writeDataRows(OutputTables& tables, const RunSettings& settings,
+                                             const RunModels& models, double t,
                                              const OrbitalElements& elements,
                                              const AuxiliaryGeometry& geometry) {
   // Every row of the output point first: a value without a finite number
@@ -358,11 +360,11 @@ std::optional<OutputFileError> writeDataRows(OutputTables& tables, const RunSett
   for (std::size_t k = 0; k < tables.files.size(); ++k) {
     if (!tables.files[k]) continue;
     const int fileNumber = static_cast<int>(k) + 1;
-    rows[k] = outputDataRow(fileNumber, settings, t, elements, geometry);
+    rows[k] = outputDataRow(fileNumber, settings, models, t, elements, geometry);
     if (rows[k].find("%NAN") != std::string::npos || rows[k].find("%INF") != std::string::npos ||
         rows[k].find("%-INF") != std::string::npos) {
       char days[32];
-      std::snprintf(days, sizeof days, "%.7f", daysSinceEpoch(t, settings.epochTime));
+      std::snprintf(days, sizeof days, "%.7f", daysSinceEpoch(t, models.output.epochTime));
       return closeAfter(tables, OutputFileError{fileNumber, tables.fileNames[k],
                                                 tableNamed(fileNumber, tables.fileNames[k]) +
                                                     " has no finite values at " + days +

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "input/RunSettings.hpp"
+#include "propagation/RunPlan.hpp"
 #include "orbit/OrbitalElements.hpp"
 #include "events/AuxiliaryGeometry.hpp"
 
@@ -70,10 +71,11 @@ struct OutputTables {
 std::string outputHeaderLines(int fileNumber, const RunSettings& settings);
 
 // One data row of file `fileNumber` at time t (s) for the output elements
-// (osculating or mean, as the run writes), ended by CR LF. The state vector
-// of file 3 is elementsToState of those elements; elements that do not
+// (osculating or mean, as the run writes), ended by CR LF. Its date and days
+// since the epoch come from models.output; the state vector of file 3 is
+// elementsToState of those elements with the Earth of models.forces.earth; elements that do not
 // describe a closed orbit give a zero state. Files 4..6 read geometry.
-std::string outputDataRow(int fileNumber, const RunSettings& settings, double t,
+std::string outputDataRow(int fileNumber, const RunSettings& settings, const RunModels& models, double t,
                           const OrbitalElements& elements, const AuxiliaryGeometry& geometry);
 
 // Creates every enabled file in the order 1..6 (an existing file of that name,
@@ -90,7 +92,8 @@ std::string outputDataRow(int fileNumber, const RunSettings& settings, double t,
 // filesRead; a pipe, socket or device other than the null device; a file
 // that another run is writing (each table holds an advisory lock while it
 // is open).
-std::optional<OutputFileError> openOutputFiles(OutputTables& tables, const RunSettings& settings, double t,
+std::optional<OutputFileError> openOutputFiles(OutputTables& tables, const RunSettings& settings,
+                                               const RunModels& models, double t,
                                                const OrbitalElements& osculating,
                                                const OrbitalElements& mean,
                                                const AuxiliaryGeometry& geometry,
@@ -102,7 +105,8 @@ std::optional<OutputFileError> openOutputFiles(OutputTables& tables, const RunSe
 // returned. A value without a finite number in any row of the point is such
 // a failure, found before any row of the point is written: the tables hold
 // numbers only.
-std::optional<OutputFileError> writeDataRows(OutputTables& tables, const RunSettings& settings, double t,
+std::optional<OutputFileError> writeDataRows(OutputTables& tables, const RunSettings& settings,
+                                             const RunModels& models, double t,
                                              const OrbitalElements& elements,
                                              const AuxiliaryGeometry& geometry);
 

@@ -57,7 +57,7 @@ double plotQuantityValue(int plotQuantity, const StateVector& state, const Orbit
   }
 }
 
-void recordPlotPoint(PlotLog& log, const RunSettings& settings, double t, const StateVector& state,
+void recordPlotPoint(PlotLog& log, const RunSettings& settings, const OutputPlan& plan, double t, const StateVector& state,
                      const OrbitalElements& elements, const AuxiliaryGeometry& geometry,
                      const ForceModel& forces, const PlotLogFullHook& drawFullLog) {
   // A log that was filled elsewhere (the plotter) to capacity starts afresh
@@ -65,7 +65,7 @@ void recordPlotPoint(PlotLog& log, const RunSettings& settings, double t, const 
   if (log.plotPointCount < 0 || log.plotPointCount >= plotLogCapacity) log.plotPointCount = 0;
   log.plotPointCount = static_cast<std::int16_t>(log.plotPointCount + 1);
   const auto n = static_cast<std::size_t>(log.plotPointCount);
-  log.points[n] = {static_cast<float>(daysSinceEpoch(t, settings.epochTime)),
+  log.points[n] = {static_cast<float>(daysSinceEpoch(t, plan.epochTime)),
                    static_cast<float>(plotQuantityValue(settings.plotQuantity, state, elements, geometry, forces))};
   if (log.plotPointCount == plotLogCapacity) {
     if (drawFullLog) drawFullLog(log);

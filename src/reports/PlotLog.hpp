@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "astro/Vector3.hpp"
+#include "propagation/RunPlan.hpp"
 
 namespace tavo {
 
@@ -49,12 +50,12 @@ double plotQuantityValue(int plotQuantity, const StateVector& state, const Orbit
 // empty: the log then just starts its next series.
 using PlotLogFullHook = std::function<void(const PlotLog&)>;
 
-// Appends the pair ((t - settings.epochTime) / 86400 days, quantity
+// Appends the pair ((t - plan.epochTime) / 86400 days, quantity
 // settings.plotQuantity) for time t (s), both in single precision. At the
 // 2000th point the hook is called, then the last point becomes point 1 of the
 // next series (plotPointCount = 1), so that the next plot starts where the
 // previous one ended: the 2001st point is point 2 of the new series.
-void recordPlotPoint(PlotLog& log, const RunSettings& settings, double t, const StateVector& state,
+void recordPlotPoint(PlotLog& log, const RunSettings& settings, const OutputPlan& plan, double t, const StateVector& state,
                      const OrbitalElements& elements, const AuxiliaryGeometry& geometry,
                      const ForceModel& forces, const PlotLogFullHook& drawFullLog);
 

@@ -114,14 +114,14 @@ void drawPageTwo(TextScreen& s, const SummaryValues& v) {
 
 }  // namespace
 
-SummaryValues summaryValues(const RunSettings& settings, double t, const OrbitalElements& q,
+SummaryValues summaryValues(const RunSettings& settings, const EarthModel& earth, double t, const OrbitalElements& q,
                             SummaryMemory& memory) {
   SummaryValues v;
   v.q = q;
-  if (elementsToState(q, settings.orbitConstants(), v.state) != ElementsResult::closedOrbit) {
+  if (elementsToState(q, earth.orbitConstants(), v.state) != ElementsResult::closedOrbit) {
     v.state = StateVector{};
   }
-  v.julianDate = julianDateAt(settings.julianDate0, t);
+  v.julianDate = julianDateAt(earth.julianDate0, t);
   const CalendarDate date = calendarDate(v.julianDate);
   const auto month = static_cast<std::size_t>(date.month >= 1 && date.month <= 12 ? date.month : 0);
   v.dateText = std::string(monthNames[month]) + signedNumberText(date.day) + "," + signedNumberText(date.year);
@@ -130,7 +130,7 @@ SummaryValues summaryValues(const RunSettings& settings, double t, const Orbital
   // The periods need a closed orbit; e >= 1 with a > 0 never comes from a
   // state, but must not reach the square roots of the period formulas.
   if (q.semimajorAxis() > 0.0 && q.eccentricity() < 1.0) {
-    const PerturbedPeriods periods = perturbedPeriods(q, settings.orbitConstants());
+    const PerturbedPeriods periods = perturbedPeriods(q, earth.orbitConstants());
     const TimesToPerigeeAndNode times = timesToPerigeeAndNode(q);
     memory = {periods.nodalPeriod, periods.anomalisticPeriod, times.timeToAscendingNode, times.timeToPerigee};
   }
@@ -152,9 +152,9 @@ void drawSummaryPage(Console& console, const SummaryValues& values, int page) {
   }
 }
 
-void showSummary(Console& console, const RunSettings& settings, double t, const OrbitalElements& q,
+void showSummary(Console& console, const RunSettings& settings, const EarthModel& earth, double t, const OrbitalElements& q,
                  SummaryMemory& memory, double pauseSeconds) {
-  const SummaryValues values = summaryValues(settings, t, q, memory);
+  const SummaryValues values = summaryValues(settings, earth, t, q, memory);
   drawSummaryPage(console, values, 1);
   continueOrPrint(console, pauseSeconds);
   drawSummaryPage(console, values, 2);

@@ -19,7 +19,9 @@
 
 #include "dosfiles/DosNames.hpp"
 #include "input/MissionFile.hpp"
+#include "input/MissionTimes.hpp"
 #include "mission/MissionLoading.hpp"
+#include "mission/MissionSetup.hpp"
 #include "dosfiles/DosFiles.hpp"
 #include "platform/TableFileOpening.hpp"
 #include "shell/AdapterSetting.hpp"
@@ -155,8 +157,9 @@ bool readMission(BatchMission& mission, BatchReadings& shared) {
 
 void runMission(BatchMission& mission, const BatchReadings& shared) {
   ProgramContext& context = *mission.context;
-  const double start = context.settings.epochTime;
-  const double span = context.settings.finalTime - start;
+  const MissionTimes times = missionTimesOf(context.settings);
+  const double start = times.epochTime;
+  const double span = times.finalTime - start;
   RunOptions options;
   options.showSummaries = false;
   options.showStatus = false;
@@ -397,8 +400,10 @@ int runBatch(const BatchRequest& request, std::ostream& out, std::ostream& err) 
     if (!collisions.empty()) return batchUsageError;
     for (std::size_t i = 0; i < missions.size(); ++i) {
       if (exporting[i].names.all().empty()) continue;
-      missions[i]->exports = std::make_unique<MissionExports>(exporting[i].names, missions[i]->name,
-                                                              missions[i]->context->settings, missions[i]->filesRead);
+      const ProgramContext& context = *missions[i]->context;
+      missions[i]->exports = std::make_unique<MissionExports>(
+          exporting[i].names, missions[i]->name, context.settings,
+          runModelsOf(context.settings, context.gravity.j2), missions[i]->filesRead);
     }
   }
 

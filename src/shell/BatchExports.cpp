@@ -99,15 +99,16 @@ std::vector<std::string> exportCollisions(const std::vector<ExportingMission>& m
 }
 
 MissionExports::MissionExports(ExportNames names, const std::string& missionName, const RunSettings& settings,
-                               std::vector<FileRead> filesRead)
+                               const RunModels& models, std::vector<FileRead> filesRead)
     : names_(std::move(names)),
       missionName_(missionName),
       settings_(settings),
+      models_(models),
       filesRead_(std::move(filesRead)),
       tally_(settings.eventMode) {}
 
 void MissionExports::wire(RunOptions& options) {
-  const RunModels models = runModelsOf(settings_);
+  const RunModels& models = models_;
   if (names_.oem) {
     OemIdentity identity;
     identity.objectName = std::filesystem::path(missionName_).stem().string();
@@ -167,16 +168,16 @@ void MissionExports::finish(const RunResult& result) {
   record.rootTolerance = settings_.rootTolerance;
   record.eventMode = settings_.eventMode;
   record.eventCode = static_cast<int>(settings_.eventCode);
-  record.stepSeconds = settings_.eventMode ? settings_.searchStep : settings_.printStep;
+  record.stepSeconds = models_.stepOfTheRun();
   record.drag = settings_.dragEnabled;
   record.atmosphereModel = settings_.atmosphereModel;
   record.radiationPressure = settings_.srpEnabled;
   record.sunGravity = settings_.sunGravityEnabled;
   record.moonGravity = settings_.moonGravityEnabled;
   record.meanElements = settings_.outputElementsKind == ElementsKind::mean;
-  record.julianDate0 = settings_.julianDate0;
-  record.epochTime = settings_.epochTime;
-  record.finalTime = settings_.finalTime;
+  record.julianDate0 = models_.output.julianDate0;
+  record.epochTime = models_.output.epochTime;
+  record.finalTime = models_.output.finalTime;
   record.end = result.end;
   record.message = result.message;
   record.derivativeEvaluations = result.derivativeEvaluations;

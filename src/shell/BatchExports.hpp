@@ -18,6 +18,7 @@
 #include "exports/OemExport.hpp"
 #include "exports/RunRecord.hpp"
 #include "input/RunSettings.hpp"
+#include "propagation/RunPlan.hpp"
 #include "reports/OutputTables.hpp"
 #include "shell/RunDriver.hpp"
 
@@ -61,8 +62,9 @@ std::vector<std::string> exportCollisions(const std::vector<ExportingMission>& m
 // after the run the record, the lines of what was written and the failures.
 class MissionExports {
  public:
+  // models: those the run is built with (runModelsOf the settings).
   MissionExports(ExportNames names, const std::string& missionName, const RunSettings& settings,
-                 std::vector<FileRead> filesRead);
+                 const RunModels& models, std::vector<FileRead> filesRead);
   // Adds the observers to the run's options and starts the wall clock.
   void wire(RunOptions& options);
   // After the run: closes what is open and writes the run record.
@@ -74,6 +76,7 @@ class MissionExports {
   ExportNames names_;
   std::string missionName_;
   const RunSettings& settings_;
+  RunModels models_;
   std::vector<FileRead> filesRead_;
   std::unique_ptr<OemExport> oem_;
   std::unique_ptr<EventSummaryExport> events_;

@@ -1,6 +1,6 @@
 #pragma once
 // What lives for the whole interactive program (and for one batch mission):
-// the console, the mission settings, the gravity tables, the element records,
+// the console, the mission settings, the gravity field, the element records,
 // the printer configuration and the abort flag. Created zeroed at start-up
 // and passed by reference; other subsystems add their program-wide records
 // here.
@@ -29,7 +29,9 @@ struct ProgramContext {
   // Where data files are looked for (ATMOS76.DAT, PRINTER.DAT, gravity files).
   DataPath dataPath = programDataPath();
   RunSettings settings;
-  GravityTables gravity;
+  // The tables and j2 of the last gravity file read (kept when a mission's
+  // gravity file is not found).
+  GravityField gravity;
   OrbitalElements osculatingElements;
   OrbitalElements meanElements;
   // The U.S. 1976 density table loaded at start-up (zero when ATMOS76.DAT is

@@ -43,9 +43,10 @@ class EscStop : public StopSource {
 // the end-of-run plot before the tables are closed.
 class ProgramRunObservers : public RunObserver {
  public:
-  ProgramRunObservers(RunContext& context, const RunOptions& options)
+  ProgramRunObservers(RunContext& context, const RunModels& models, const RunOptions& options)
       : context_(context),
         settings_(context.settings),
+        models_(models),
         options_(options),
         monthNames_(standardMonthNames()),
         summaryPause_(context.settings.summaryPauseSeconds) {}
@@ -65,7 +66,7 @@ class ProgramRunObservers : public RunObserver {
     if (!settings_.anyOutputFile()) return std::nullopt;
     static const std::vector<FileRead> nothingRead;
     const std::vector<FileRead>& filesRead = context_.filesRead ? *context_.filesRead : nothingRead;
-    if (auto error = openOutputFiles(tables_, settings_, epoch.t, epoch.osculating, epoch.mean, epoch.geometry,
+    if (auto error = openOutputFiles(tables_, settings_, models_, epoch.t, epoch.osculating, epoch.mean, epoch.geometry,
                                      filesRead)) {
       return error->message;
     }
@@ -76,13 +77,13 @@ class ProgramRunObservers : public RunObserver {
   }
 
   void stepAccepted(double t, double h) override {
-    if (options_.showStatus) statusDisplay(context_.console.screen, t, h, settings_, monthNames_);
+    if (options_.showStatus) statusDisplay(context_.console.screen, t, h, models_.output, monthNames_);
     if (options_.stepAccepted) options_.stepAccepted(t);
   }
 
   std::optional<std::string> outputPoint(const RunPoint& point, bool lastPrintTime) override {
     if (settings_.anyOutputFile()) {
-      if (auto error = writeDataRows(tables_, settings_, point.t, point.elements, point.geometry)) {
+      if (auto error = writeDataRows(tables_, settings_, models_, point.t, point.elements, point.geometry)) {
         if (error->writeFailed) failedFile_ = error->fileNumber;
         return error->message;
       }
@@ -123,11 +124,11 @@ class ProgramRunObservers : public RunObserver {
  private:
   void showSummaryPage(const RunPoint& point, double pause) {
     if (!options_.showSummaries) return;
-    showSummary(context_.console, settings_, point.t, point.elements, context_.summaryMemory, pause);
+    showSummary(context_.console, settings_, models_.forces.earth, point.t, point.elements, context_.summaryMemory, pause);
   }
 
   void recordPlotPoint(const RunPoint& point) {
-    tavo::recordPlotPoint(context_.plotLog, settings_, point.t, point.state, point.elements, point.geometry,
+    tavo::recordPlotPoint(context_.plotLog, settings_, models_.output, point.t, point.state, point.elements, point.geometry,
                           point.forces, [this](const PlotLog& log) {
                             // The full log is plotted at once; then the run screen comes back.
                             if (options_.drawRunPlot) options_.drawRunPlot(log);
@@ -138,6 +139,7 @@ class ProgramRunObservers : public RunObserver {
 
   RunContext& context_;
   const RunSettings& settings_;
+  const RunModels& models_;  // built from settings_ for this run
   const RunOptions& options_;
   const MonthNameTable& monthNames_;
   double summaryPause_;  // s, the mission's pause until the last print time
@@ -150,12 +152,12 @@ class ProgramRunObservers : public RunObserver {
 }  // namespace
 
 RunResult runPropagation(RunContext& context, const RunOptions& options) {
-  const RunModels models = runModelsOf(context.settings);
-  ProgramRunObservers program(context, options);
+  const RunModels models = runModelsOf(context.settings, context.gravity.j2);
+  ProgramRunObservers program(context, models, options);
   ObserverFanOut observers(program, options.observers);
   EscStop stop(context.console, options, context.abortRequested);
   const PropagationResult propagation =
-      propagate(models, context.gravity, context.atmosphere, context.osculating, observers, stop);
+      propagate(models, context.gravity.tables, context.atmosphere, context.osculating, observers, stop);
 
   RunResult result;
   result.end = propagation.end;

@@ -32,7 +32,7 @@ namespace tavo {
 struct RunContext {
   Console& console;
   const RunSettings& settings;  // as read from the mission file; the run changes nothing in it
-  const GravityTables& gravity;
+  const GravityField& gravity;  // the tables and j2 of the run
   // In: the initial orbit in fields 1..6 (osculating). Out: the elements of
   // the last output point, osculating and (for a mean run) mean.
   OrbitalElements& osculating;

@@ -24,9 +24,9 @@ const MonthNameTable& standardMonthNames() {
   return names;
 }
 
-StatusTexts statusTexts(double t, double h, const RunSettings& settings,
+StatusTexts statusTexts(double t, double h, const OutputPlan& plan,
                         const MonthNameTable& monthNames) {
-  const double elapsed = t - settings.epochTime;
+  const double elapsed = t - plan.epochTime;
   const double days = std::trunc(elapsed / secondsPerDay);
   const double rest = elapsed - days * secondsPerDay;
   const double hoursFraction = rest / secondsPerHour;
@@ -37,7 +37,7 @@ StatusTexts statusTexts(double t, double h, const RunSettings& settings,
     hours += 1.0;
   }
 
-  const CalendarDate date = calendarDate(julianDateAt(settings.julianDate0, t));
+  const CalendarDate date = calendarDate(julianDateAt(plan.julianDate0, t));
   const int month = date.month;
   const std::string monthName =
       month >= 1 && month <= 12 ? monthNames[static_cast<std::size_t>(month)] : std::string();
@@ -53,9 +53,9 @@ StatusTexts statusTexts(double t, double h, const RunSettings& settings,
   return texts;
 }
 
-void statusDisplay(TextScreen& screen, double t, double h, const RunSettings& settings,
+void statusDisplay(TextScreen& screen, double t, double h, const OutputPlan& plan,
                    const MonthNameTable& monthNames) {
-  const StatusTexts texts = statusTexts(t, h, settings, monthNames);
+  const StatusTexts texts = statusTexts(t, h, plan, monthNames);
   locate(screen, 12, statusColumn);
   printText(screen, texts.calendarDate);
   locate(screen, 14, statusColumn);

@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "input/RunSettings.hpp"
+#include "propagation/RunPlan.hpp"
 #include "platform/Console.hpp"
 #include "platform/TextScreen.hpp"
 
@@ -25,22 +25,22 @@ const MonthNameTable& standardMonthNames();
 //   stepSize        "RKF step size    ###.## minutes"
 // for simulation time t (s since 0 h UT of the epoch date) and step size h
 // (s, signed: a backward step shows as negative minutes). The elapsed time is
-// t - epochTime split into whole days (truncated toward zero), whole hours
+// t - plan.epochTime split into whole days (truncated toward zero), whole hours
 // (rounded down) and minutes; 60.0 minutes after rounding down carry into the
-// hours. The date and the time of day come from julianDate0 + t / 86400.
+// hours. The date and the time of day come from plan.julianDate0 + t / 86400.
 struct StatusTexts {
   std::string calendarDate;
   std::string universalTime;
   std::string simulationTime;
   std::string stepSize;
 };
-StatusTexts statusTexts(double t, double h, const RunSettings& settings,
+StatusTexts statusTexts(double t, double h, const OutputPlan& plan,
                         const MonthNameTable& monthNames);
 
 // Rewrites the status lines on rows 12, 14, 17 and 19 from column 12 in the
 // screen's current colours, leaving the cursor where the last line ends (the
 // program prints them; rows 14 and 17 end with a line end).
-void statusDisplay(TextScreen& screen, double t, double h, const RunSettings& settings,
+void statusDisplay(TextScreen& screen, double t, double h, const OutputPlan& plan,
                    const MonthNameTable& monthNames);
 
 // Clears the screen in the current colours and draws the run frame: the

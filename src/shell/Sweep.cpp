@@ -272,7 +272,7 @@ class Sweep {
   int readTemplate() {
     // The reader names the template's own faults with their line.
     RunSettings settings;
-    GravityTables gravity;
+    GravityField gravity;
     OrbitalElements elements;
     const MissionReadResult read =
         readMission(request_.templateName, settings, gravity, elements, programMissionReadOptions());
@@ -400,7 +400,7 @@ class Sweep {
       if (!writeFileWhole(candidate, joinedText(row.lines), error))
         return refuse(sweepInputRefused, "a mission for checking " + error + " in " + scratch.path().string());
       RunSettings settings;
-      GravityTables gravity;
+      GravityField gravity;
       OrbitalElements elements;
       const MissionReadResult read = readMission(candidate.string(), settings, gravity, elements, options);
       if (read.error) {

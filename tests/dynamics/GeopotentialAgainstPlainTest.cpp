@@ -85,20 +85,20 @@ TEST(GeopotentialAgainstPlain, EveryDegreeAndOrderGivesThePlainAccelerationToRou
     for (int degree = 0; degree <= gravityTableMaxDegree; ++degree) {
       for (int order = 0; order <= gravityTableMaxDegree + 2; ++order) {
         const RunSettings settings = testing::egm96Settings(degree, order);
-        ForceModel model = makeForceModel(forceModelsOf(settings), field.tables);
+        ForceModel model = makeForceModel(forceModelsOf(settings, -field.tables.c[2][0]), field.tables);
         for (std::size_t k = 0; k < points.size(); ++k) {
           const Vector3& r = points[k];
           const double t = 1000.0 * static_cast<double>(k);
           const Vector3 plain = reference::plainEarthGravity(settings, field.tables, t, r);
           const double bound = 1e-13 * norm(plain);
           // From the tables, and through a force model from its coefficient groups.
-          const Vector3 tuned = earthGravity(gravityModelOf(settings), field.tables, t, r);
+          const Vector3 tuned = earthGravity(gravityModelOf(settings, -field.tables.c[2][0]), field.tables, t, r);
           const StateVector state{r[0], r[1], r[2], 0.0, 0.0, 0.0};
           geopotentialAcceleration(model, t, state);
           // The copy for any x86-64 processor as well, where this one has AVX2 and FMA.
-          const Vector3 portable = earthGravityPortable(gravityModelOf(settings), field.tables, t, r);
+          const Vector3 portable = earthGravityPortable(gravityModelOf(settings, -field.tables.c[2][0]), field.tables, t, r);
           const Vector3 portableGroups =
-              earthGravityPortable(gravityModelOf(settings), field.tables, t, r, model.groupedGravity.get());
+              earthGravityPortable(gravityModelOf(settings, -field.tables.c[2][0]), field.tables, t, r, model.groupedGravity.get());
           for (int i = 0; i < 3; ++i) {
             ASSERT_NEAR(tuned[i], plain[i], bound)
                 << field.name << " " << degree << "x" << order << " at point " << k;
@@ -122,9 +122,9 @@ TEST(GeopotentialAgainstPlain, EvaluationsOfOneModelDoNotInfluenceEachOther) {
   const RunSettings small = testing::egm96Settings(5, 3);
   const RunSettings large = testing::egm96Settings(40, 40);
   const Vector3 r{-3000.0, 5200.0, 3100.0};
-  const Vector3 before = nonCentralGravity(gravityModelOf(small), testing::egm96(), 10.0, r);
-  nonCentralGravity(gravityModelOf(large), testing::egm96(), 10.0, {6000.0, 1000.0, -2500.0});
-  const Vector3 after = nonCentralGravity(gravityModelOf(small), testing::egm96(), 10.0, r);
+  const Vector3 before = nonCentralGravity(testing::egm96GravityModel(small), testing::egm96(), 10.0, r);
+  nonCentralGravity(testing::egm96GravityModel(large), testing::egm96(), 10.0, {6000.0, 1000.0, -2500.0});
+  const Vector3 after = nonCentralGravity(testing::egm96GravityModel(small), testing::egm96(), 10.0, r);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(before[i], after[i]);
 }
 

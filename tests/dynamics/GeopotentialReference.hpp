@@ -14,6 +14,7 @@
 #include "astro/Vector3.hpp"
 #include "dynamics/GravityTables.hpp"
 #include "input/RunSettings.hpp"
+#include "mission/MissionSetup.hpp"
 
 namespace tavo::reference {
 
@@ -74,7 +75,7 @@ inline Vector3 plainExpansion(const RunSettings& settings, const GravityTables& 
   const double rho = std::sqrt(rho2);
   const double s = z / r;
   const double phi = arcsin(s);
-  const double theta = mod2pi(settings.gst0 + earthRotationRate * t);
+  const double theta = mod2pi(earthModelOf(settings, 0.0).gst0 + earthRotationRate * t);
   const double lambda = mod2pi(atan2Positive(y, x) - theta);
   const int orderLimit = maxOrder < maxDegree ? maxOrder + 1 : maxOrder;
 
@@ -133,7 +134,7 @@ inline Vector3 plainNonCentralGravity(const RunSettings& settings, const Gravity
   if (maxDegree == 0 && maxOrder == 0) {
   } else if (maxDegree == 2 && maxOrder == 0) {
     const double r5 = r2 * r3;
-    const double k = -1.5 * settings.j2 * settings.earthRadius * settings.earthRadius * mu / r5;
+    const double k = -1.5 * -gravity.c[2][0] * settings.earthRadius * settings.earthRadius * mu / r5;
     const double f = 1.0 - 5.0 * z * z / r2;
     accel[0] += x * k * f;
     accel[1] += y * k * f;

@@ -23,7 +23,7 @@ Vector3 centralTerm(const RunSettings& settings, const Vector3& r) {
 }
 
 Vector3 nonCentral(const RunSettings& settings, const GravityTables& g, double t, const Vector3& r) {
-  const Vector3 total = earthGravity(gravityModelOf(settings), g, t, r);
+  const Vector3 total = earthGravity(testing::egm96GravityModel(settings), g, t, r);
   const Vector3 central = centralTerm(settings, r);
   return {total[0] - central[0], total[1] - central[1], total[2] - central[2]};
 }
@@ -39,7 +39,7 @@ TEST(Geopotential, CentralPathsIgnoreTheFieldAndGiveExactlyTwoBody) {
   for (const auto& [degree, order] : std::vector<std::pair<int, int>>{{0, 0}, {0, 7}}) {
     const RunSettings settings = egm96Settings(degree, order);
     for (const Vector3& r : samplePositions) {
-      const Vector3 a = earthGravity(gravityModelOf(settings), egm96(), 500.0, r);
+      const Vector3 a = earthGravity(testing::egm96GravityModel(settings), egm96(), 500.0, r);
       const Vector3 expected = centralTerm(settings, r);
       for (int i = 0; i < 3; ++i) EXPECT_EQ(a[i], expected[i]) << degree << "," << order;
     }
@@ -66,7 +66,7 @@ TEST(Geopotential, ClosedFormJ2InTheEquatorIsRadial) {
   const Vector3 r{5000.0, -4000.0, 0.0};
   const double rr = norm(r);
   const Vector3 a = nonCentral(settings, egm96(), 0.0, r);
-  const double expected = -1.5 * settings.j2 * settings.mu * settings.earthRadius *
+  const double expected = -1.5 * testing::egm96J2() * settings.mu * settings.earthRadius *
                           settings.earthRadius / std::pow(rr, 4);
   // The J2 part is taken out of a total 1000 times larger: 1e-12 of it is rounding.
   EXPECT_EQ(a[2], 0.0);
@@ -125,8 +125,8 @@ TEST(Geopotential, DegreeOneCoefficientsAreUsed) {
 
 TEST(Geopotential, OrderAboveDegreeActsAsOrderEqualToDegree) {
   const Vector3 r{-3000.0, 5200.0, 3100.0};
-  const Vector3 a = earthGravity(gravityModelOf(egm96Settings(8, 12)), egm96(), 10.0, r);
-  const Vector3 b = earthGravity(gravityModelOf(egm96Settings(8, 8)), egm96(), 10.0, r);
+  const Vector3 a = earthGravity(testing::egm96GravityModel(egm96Settings(8, 12)), egm96(), 10.0, r);
+  const Vector3 b = earthGravity(testing::egm96GravityModel(egm96Settings(8, 8)), egm96(), 10.0, r);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(a[i], b[i]);
 }
 
@@ -141,10 +141,10 @@ TEST(Geopotential, TableEntriesAboveTheDegreeTakeNoPart) {
   }
   for (int degree : {8, 40}) {
     const RunSettings settings = egm96Settings(degree, degree);
-    ForceModel model = makeForceModel(forceModelsOf(settings), tampered);
+    ForceModel model = makeForceModel(testing::egm96ForceModels(settings), tampered);
     for (const Vector3& r : samplePositions) {
-      const Vector3 expected = earthGravity(gravityModelOf(settings), egm96(), 10.0, r);
-      const Vector3 a = earthGravity(gravityModelOf(settings), tampered, 10.0, r);
+      const Vector3 expected = earthGravity(testing::egm96GravityModel(settings), egm96(), 10.0, r);
+      const Vector3 a = earthGravity(testing::egm96GravityModel(settings), tampered, 10.0, r);
       geopotentialAcceleration(model, 10.0, {r[0], r[1], r[2], 0.0, 0.0, 0.0});
       for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(a[i], expected[i]) << degree;
@@ -156,11 +156,11 @@ TEST(Geopotential, TableEntriesAboveTheDegreeTakeNoPart) {
 
 TEST(Geopotential, AccumulatorIsOverwrittenWithTheField) {
   const RunSettings settings = egm96Settings(8, 8);
-  ForceModel model = makeForceModel(forceModelsOf(settings), egm96());
+  ForceModel model = makeForceModel(testing::egm96ForceModels(settings), egm96());
   model.geopotentialAccel = {1.0, 2.0, 3.0};
   const StateVector state{-3000.0, 5200.0, 3100.0, 1.0, 2.0, 3.0};
   geopotentialAcceleration(model, 10.0, state);
-  const Vector3 expected = earthGravity(gravityModelOf(settings), egm96(), 10.0, positionOf(state));
+  const Vector3 expected = earthGravity(testing::egm96GravityModel(settings), egm96(), 10.0, positionOf(state));
   for (int i = 0; i < 3; ++i) EXPECT_EQ(model.geopotentialAccel[i], expected[i]);
 }
 

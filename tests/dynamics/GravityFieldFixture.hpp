@@ -11,6 +11,7 @@
 #include "astro/Vector3.hpp"
 #include "dynamics/GravityTables.hpp"
 #include "input/RunSettings.hpp"
+#include "mission/MissionSetup.hpp"
 
 namespace tavo::testing {
 
@@ -46,14 +47,21 @@ inline const GravityTables& egm96() {
   return tables;
 }
 
+inline double egm96J2() { return -egm96().c[2][0]; }
+
+// The records the set-up builds for settings with the EGM96 field read.
+inline GravityModel egm96GravityModel(const RunSettings& settings) { return gravityModelOf(settings, egm96J2()); }
+inline ForceModels egm96ForceModels(const RunSettings& settings) { return forceModelsOf(settings, egm96J2()); }
+
 inline RunSettings egm96Settings(int degree, int order) {
   RunSettings settings;
   settings.mu = egm96Mu;
   settings.earthRadius = egm96Radius;
-  settings.j2 = -egm96().c[2][0];
   settings.gravityMaxDegree = static_cast<std::int16_t>(degree);
   settings.gravityMaxOrder = static_cast<std::int16_t>(order);
-  settings.gst0 = 1.2345;  // rad, an arbitrary sidereal angle at t = 0
+  settings.epochMonth = 1;  // 1994 January 5: the sidereal angle at t = 0 is that date's
+  settings.epochDay = 5;
+  settings.epochYear = 1994;
   settings.integrationTolerance = 1e-10;
   return settings;
 }
@@ -82,7 +90,7 @@ inline double referencePotential(const RunSettings& settings, const GravityTable
                                  const Vector3& r) {
   const double rr = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
   const double sinPhi = r[2] / rr;
-  const double theta = settings.gst0 + 7.292115486e-05 * t;
+  const double theta = earthModelOf(settings, 0.0).gst0 + 7.292115486e-05 * t;
   const double lambda = std::atan2(r[1], r[0]) - theta;
   double sum = 0.0;
   for (int n = 1; n <= settings.gravityMaxDegree; ++n) {

@@ -34,7 +34,7 @@ TEST(Integrate, TwoBodyOrbitFollowsKeplerOverTenRevolutions) {
   for (const ToleranceCase& c : cases) {
     RunSettings settings = testing::egm96Settings(0, 0);
     settings.integrationTolerance = c.tolerance;
-    ForceModel model = makeForceModel(forceModelsOf(settings), testing::egm96());
+    ForceModel model = makeForceModel(testing::egm96ForceModels(settings), testing::egm96());
     double t = 0.0;
     StateVector x = orbit.stateAt(0.0);
     const IntegrationResult result = integrate(model, integratorSettingsOf(settings), IntegratorHooks{}, t, tEnd, x);
@@ -50,7 +50,7 @@ TEST(Integrate, FullFieldLeoReturnsToItsStartAfterADayForwardAndBack) {
   const KeplerOrbit orbit{testing::egm96Mu, 6778.0, 0.001, 0.9, 1.0, 0.2, 0.0};
   RunSettings settings = testing::egm96Settings(40, 40);
   settings.integrationTolerance = 1e-12;
-  ForceModel model = makeForceModel(forceModelsOf(settings), testing::egm96());
+  ForceModel model = makeForceModel(testing::egm96ForceModels(settings), testing::egm96());
   const StateVector start = orbit.stateAt(0.0);
   double t = 0.0;
   StateVector x = start;

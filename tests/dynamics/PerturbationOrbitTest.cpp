@@ -36,14 +36,14 @@ TEST(DragDecay, CircularOrbitAt300KmLosesSemimajorAxisAtTheAnalyticRate) {
   const AtmosphereTableLoad load = loadAtmosphereTable(std::string(TAVO_SOURCE_DIR) + "/data/ATMOS76.DAT");
   ASSERT_EQ(load.error, "");
   RunSettings s = testing::egm96Settings(0, 0);
-  s.flattening = 1.0 / 298.257;
+  s.inverseFlattening = 298.257;
   s.dragEnabled = true;
   s.atmosphereModel = 1;
   s.dragCoefficient = 2.2;
   s.dragArea = 10.0;
   s.spacecraftMass = 1000.0;
   s.integrationTolerance = 1e-11;
-  ForceModel model = makeForceModel(forceModelsOf(s), testing::egm96(), &load.table);
+  ForceModel model = makeForceModel(testing::egm96ForceModels(s), testing::egm96(), &load.table);
 
   const double a0 = s.earthRadius + 300.0;
   const double v = std::sqrt(s.mu / a0);
@@ -73,11 +73,13 @@ TEST(DragDecay, CircularOrbitAt300KmLosesSemimajorAxisAtTheAnalyticRate) {
 // 0.834 deg/yr.
 TEST(LunisolarPerturbation, GeostationaryInclinationDriftsByTheKnownRate) {
   RunSettings s = testing::egm96Settings(2, 0);
-  s.julianDate0 = 2451544.5;
+  s.epochMonth = 1;  // 2000 January 1, 0 h UT: Julian date 2451544.5
+  s.epochDay = 1;
+  s.epochYear = 2000;
   s.sunGravityEnabled = true;
   s.moonGravityEnabled = true;
   s.integrationTolerance = 1e-9;
-  ForceModel model = makeForceModel(forceModelsOf(s), testing::egm96());
+  ForceModel model = makeForceModel(testing::egm96ForceModels(s), testing::egm96());
 
   const double a = std::cbrt(s.mu / (omega * omega));
   StateVector x{a, 0.0, 0.0, 0.0, std::sqrt(s.mu / a), 0.0};

@@ -24,8 +24,9 @@ constexpr double jd0 = 2449432.5;          // 1994 March 21, 0 h UT
 
 RunSettings baseSettings() {
   RunSettings s = testing::egm96Settings(0, 0);
-  s.flattening = 1.0 / 298.257;
-  s.julianDate0 = jd0;
+  s.inverseFlattening = 298.257;
+  s.epochMonth = 3;  // jd0
+  s.epochDay = 21;
   s.dragCoefficient = 2.2;
   s.dragArea = 10.0;
   s.spacecraftMass = 1000.0;
@@ -49,7 +50,7 @@ TEST(DragAcceleration, OpposesTheVelocityRelativeToTheRotatingAtmosphere) {
   RunSettings s = baseSettings();
   s.atmosphereModel = 1;
   const AtmosphereTable table = uniformTable();
-  ForceModel model = makeForceModel(forceModelsOf(s), testing::egm96(), &table);
+  ForceModel model = makeForceModel(testing::egm96ForceModels(s), testing::egm96(), &table);
 
   // At rest in the rotating frame: no relative wind, no drag, density still recorded.
   const StateVector corotating{5000.0, -4000.0, 1200.0, omega * 4000.0, omega * 5000.0, 0.0};
@@ -68,7 +69,7 @@ TEST(DragAcceleration, OpposesTheVelocityRelativeToTheRotatingAtmosphere) {
 TEST(DragAcceleration, JacchiaStartsAt90KmAndAltitudeIsGeodetic) {
   RunSettings s = baseSettings();
   s.atmosphereModel = 2;
-  ForceModel model = makeForceModel(forceModelsOf(s), testing::egm96());
+  ForceModel model = makeForceModel(testing::egm96ForceModels(s), testing::egm96());
   // On the equator the geodetic altitude is r - earthRadius.
   struct Case {
     double altitude;
@@ -99,7 +100,7 @@ TEST(ThirdBodyAcceleration, VanishesAtTheGeocentreAndMatchesTheTidalFieldNearby)
   RunSettings s = baseSettings();
   s.moonGravityEnabled = true;
   s.sunGravityEnabled = true;
-  ForceModel model = makeForceModel(forceModelsOf(s), testing::egm96());
+  ForceModel model = makeForceModel(testing::egm96ForceModels(s), testing::egm96());
   const double t = 7200.0;
   thirdBodyAcceleration(model, t, {0.0, 0.0, 0.0, 0.0, 0.0, 0.0});
   // Direct and indirect terms cancel; |r_b| and R_b agree to rounding, so
@@ -146,7 +147,7 @@ TEST(ThirdBodyAcceleration, EachBodyFollowsOnlyItsOwnSwitch) {
   for (const Case c : {Case{true, false}, Case{false, true}}) {
     s.moonGravityEnabled = c.moon;
     s.sunGravityEnabled = c.sun;
-    ForceModel model = makeForceModel(forceModelsOf(s), testing::egm96());
+    ForceModel model = makeForceModel(testing::egm96ForceModels(s), testing::egm96());
     thirdBodyAcceleration(model, 0.0, x);
     EXPECT_EQ(norm(model.moonAccel) > 0.0, c.moon);
     EXPECT_EQ(norm(model.sunAccel) > 0.0, c.sun);
@@ -165,7 +166,7 @@ StateVector atSunAngle(const Vector3& sunUnit, double r, double theta) {
 
 TEST(SrpAcceleration, FullPressureInSunlightAndNoneInUmbraOrPenumbra) {
   const RunSettings s = baseSettings();
-  ForceModel model = makeForceModel(forceModelsOf(s), testing::egm96());
+  ForceModel model = makeForceModel(testing::egm96ForceModels(s), testing::egm96());
   const double t = 43200.0;
   const SunEphemeris sun = sunPosition(t, jd0);
   const double full = 1e-6 * 0.0044 * s.srpCoefficient * s.srpArea / s.spacecraftMass *
@@ -205,7 +206,7 @@ TEST(SrpAcceleration, FullPressureInSunlightAndNoneInUmbraOrPenumbra) {
 
 TEST(SrpAcceleration, MagnitudeAtOneAstronomicalUnit) {
   const RunSettings s = baseSettings();
-  ForceModel model = makeForceModel(forceModelsOf(s), testing::egm96());
+  ForceModel model = makeForceModel(testing::egm96ForceModels(s), testing::egm96());
   const SunEphemeris sun = sunPosition(0.0, jd0);
   // Off the Earth-Sun line, exactly 1 AU from the Sun, on the sunlit side.
   const Vector3 z{0.0, 0.0, 1.0};
@@ -225,9 +226,9 @@ TEST(Derivatives, EvaluatesEachEnabledTermAndJacchiaDragOnlyOncePerStep) {
   const StateVector x{6778.0, 200.0, -100.0, 0.1, 7.6, 1.0};
   const double t = 1000.0;
 
-  ForceModel model = makeForceModel(forceModelsOf(s), testing::egm96(), &table);
+  ForceModel model = makeForceModel(testing::egm96ForceModels(s), testing::egm96(), &table);
   const StateVector xDot = derivatives(model, t, x);
-  ForceModel separate = makeForceModel(forceModelsOf(s), testing::egm96(), &table);
+  ForceModel separate = makeForceModel(testing::egm96ForceModels(s), testing::egm96(), &table);
   dragAcceleration(separate, t, x);
   srpAcceleration(separate, t, x);
   thirdBodyAcceleration(separate, t, x);
@@ -243,7 +244,7 @@ TEST(Derivatives, EvaluatesEachEnabledTermAndJacchiaDragOnlyOncePerStep) {
   // Jacchia drag is not a stage computation: the derivative leaves it alone,
   // and an integration over an empty interval still evaluates it once.
   s.atmosphereModel = 2;
-  ForceModel jacchia = makeForceModel(forceModelsOf(s), testing::egm96());
+  ForceModel jacchia = makeForceModel(testing::egm96ForceModels(s), testing::egm96());
   const Vector3 sentinel{1.0, 2.0, 3.0};
   jacchia.dragAccel = sentinel;
   derivatives(jacchia, t, x);
@@ -251,14 +252,14 @@ TEST(Derivatives, EvaluatesEachEnabledTermAndJacchiaDragOnlyOncePerStep) {
   double tt = t;
   StateVector xx = x;
   integrate(jacchia, integratorSettingsOf(s), IntegratorHooks{}, tt, t, xx);
-  ForceModel once = makeForceModel(forceModelsOf(s), testing::egm96());
+  ForceModel once = makeForceModel(testing::egm96ForceModels(s), testing::egm96());
   dragAcceleration(once, t, x);
   EXPECT_EQ(jacchia.dragAccel, once.dragAccel);
   EXPECT_GT(jacchia.atmosphericDensity, 0.0);
 
   // Any other model number gives no drag at all.
   s.atmosphereModel = 3;
-  ForceModel none = makeForceModel(forceModelsOf(s), testing::egm96());
+  ForceModel none = makeForceModel(testing::egm96ForceModels(s), testing::egm96());
   double t3 = t;
   StateVector x3 = x;
   integrate(none, integratorSettingsOf(s), IntegratorHooks{}, t3, t + 60.0, x3);
@@ -270,14 +271,14 @@ TEST(Derivatives, TermsSwitchedOffForTheNextRunLeaveNothingBehind) {
   s.dragEnabled = s.srpEnabled = s.sunGravityEnabled = s.moonGravityEnabled = true;
   s.atmosphereModel = 1;
   const AtmosphereTable table = uniformTable();
-  ForceModel model = makeForceModel(forceModelsOf(s), testing::egm96(), &table);
+  ForceModel model = makeForceModel(testing::egm96ForceModels(s), testing::egm96(), &table);
   const StateVector x{6778.0, 200.0, -100.0, 0.1, 7.6, 1.0};
   derivatives(model, 0.0, x);
   EXPECT_GT(norm(model.dragAccel), 0.0);
 
   RunSettings off = s;
   off.dragEnabled = off.srpEnabled = off.sunGravityEnabled = off.moonGravityEnabled = false;
-  model.setup = forceModelsOf(off);
+  model.setup = testing::egm96ForceModels(off);
   clearAccelerations(model);
   const StateVector xDot = derivatives(model, 0.0, x);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(xDot[3 + i], model.geopotentialAccel[i]);

@@ -17,10 +17,10 @@ inline RunSettings eventTestSettings() {
   RunSettings s;
   s.mu = 398600.4415;
   s.earthRadius = 6378.1363;
-  s.flattening = 1.0 / 298.257;
-  s.julianDate0 = 2449357.5;  // 1994 January 5, 0 h UT
-  s.gst0 = 1.7926;            // rad, close to that date's sidereal angle; any value will do
-  s.epochTime = 0.0;
+  s.inverseFlattening = 298.257;
+  s.epochMonth = 1;  // 1994 January 5, 0 h UT: Julian date 2449357.5
+  s.epochDay = 5;
+  s.epochYear = 1994;
   return s;
 }
 

@@ -116,8 +116,8 @@ TEST(MoonShadow, PenumbraEdgeMatchesApparentDiscOverlap) {
 TEST(ShadowGeometryAtTime, EventCodeElevenIsTheEarthAndEveryOtherCodeTheMoon) {
   const RunSettings settings = eventTestSettings();
   const double t = 43200.0;
-  const SunEphemeris sun = sunPosition(t, settings.julianDate0);
-  const MoonEphemeris moon = moonPosition(t, settings.julianDate0, settings.earthRadius);
+  const SunEphemeris sun = sunPosition(t, earthModelOf(settings, 0.0).julianDate0);
+  const MoonEphemeris moon = moonPosition(t, earthModelOf(settings, 0.0).julianDate0, settings.earthRadius);
   const StateVector state{-7000.0 * sun.unitVector[0], -7000.0 * sun.unitVector[1],
                           -7000.0 * sun.unitVector[2], 0.0, 7.5, 0.0};
   OrbitalElements elements;
@@ -126,7 +126,7 @@ TEST(ShadowGeometryAtTime, EventCodeElevenIsTheEarthAndEveryOtherCodeTheMoon) {
   const double planeAngle = sunOrbitPlaneAngle(sun.unitVector, 1.2, 0.3);
 
   ShadowGeometry earth, expectedEarth;
-  const double gEarth = shadowGeometry(t, state, elements, EventCode::earthShadow, earthModelOf(settings), earth);
+  const double gEarth = shadowGeometry(t, state, elements, EventCode::earthShadow, earthModelOf(settings, 0.0), earth);
   EXPECT_EQ(gEarth, earthShadowGeometry(positionOf(state), sun, settings.earthRadius, expectedEarth));
   EXPECT_NEAR(earth.phaseAngle, pi, 1e-7);
   EXPECT_EQ(earth.penumbraAngle, expectedEarth.penumbraAngle);
@@ -134,7 +134,7 @@ TEST(ShadowGeometryAtTime, EventCodeElevenIsTheEarthAndEveryOtherCodeTheMoon) {
 
   for (EventCode code : {EventCode::moonShadow, EventCode::trueAnomaly, EventCode::siteElevation, eventCodeOf(0)}) {
     ShadowGeometry geo, expected;
-    const double g = shadowGeometry(t, state, elements, code, earthModelOf(settings), geo);
+    const double g = shadowGeometry(t, state, elements, code, earthModelOf(settings, 0.0), geo);
     EXPECT_EQ(g, moonShadowGeometry(positionOf(state), sun.position, moon.position, expected)) << static_cast<int>(code);
     EXPECT_EQ(geo.phaseAngle, expected.phaseAngle) << static_cast<int>(code);
     EXPECT_EQ(geo.umbraAngle, expected.umbraAngle) << static_cast<int>(code);
@@ -147,7 +147,7 @@ TEST(ShadowGeometryAtTime, EventCodeElevenIsTheEarthAndEveryOtherCodeTheMoon) {
 // series to the bit (the tables of event runs depend on it).
 TEST(ShadowGeometryAtTime, TheEphemerisMemoGivesTheGeometryOfTheSeries) {
   const RunSettings settings = eventTestSettings();
-  const EarthModel earth = earthModelOf(settings);
+  const EarthModel earth = earthModelOf(settings, 0.0);
   const StateVector state{-5200.0, 3100.0, 3900.0, -4.1, -5.3, 2.9};
   OrbitalElements elements;
   elements.inclination() = 0.9;
@@ -186,7 +186,7 @@ TEST(EarthShadowAlongOrbit, EntranceAndExitTimesMatchApparentDiscOverlap) {
   auto evaluate = [&](double t, bool umbra) {
     const StateVector x = orbit.stateAt(t);
     const Vector3 r = positionOf(x);
-    const SunEphemeris sun = sunPosition(t, settings.julianDate0);
+    const SunEphemeris sun = sunPosition(t, earthModelOf(settings, 0.0).julianDate0);
     ShadowGeometry geo;
     const double g = earthShadowGeometry(r, sun, req, geo);
     const double antiSunAngle = g + geo.penumbraAngle;

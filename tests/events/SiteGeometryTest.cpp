@@ -23,7 +23,7 @@ RunSettings siteSettings(double latitudeDeg, double longitudeDeg, double altitud
 
 // The site of the settings' mission at the local sidereal angle theta (rad).
 SiteInertialState siteAt(double theta, const RunSettings& s) {
-  return siteInertialState(theta, earthModelOf(s), groundSiteOf(s));
+  return siteInertialState(theta, earthModelOf(s, 0.0), groundSiteOf(s));
 }
 
 Vector3 plus(const Vector3& a, double k, const Vector3& b) {
@@ -39,10 +39,10 @@ Vector3 upAt(double latitude, double theta) {
 // spacecraft rotated into the Earth-fixed frame and the site from the usual
 // geodetic-to-Cartesian formula with the prime-vertical radius.
 SiteGeometry earthFixedReference(double t, const StateVector& x, const RunSettings& s) {
-  const double theta = earthRotationRate * t + s.gst0;
+  const double theta = earthRotationRate * t + earthModelOf(s, 0.0).gst0;
   const Vector3 rf{std::cos(theta) * x[0] + std::sin(theta) * x[1],
                    -std::sin(theta) * x[0] + std::cos(theta) * x[1], x[2]};
-  const double e2 = 2.0 * s.flattening - s.flattening * s.flattening;
+  const double e2 = 2.0 * earthModelOf(s, 0.0).flattening - earthModelOf(s, 0.0).flattening * earthModelOf(s, 0.0).flattening;
   const double phi = groundSiteOf(s).latitude, lam = groundSiteOf(s).longitude, h = s.siteAltitude / 1000.0;
   const double n = s.earthRadius / std::sqrt(1.0 - e2 * std::sin(phi) * std::sin(phi));
   const Vector3 site{(n + h) * std::cos(phi) * std::cos(lam), (n + h) * std::cos(phi) * std::sin(lam),
@@ -63,9 +63,9 @@ SiteGeometry earthFixedReference(double t, const StateVector& x, const RunSettin
 
 TEST(SiteInertialState, LiesOnTheEllipsoidWithTheGeodeticNormalAsVertical) {
   const RunSettings base = siteSettings(0.0, 0.0, 0.0);
-  const double a = base.earthRadius, b = (1.0 - base.flattening) * base.earthRadius;
+  const double a = base.earthRadius, b = (1.0 - earthModelOf(base, 0.0).flattening) * base.earthRadius;
 
-  const SiteInertialState equator = siteInertialState(0.7, earthModelOf(base), groundSiteOf(base));
+  const SiteInertialState equator = siteInertialState(0.7, earthModelOf(base, 0.0), groundSiteOf(base));
   EXPECT_NEAR(vectorNorm(equator.position), a, 1e-9);
 
   const SiteInertialState pole = siteAt(0.7, siteSettings(90.0, 0.0, 0.0));
@@ -76,7 +76,7 @@ TEST(SiteInertialState, LiesOnTheEllipsoidWithTheGeodeticNormalAsVertical) {
   for (double lat : {-60.0, 12.5, 45.0, 80.0}) {
     const double theta = 2.1;
     const RunSettings s = siteSettings(lat, 0.0, 0.0);
-    const Vector3 r = siteInertialState(theta, earthModelOf(s), groundSiteOf(s)).position;
+    const Vector3 r = siteInertialState(theta, earthModelOf(s, 0.0), groundSiteOf(s)).position;
     EXPECT_NEAR((r[0] * r[0] + r[1] * r[1]) / (a * a) + r[2] * r[2] / (b * b), 1.0, 1e-13) << lat;
     // The ellipsoid's outward normal at r is the geodetic vertical.
     const Vector3 normal = unitVector({r[0] / (a * a), r[1] / (a * a), r[2] / (b * b)});
@@ -97,8 +97,8 @@ TEST(SiteInertialState, LiesOnTheEllipsoidWithTheGeodeticNormalAsVertical) {
 TEST(SiteGeometry, CompassPointsOnTheHorizonAndTheZenith) {
   const RunSettings s = siteSettings(40.0, -75.0, 120.0);
   const double t = 0.0;  // local sidereal angle gst0 + longitude
-  const double theta = mod2pi(s.gst0 + groundSiteOf(s).longitude);
-  const Vector3 site = siteInertialState(theta, earthModelOf(s), groundSiteOf(s)).position;
+  const double theta = mod2pi(earthModelOf(s, 0.0).gst0 + groundSiteOf(s).longitude);
+  const Vector3 site = siteInertialState(theta, earthModelOf(s, 0.0), groundSiteOf(s)).position;
   const Vector3 up = upAt(groundSiteOf(s).latitude, theta);
   const Vector3 east{-std::sin(theta), std::cos(theta), 0.0};
   const Vector3 north = crossProduct(up, east);
@@ -108,14 +108,14 @@ TEST(SiteGeometry, CompassPointsOnTheHorizonAndTheZenith) {
                         {"west", west, 3.0 * halfPi}};
   for (const auto& c : cases) {
     SiteGeometry geo;
-    siteGeometry(t, makeState(plus(site, 1500.0, c.direction), {0, 0, 0}), earthModelOf(s), groundSiteOf(s), geo);
+    siteGeometry(t, makeState(plus(site, 1500.0, c.direction), {0, 0, 0}), earthModelOf(s, 0.0), groundSiteOf(s), geo);
     EXPECT_NEAR(geo.azimuth, c.azimuth, 1e-12) << c.name;
     EXPECT_NEAR(geo.elevation, 0.0, 1e-12) << c.name;
     EXPECT_NEAR(geo.range, 1500.0, 1e-9) << c.name;
   }
 
   SiteGeometry zenith;
-  siteGeometry(t, makeState(plus(site, 800.0, up), {0, 0, 0}), earthModelOf(s), groundSiteOf(s), zenith);
+  siteGeometry(t, makeState(plus(site, 800.0, up), {0, 0, 0}), earthModelOf(s, 0.0), groundSiteOf(s), zenith);
   // arcsin near 1 turns a rounding of 1e-16 in the sine into 1.5e-8 rad.
   EXPECT_NEAR(zenith.elevation, halfPi, 1e-7);
   // With both horizontal components at rounding level the azimuth is one of
@@ -126,12 +126,12 @@ TEST(SiteGeometry, CompassPointsOnTheHorizonAndTheZenith) {
 TEST(SiteGeometry, GeostationarySpacecraftHoldsItsRange) {
   RunSettings s = siteSettings(0.0, 30.0, 0.0);
   const double a = std::cbrt(s.mu / (earthRotationRate * earthRotationRate));
-  const CircularOrbit geo{a, 0.0, 0.0, s.gst0 + groundSiteOf(s).longitude, s.mu};
+  const CircularOrbit geo{a, 0.0, 0.0, earthModelOf(s, 0.0).gst0 + groundSiteOf(s).longitude, s.mu};
   for (double lat : {0.0, 40.0}) {
     s.siteLatitude = lat;
     for (double t : {0.0, 20000.0, 70000.0}) {
       SiteGeometry g;
-      siteGeometry(t, geo.stateAt(t), earthModelOf(s), groundSiteOf(s), g);
+      siteGeometry(t, geo.stateAt(t), earthModelOf(s, 0.0), groundSiteOf(s), g);
       EXPECT_NEAR(g.rangeRate, 0.0, 1e-9) << lat << " " << t;
       if (lat == 0.0) {
         EXPECT_NEAR(g.elevation, halfPi, 1e-6);
@@ -148,7 +148,7 @@ TEST(SiteGeometry, MatchesTheEarthFixedComputationAlongAnOrbit) {
   int checked = 0;
   for (double t = 0.0; t < 86400.0; t += 97.0) {
     SiteGeometry g, before, after;
-    siteGeometry(t, orbit.stateAt(t), earthModelOf(s), groundSiteOf(s), g);
+    siteGeometry(t, orbit.stateAt(t), earthModelOf(s, 0.0), groundSiteOf(s), g);
     const SiteGeometry ref = earthFixedReference(t, orbit.stateAt(t), s);
     EXPECT_NEAR(g.range, ref.range, 1e-8) << t;
     EXPECT_NEAR(g.elevation, ref.elevation, 1e-11) << t;
@@ -157,8 +157,8 @@ TEST(SiteGeometry, MatchesTheEarthFixedComputationAlongAnOrbit) {
       EXPECT_NEAR(std::remainder(g.azimuth - ref.azimuth, 2.0 * M_PI), 0.0, 1e-9) << t;
     }
     const double dt = 0.01;
-    siteGeometry(t - dt, orbit.stateAt(t - dt), earthModelOf(s), groundSiteOf(s), before);
-    siteGeometry(t + dt, orbit.stateAt(t + dt), earthModelOf(s), groundSiteOf(s), after);
+    siteGeometry(t - dt, orbit.stateAt(t - dt), earthModelOf(s, 0.0), groundSiteOf(s), before);
+    siteGeometry(t + dt, orbit.stateAt(t + dt), earthModelOf(s, 0.0), groundSiteOf(s), after);
     // Central difference: truncation ~dt^2 range''' and rounding ~1e-12 km / dt.
     EXPECT_NEAR(g.rangeRate, (after.range - before.range) / (2.0 * dt), 1e-6) << t;
     ++checked;
@@ -175,7 +175,7 @@ TEST(SitePasses, RiseAndSetTimesAndPassesPerDay) {
   const CircularOrbit orbit{s.earthRadius + 400.0, 51.6 * degreesToRadians, 0.4, 0.0, s.mu};
   auto siteFunction = [&](double t) {
     SiteGeometry g;
-    siteGeometry(t, orbit.stateAt(t), earthModelOf(s), groundSiteOf(s), g);
+    siteGeometry(t, orbit.stateAt(t), earthModelOf(s, 0.0), groundSiteOf(s), g);
     return g.elevation - s.eventThreshold;
   };
   auto referenceFunction = [&](double t) {

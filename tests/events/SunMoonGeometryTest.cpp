@@ -57,11 +57,11 @@ TEST(SunMoonGeometryAtTime, EventCodeFourteenIsTheMoonAndEveryOtherCodeTheSun) {
   const RunSettings s = eventTestSettings();
   const double t = 30000.0;
   const StateVector state{7000.0, 100.0, -300.0, 0.1, 7.4, 1.0};
-  const MoonEphemeris moon = moonPosition(t, s.julianDate0, s.earthRadius);
-  const SunEphemeris sun = sunPosition(t, s.julianDate0);
+  const MoonEphemeris moon = moonPosition(t, earthModelOf(s, 0.0).julianDate0, s.earthRadius);
+  const SunEphemeris sun = sunPosition(t, earthModelOf(s, 0.0).julianDate0);
 
   SunMoonGeometry geo, expected;
-  double g = sunMoonGeometry(t, state, EventCode::moonLimb, earthModelOf(s), geo);
+  double g = sunMoonGeometry(t, state, EventCode::moonLimb, earthModelOf(s, 0.0), geo);
   EXPECT_EQ(g, bodySensorGeometry(state, moon.position, moonSemidiameterRadius, s.earthRadius, expected));
   EXPECT_EQ(geo.distance, expected.distance);
   EXPECT_GT(geo.distance, 350000.0);
@@ -69,7 +69,7 @@ TEST(SunMoonGeometryAtTime, EventCodeFourteenIsTheMoonAndEveryOtherCodeTheSun) {
   EXPECT_EQ(geo.semidiameter, arcsin(869.0 / geo.distance));
 
   for (EventCode code : {EventCode::sunLimb, EventCode::earthShadow, eventCodeOf(0)}) {
-    g = sunMoonGeometry(t, state, code, earthModelOf(s), geo);
+    g = sunMoonGeometry(t, state, code, earthModelOf(s, 0.0), geo);
     EXPECT_EQ(g, bodySensorGeometry(state, sun.position, sunSemidiameterRadius, s.earthRadius, expected)) << static_cast<int>(code);
     EXPECT_EQ(geo.yaw, expected.yaw) << static_cast<int>(code);
     EXPECT_EQ(geo.pitch, expected.pitch) << static_cast<int>(code);
@@ -86,11 +86,11 @@ TEST(SunLimbAlongOrbit, RiseAndSetLieBetweenPenumbraAndUmbraCrossings) {
   const CircularOrbit orbit{req + 700.0, 98.2 * degreesToRadians, 5.0, 0.0, s.mu};
   auto sensor = [&](double t) {
     SunMoonGeometry geo;
-    return sunMoonGeometry(t, orbit.stateAt(t), EventCode::sunLimb, earthModelOf(s), geo);
+    return sunMoonGeometry(t, orbit.stateAt(t), EventCode::sunLimb, earthModelOf(s, 0.0), geo);
   };
   auto shadow = [&](double t, bool umbra) {
     ShadowGeometry geo;
-    const double g = earthShadowGeometry(positionOf(orbit.stateAt(t)), sunPosition(t, s.julianDate0),
+    const double g = earthShadowGeometry(positionOf(orbit.stateAt(t)), sunPosition(t, earthModelOf(s, 0.0).julianDate0),
                                          s.earthRadius, geo);
     return umbra ? g + geo.penumbraAngle - geo.umbraAngle : g;
   };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "astro/Calendar.hpp"
+#include "input/MissionTimes.hpp"
 #include "exports/EventSummary.hpp"
 #include "exports/ExportTimes.hpp"
 #include "exports/Sha256.hpp"
@@ -75,9 +76,9 @@ class EventPairingTest : public ScratchFolderTest {
     RunSettings s = twoBodySettings(1.0, 10.0);
     makeEventMission(s, 2, 500.0, 60.0);
     RunModels models;
-    models.output.epochTime = s.epochTime;
-    models.output.finalTime = s.finalTime;
-    models.output.julianDate0 = s.julianDate0;
+    models.output.epochTime = missionTimesOf(s).epochTime;
+    models.output.finalTime = missionTimesOf(s).finalTime;
+    models.output.julianDate0 = missionTimesOf(s).julianDate0;
     models.events.eventMode = true;
     models.events.code = EventCode::geodeticAltitude;
     EventSummaryExport summary("EV.CSV", models);
@@ -85,10 +86,10 @@ class EventPairingTest : public ScratchFolderTest {
     OrbitalElements elements;
     AuxiliaryGeometry geometry;
     ForceModel forces;
-    const RunPoint epoch{s.epochTime, x, elements, elements, elements, geometry, forces};
+    const RunPoint epoch{missionTimesOf(s).epochTime, x, elements, elements, elements, geometry, forces};
     EXPECT_FALSE(summary.openingOutputs(epoch));
     for (const auto& [t, falling] : events) {
-      const RunPoint point{s.epochTime + t, x, elements, elements, elements, geometry, forces};
+      const RunPoint point{missionTimesOf(s).epochTime + t, x, elements, elements, elements, geometry, forces};
       EXPECT_FALSE(summary.outputPoint(point, false));
       summary.eventFound(point.t, "", falling);
     }

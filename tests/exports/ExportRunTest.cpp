@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "exports/ExportTimes.hpp"
+#include "input/MissionTimes.hpp"
 #include "exports/OemExport.hpp"
 #include "exports/Sha256.hpp"
 #include "mission/MissionSetup.hpp"
@@ -123,7 +124,7 @@ class OemRunTest : public ScratchFolderTest {
  protected:
   void roundTrip(RunSettings settings, const OrbitalElements& elements, std::size_t expectedStates) {
     RunHarness harness(settings, elements);
-    const RunModels models = runModelsOf(harness.settings);
+    const RunModels models = runModelsOf(harness.settings, harness.gravity.j2);
     OemExport oem("T.oem", {"TEST", "TEST", "TAVO", "2024-01-01T00:00:00"}, models.output, settings.eventMode);
     StateRecorder recorder(settings.eventMode);
     RunOptions options = RunHarness::withoutSummaries();
@@ -139,7 +140,7 @@ class OemRunTest : public ScratchFolderTest {
     EXPECT_EQ(m.metadata.at("TIME_SYSTEM"), "UTC");
     ASSERT_EQ(recorder.states.size(), expectedStates);
     ASSERT_EQ(m.states.size(), recorder.states.size());
-    const double jd0 = harness.settings.julianDate0;
+    const double jd0 = missionTimesOf(harness.settings).julianDate0;
     for (std::size_t k = 0; k < m.states.size(); ++k) {
       // The epochs to the microsecond they are written with; the numbers
       // with 17 digits, which give back the double that was written.

@@ -23,7 +23,7 @@ std::string readingMessage(const test::MissionFixture& mission) {
   testing::ScratchFolder folder;
   mission.write(folder.path(), "TEST.IN");
   RunSettings settings;
-  GravityTables gravity;
+  GravityField gravity;
   OrbitalElements osculating;
   const MissionReadResult result =
       readMission("TEST.IN", settings, gravity, osculating, {folder.path(), {}});
@@ -124,7 +124,7 @@ TEST(MissionFileReliability, AHugeLineIsRefusedWithoutReadingItIntoMemory) {
     std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
     const long before = statusKilobytes("VmHWM");
     RunSettings settings;
-    GravityTables gravity;
+    GravityField gravity;
     OrbitalElements osculating;
     const MissionReadResult result =
         readMission("HUGE.IN", settings, gravity, osculating, {folder.path(), {}});

@@ -1,4 +1,5 @@
 #include "input/MissionFile.hpp"
+#include "input/MissionTimes.hpp"
 #include "mission/MissionLoading.hpp"
 #include "mission/MissionSetup.hpp"
 
@@ -22,7 +23,7 @@ using testing::ScratchFolder;
 
 struct Reading {
   RunSettings settings;
-  GravityTables gravity;
+  GravityField gravity;
   OrbitalElements osculating;
   MissionReadResult result;
 };
@@ -43,7 +44,7 @@ std::string messageOf(const Reading& r) { return r.result.error ? r.result.error
 // reader of this project wrote: every field it sets.
 TEST(MissionFile, ReadsTheSampleMissionIntoEveryField) {
   RunSettings s;
-  GravityTables g;
+  GravityField g;
   OrbitalElements el;
   const auto result = readMission(TAVO_TEST_DATA_DIR "/SAMPLE.IN", s, g, el,
                                       {{}, {{test::projectDataFile("").parent_path()}}});
@@ -59,14 +60,15 @@ TEST(MissionFile, ReadsTheSampleMissionIntoEveryField) {
   EXPECT_EQ(s.epochHours, 12.0);
   EXPECT_EQ(s.epochMinutes, 30.0);
   EXPECT_EQ(s.epochSecondsOfMinute, 0.0);
-  EXPECT_EQ(s.epochTime, 45000.0);
-  EXPECT_EQ(s.julianDate0, 2449357.5);
-  EXPECT_EQ(s.gst0, apparentSiderealTime(2449357.5));
+  const MissionTimes times = missionTimesOf(s);
+  EXPECT_EQ(times.epochTime, 45000.0);
+  EXPECT_EQ(times.julianDate0, 2449357.5);
+  EXPECT_EQ(earthModelOf(s, g.j2).gst0, apparentSiderealTime(2449357.5));
   EXPECT_EQ(s.durationDays, 1.0);
-  EXPECT_EQ(s.finalTime, 131400.0);
+  EXPECT_EQ(times.finalTime, 131400.0);
   EXPECT_FALSE(s.eventMode);  // "FIXED"
   EXPECT_EQ(s.printStepMinutes, 10.0);
-  EXPECT_EQ(s.printStep, 600.0);
+  EXPECT_EQ(times.printStep, 600.0);
   EXPECT_EQ(s.eventCode, eventCodeOf(13));
   EXPECT_EQ(s.eventThreshold, 5.0);  // degrees, as written
   EXPECT_EQ(s.searchStep, 60.0);
@@ -83,8 +85,9 @@ TEST(MissionFile, ReadsTheSampleMissionIntoEveryField) {
   EXPECT_EQ(s.gravityMaxOrder, 8);
   EXPECT_EQ(s.mu, 398600.4415);
   EXPECT_EQ(s.earthRadius, 6378.1363);
-  EXPECT_EQ(s.flattening, 1.0 / 298.257);
-  EXPECT_EQ(s.j2, 1.0826266835531514E-03);
+  EXPECT_EQ(s.inverseFlattening, 298.257);
+  EXPECT_EQ(earthModelOf(s, g.j2).flattening, 1.0 / 298.257);
+  EXPECT_EQ(g.j2, 1.0826266835531514E-03);
   EXPECT_TRUE(s.dragEnabled);
   EXPECT_EQ(s.dragCoefficient, 2.2);
   EXPECT_EQ(s.dragArea, 10.0);
@@ -112,8 +115,8 @@ TEST(MissionFile, ReadsTheSampleMissionIntoEveryField) {
   EXPECT_FALSE(outputPlanOf(s).sensorNeeded);
   EXPECT_TRUE(s.anyOutputFile());
 
-  EXPECT_EQ(g.c[2][0], -1.0826266835531514E-03);
-  EXPECT_EQ(g.s[2][2], -9.0380380663855708E-07);
+  EXPECT_EQ(g.tables.c[2][0], -1.0826266835531514E-03);
+  EXPECT_EQ(g.tables.s[2][2], -9.0380380663855708E-07);
   EXPECT_EQ(el.semimajorAxis(), 6778.137);
   EXPECT_EQ(el.eccentricity(), 0.001);
   EXPECT_EQ(el.inclination(), 51.6 * degreesToRadians);
@@ -145,13 +148,13 @@ TEST(MissionFile, ValueCases) {
        }},
       {"epoch and duration", {{L::epochTimeOfDay, "12, 30, 0"}, {L::durationDays, "1.5"}},
        [](const RunSettings& s) {
-         EXPECT_EQ(s.epochTime, 45000.0);
-         EXPECT_EQ(s.finalTime, 174600.0);
+         EXPECT_EQ(missionTimesOf(s).epochTime, 45000.0);
+         EXPECT_EQ(missionTimesOf(s).finalTime, 174600.0);
        }},
       {"print step", {{L::printStepMinutes, "10"}},
-       [](const RunSettings& s) { EXPECT_EQ(s.printStep, 600.0); }},
+       [](const RunSettings& s) { EXPECT_EQ(missionTimesOf(s).printStep, 600.0); }},
       {"inverse flattening", {{L::inverseFlattening, "298.257"}},
-       [](const RunSettings& s) { EXPECT_NEAR(s.flattening, 0.0033528, 1e-7); }},
+       [](const RunSettings& s) { EXPECT_NEAR(earthModelOf(s, 0.0).flattening, 0.0033528, 1e-7); }},
       {"keywords upper-cased and compared exactly",
        {{L::printMode, " event "}, {L::dragEnabled, "Yes"}, {L::srpEnabled, "Y"},
         {L::sunGravityEnabled, "ON"}, {L::moonGravityEnabled, "yes "}, {L::summaryEnabled, "YESS"},
@@ -181,7 +184,7 @@ TEST(MissionFile, ValueCases) {
        [](const RunSettings& s) {
          EXPECT_EQ(s.integrationTolerance, 1e-12);
          EXPECT_EQ(s.siteLatitude, -33.0);
-         EXPECT_EQ(s.epochTime, 3600.0 + 120.0 + 3.5);
+         EXPECT_EQ(missionTimesOf(s).epochTime, 3600.0 + 120.0 + 3.5);
        }},
       {"the largest tolerance the step control takes",
        {{L::integrationTolerance, "1"}},
@@ -233,7 +236,7 @@ TEST(MissionFile, ValueCases) {
        }},
       {"a print step of 0 is allowed in event mode",
        {{L::printMode, "EVENT"}, {L::printStepMinutes, "0"}},
-       [](const RunSettings& s) { EXPECT_EQ(s.printStep, 0.0); }},
+       [](const RunSettings& s) { EXPECT_EQ(missionTimesOf(s).printStep, 0.0); }},
       {"a search step of 0 is allowed in fixed-step mode", {{L::searchStep, "0"}},
        [](const RunSettings& s) { EXPECT_EQ(s.searchStep, 0.0); }},
       {"lines after 218 are not read", {{219, "garbage, 1, 2"}, {300, "x"}},
@@ -348,7 +351,7 @@ TEST(MissionFile, ReadsLineFeedOnlyFilesAndALastLineWithoutLineEnd) {
   unix.pop_back();  // no line end after line 218
   folder.write("UNIX.IN", unix);
   RunSettings s;
-  GravityTables g;
+  GravityField g;
   OrbitalElements el;
   const auto result = readMission("unix.in", s, g, el, {folder.path(), {}});
   ASSERT_TRUE(result.ok()) << result.error->message();
@@ -359,20 +362,20 @@ TEST(MissionFile, ARefusedFileChangesNothing) {
   RunSettings s;
   s.inputFileName = "EARLIER.IN";
   s.eventCode = eventCodeOf(7);
-  s.j2 = 0.5;
-  GravityTables g;
-  g.c[2][0] = 42.0;
-  g.s[5][5] = 43.0;
+  GravityField g;
+  g.j2 = 0.5;
+  g.tables.c[2][0] = 42.0;
+  g.tables.s[5][5] = 43.0;
   OrbitalElements el;
   el.semimajorAxis() = 7000.0;
   const RunSettings settingsBefore = s;
-  const GravityTables gravityBefore = g;
+  const GravityField gravityBefore = g;
 
   const auto unchanged = [&] {
     EXPECT_EQ(s.inputFileName, settingsBefore.inputFileName);
     EXPECT_EQ(s.eventCode, eventCodeOf(7));
-    EXPECT_EQ(s.j2, 0.5);
-    EXPECT_TRUE(g.c == gravityBefore.c && g.s == gravityBefore.s);
+    EXPECT_EQ(g.j2, 0.5);
+    EXPECT_TRUE(g.tables.c == gravityBefore.tables.c && g.tables.s == gravityBefore.tables.s);
     EXPECT_EQ(el.semimajorAxis(), 7000.0);
   };
 
@@ -403,8 +406,8 @@ TEST(MissionFile, GravityFileKeepsUnnamedEntriesAndIsFoundAsADosName) {
   folder.write("egm2.grv", "2, 0, -1.0826e-3, 0\r\n45, 3, 1, 1\r\n");
   dataFolder.write("FIELD.GRV", "2, 0, -2e-3, 0\r\n");
 
-  GravityTables g;
-  g.c[3][0] = 2.5e-6;  // from an earlier reading
+  GravityField g;
+  g.tables.c[3][0] = 2.5e-6;  // from an earlier reading
   RunSettings s;
   OrbitalElements el;
   MissionFixture().set(L::gravityFileName, "  EGM2.GRV ").write(folder.path(), "A.IN");
@@ -412,23 +415,23 @@ TEST(MissionFile, GravityFileKeepsUnnamedEntriesAndIsFoundAsADosName) {
   ASSERT_TRUE(result.ok()) << result.error->message();
   EXPECT_EQ(*result.gravityFile, folder.path() / "egm2.grv");
   EXPECT_EQ(s.gravityFileName, "EGM2.GRV");
-  EXPECT_EQ(s.j2, 1.0826e-3);
-  EXPECT_EQ(g.c[2][0], -1.0826e-3);
-  EXPECT_EQ(g.c[3][0], 2.5e-6);
+  EXPECT_EQ(g.j2, 1.0826e-3);
+  EXPECT_EQ(g.tables.c[2][0], -1.0826e-3);
+  EXPECT_EQ(g.tables.c[3][0], 2.5e-6);
 
   // Not in the current folder: the data folders are searched.
   MissionFixture().set(L::gravityFileName, "field.grv").write(folder.path(), "B.IN");
   result = readMission("B.IN", s, g, el, {folder.path(), {{dataFolder.path()}}});
   ASSERT_TRUE(result.ok());
-  EXPECT_EQ(s.j2, 2e-3);
+  EXPECT_EQ(g.j2, 2e-3);
 
   // Nowhere: silent, the tables and j2 stay as the last reading left them.
   MissionFixture().set(L::gravityFileName, "NOFIELD.GRV").write(folder.path(), "C.IN");
   result = readMission("C.IN", s, g, el, {folder.path(), {{dataFolder.path()}}});
   ASSERT_TRUE(result.ok());
   EXPECT_FALSE(result.gravityFile);
-  EXPECT_EQ(s.j2, 2e-3);
-  EXPECT_EQ(g.c[2][0], -2e-3);
+  EXPECT_EQ(g.j2, 2e-3);
+  EXPECT_EQ(g.tables.c[2][0], -2e-3);
   EXPECT_EQ(s.gravityFileName, "NOFIELD.GRV");
 }
 
@@ -436,12 +439,12 @@ TEST(MissionFile, AnEpochInTheGregorianGapIsReadInTheJulianCalendarWithAWarning)
   const Reading gap = readFixture(MissionFixture().set(L::epochDate, "10, 10, 1582"));
   ASSERT_TRUE(gap.result.ok()) << messageOf(gap);
   EXPECT_TRUE(gap.result.dateDoesNotExist);
-  EXPECT_EQ(gap.settings.julianDate0, 2299165.5);
-  EXPECT_EQ(gap.settings.gst0, apparentSiderealTime(2299165.5));
+  EXPECT_EQ(missionTimesOf(gap.settings).julianDate0, 2299165.5);
+  EXPECT_EQ(earthModelOf(gap.settings, 0.0).gst0, apparentSiderealTime(2299165.5));
 
   const Reading before = readFixture(MissionFixture().set(L::epochDate, "10, 4, 1582"));
   EXPECT_FALSE(before.result.dateDoesNotExist);
-  EXPECT_EQ(before.settings.julianDate0, 2299159.5);
+  EXPECT_EQ(missionTimesOf(before.settings).julianDate0, 2299159.5);
 }
 
 TEST(MissionFile, MeanInitialElementsAreTurnedIntoOsculatingOnes) {
@@ -459,11 +462,11 @@ TEST(MissionFile, MeanInitialElementsAreTurnedIntoOsculatingOnes) {
 
   // The conversion gets a, e, i, w, raan, nu in that order, angles in
   // radians, with the j2 of the gravity file just read.
-  ASSERT_EQ(r.settings.j2, 1.0826266835531514E-03);
+  ASSERT_EQ(r.gravity.j2, 1.0826266835531514E-03);
   OrbitalElements expected;
   ASSERT_EQ(meanToOsculating(7000, 0.01, 60 * degreesToRadians, 20 * degreesToRadians,
                              120 * degreesToRadians, 45 * degreesToRadians,
-                             r.settings.orbitConstants(), expected),
+                             earthModelOf(r.settings, r.gravity.j2).orbitConstants(), expected),
             ElementsResult::closedOrbit);
   for (int k = 1; k <= 6; ++k) EXPECT_EQ(r.osculating[k], expected[k]) << k;
   // The short-period J2 terms move a by kilometres at 7000 km.

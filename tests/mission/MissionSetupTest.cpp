@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "astro/AngleHelpers.hpp"
+#include "astro/SiderealTime.hpp"
 #include "input/MissionFile.hpp"
 #include "mission/MissionLoading.hpp"
 #include "mission/MissionSetup.hpp"
@@ -14,22 +15,26 @@ namespace tavo {
 namespace {
 
 // A bundled mission read as the program reads it.
-RunSettings bundled(const char* name) {
+struct Bundled {
   RunSettings settings;
-  GravityTables gravity;
+  GravityField gravity;
+};
+Bundled bundled(const char* name) {
+  Bundled b;
   OrbitalElements initial;
   const MissionReadResult read =
-      readMission(name, settings, gravity, initial, {TAVO_SOURCE_DIR "/examples", {}});
+      readMission(name, b.settings, b.gravity, initial, {TAVO_SOURCE_DIR "/examples", {}});
   EXPECT_TRUE(read.ok()) << read.error->message();
-  return settings;
+  return b;
 }
 
 TEST(MissionSetup, PassesMissionBecomesTheModelsOfItsRun) {
   // PASSES.IN: site passes above 5 degrees at 40 N 255 E, 1600 m; the print
   // step field of an event mission is its report interval.
-  RunSettings s = bundled("PASSES.IN");
+  const Bundled b = bundled("PASSES.IN");
+  RunSettings s = b.settings;
   s.printStepMinutes = 2.75;  // only its whole part counts
-  const RunModels m = runModelsOf(s);
+  const RunModels m = runModelsOf(s, b.gravity.j2);
 
   EXPECT_EQ(m.site.latitude, 40.0 * degreesToRadians);
   EXPECT_EQ(m.site.longitude, 255.0 * degreesToRadians);
@@ -43,16 +48,19 @@ TEST(MissionSetup, PassesMissionBecomesTheModelsOfItsRun) {
   EXPECT_EQ(m.integrator.tolerance, 1e-10);
   EXPECT_EQ(m.integrator.initialStep, 180.0);
 
-  EXPECT_EQ(m.output.epochTime, s.epochTime);
-  EXPECT_EQ(m.output.finalTime, s.finalTime);
-  EXPECT_EQ(m.output.julianDate0, s.julianDate0);
+  // PASSES.IN: 5 January 1994 from 12:30 UT for one day.
+  EXPECT_EQ(m.output.epochTime, 45000.0);
+  EXPECT_EQ(m.output.finalTime, 131400.0);
+  EXPECT_EQ(m.output.julianDate0, 2449357.5);
   EXPECT_TRUE(m.output.siteNeeded);
   EXPECT_FALSE(m.output.meanElements);
 
   const ForceModels& f = m.forces;
   EXPECT_EQ(f.earth.mu, s.mu);
-  EXPECT_EQ(f.earth.gst0, s.gst0);
-  EXPECT_EQ(f.earth.j2, s.j2);
+  EXPECT_EQ(f.earth.gst0, apparentSiderealTime(2449357.5));
+  EXPECT_EQ(f.earth.j2, b.gravity.j2);
+  EXPECT_EQ(f.earth.j2, -b.gravity.tables.c[2][0]);
+  EXPECT_EQ(f.earth.flattening, 1.0 / s.inverseFlattening);
   EXPECT_EQ(f.gravity.maxDegree, s.gravityMaxDegree);
   EXPECT_EQ(f.gravity.earthRadius, s.earthRadius);
   EXPECT_EQ(f.drag.enabled, s.dragEnabled);
@@ -62,7 +70,7 @@ TEST(MissionSetup, PassesMissionBecomesTheModelsOfItsRun) {
 }
 
 TEST(MissionSetup, ThresholdsAreConvertedByEventCode) {
-  RunSettings s = bundled("PASSES.IN");
+  RunSettings s = bundled("PASSES.IN").settings;
   struct Case {
     EventCode code;
     double read, expected;

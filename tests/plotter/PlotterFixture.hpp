@@ -16,6 +16,7 @@
 #include "astro/AngleHelpers.hpp"
 #include "astro/Calendar.hpp"
 #include "plotter/Plotter.hpp"
+#include "mission/MissionSetup.hpp"
 #include "reports/OutputTables.hpp"
 
 namespace tavo::testing {
@@ -33,19 +34,23 @@ struct SessionPlot {
 inline void writeElementTable(const std::string& name, int rows, double stepDays) {
   RunSettings s;
   s.inputFileName = "TEST.IN";
-  s.epochTime = 45000.0;
-  s.julianDate0 = julianDate(1, 5, 1994, 0.0);
+  s.epochMonth = 1;
+  s.epochDay = 5;
+  s.epochYear = 1994;
+  s.epochHours = 12;  // 45000 s after 0 h UT
+  s.epochMinutes = 30;
   s.mu = 398600.4415;
   s.outputFiles[0] = {true, name};
   std::ofstream out(name, std::ios::binary);
   out << outputHeaderLines(1, s);
+  const RunModels models = runModelsOf(s, 0.0);
   OrbitalElements el;
   AuxiliaryGeometry geometry;
   for (int i = 0; i < rows; ++i) {
     el.semimajorAxis() = 7000.0 + i;
     el.eccentricity() = i / 1000.0;
     el.inclination() = 51.6 * degreesToRadians;
-    out << outputDataRow(1, s, s.epochTime + 86400.0 * stepDays * i, el, geometry);
+    out << outputDataRow(1, s, models, models.output.epochTime + 86400.0 * stepDays * i, el, geometry);
   }
 }
 

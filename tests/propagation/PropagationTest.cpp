@@ -78,13 +78,13 @@ struct Mission {
     const MissionReadResult read =
         readMission(name, settings, gravity, initial, {TAVO_SOURCE_DIR "/examples", {}});
     EXPECT_TRUE(read.ok()) << read.error->message();
-    models = runModelsOf(settings);
+    models = runModelsOf(settings, gravity.j2);
   }
   PropagationResult run(RunObserver& observer, StopSource& stop) const {
-    return propagate(models, gravity, nullptr, initial, observer, stop);
+    return propagate(models, gravity.tables, nullptr, initial, observer, stop);
   }
   RunSettings settings;
-  GravityTables gravity;
+  GravityField gravity;
   OrbitalElements initial;
   RunModels models;
 };
@@ -124,7 +124,7 @@ TEST(Propagation, EventMissionFindsEveryAscendingNodeOfTheDay) {
     // One node per revolution; J2 changes the nodal period by well under 1 %.
     // The epoch is at the northernmost point (u = 90 deg): the first node
     // comes three quarters of a revolution later.
-    const double since = k == 0 ? o.t - m.settings.epochTime : o.t - observer.outputs[k - 1].t;
+    const double since = k == 0 ? o.t - m.models.output.epochTime : o.t - observer.outputs[k - 1].t;
     EXPECT_NEAR(since, k == 0 ? 0.75 * period : period, 0.01 * period) << k;
   }
   // The run hands back the elements where its search ended, at the final time.
@@ -186,7 +186,7 @@ TEST(Propagation, FixedStepMissionMarksItsLastPrintTime) {
   ASSERT_EQ(result.end, RunEnd::finalTime) << result.message;
   ASSERT_EQ(observer.outputs.size(), 144u);
   for (std::size_t k = 0; k < observer.outputs.size(); ++k) {
-    EXPECT_EQ(observer.outputs[k].t, m.settings.epochTime + 600.0 * static_cast<double>(k + 1));
+    EXPECT_EQ(observer.outputs[k].t, m.models.output.epochTime + 600.0 * static_cast<double>(k + 1));
     EXPECT_EQ(observer.outputs[k].lastPrintTime, k + 1 == observer.outputs.size());
   }
   EXPECT_TRUE(observer.events.empty());

@@ -14,7 +14,7 @@ namespace {
 // An output point whose every plot quantity has a distinct, round value.
 struct PlotFixture {
   PlotFixture() {
-    settings.epochTime = 45000.0;
+    plan.epochTime = 45000.0;
     state = {-4123.5, 2000.0, 5000.0, 1.5, -7.25, 0.5};
     elements.semimajorAxis() = 6778.137;
     elements.eccentricity() = 0.001;
@@ -34,6 +34,7 @@ struct PlotFixture {
                        150.0 * degreesToRadians};
   }
   RunSettings settings;
+  OutputPlan plan;
   StateVector state{};
   OrbitalElements elements;
   AuxiliaryGeometry geometry;
@@ -61,8 +62,8 @@ TEST(PlotLog, PointsAreDaysSinceEpochAndQuantityInSinglePrecision) {
   PlotFixture f;
   f.settings.plotQuantity = 3;
   PlotLog log;
-  recordPlotPoint(log, f.settings, 45000.0, f.state, f.elements, f.geometry, f.forces, {});
-  recordPlotPoint(log, f.settings, 45000.0 + 43200.0, f.state, f.elements, f.geometry, f.forces, {});
+  recordPlotPoint(log, f.settings, f.plan, 45000.0, f.state, f.elements, f.geometry, f.forces, {});
+  recordPlotPoint(log, f.settings, f.plan, 45000.0 + 43200.0, f.state, f.elements, f.geometry, f.forces, {});
   EXPECT_EQ(log.plotPointCount, 2);
   EXPECT_EQ(log.points[1][0], 0.0f);
   EXPECT_EQ(log.points[2][0], 0.5f);
@@ -84,7 +85,7 @@ TEST(PlotLog, FullLogIsDrawnAndRestartsFromItsLastPoint) {
   };
   for (int i = 1; i <= 2001; ++i) {
     f.state[0] = i;
-    recordPlotPoint(log, f.settings, 45000.0 + 60.0 * i, f.state, f.elements, f.geometry, f.forces, hook);
+    recordPlotPoint(log, f.settings, f.plan, 45000.0 + 60.0 * i, f.state, f.elements, f.geometry, f.forces, hook);
     if (i == 1999) {
       EXPECT_EQ(draws, 0);
     }
@@ -97,7 +98,7 @@ TEST(PlotLog, FullLogIsDrawnAndRestartsFromItsLastPoint) {
 
   // Without a plot to draw the log restarts all the same.
   PlotLog quiet;
-  for (int i = 1; i <= 2000; ++i) recordPlotPoint(quiet, f.settings, 45000.0, f.state, f.elements, f.geometry, f.forces, {});
+  for (int i = 1; i <= 2000; ++i) recordPlotPoint(quiet, f.settings, f.plan, 45000.0, f.state, f.elements, f.geometry, f.forces, {});
   EXPECT_EQ(quiet.plotPointCount, 1);
 }
 

@@ -9,6 +9,7 @@
 
 #include "astro/AngleHelpers.hpp"
 #include "astro/Calendar.hpp"
+#include "mission/MissionSetup.hpp"
 #include "platform/TextScreen.hpp"
 #include "support/ScratchFolder.hpp"
 
@@ -18,14 +19,18 @@ namespace {
 // A run whose epoch is 5 January 1994, 12:00:00 UT.
 RunSettings summarySettings() {
   RunSettings s;
-  s.epochTime = 43200.0;
-  s.julianDate0 = julianDate(1, 5, 1994, 0.0);
+  s.epochMonth = 1;
+  s.epochDay = 5;
+  s.epochYear = 1994;
+  s.epochHours = 12;
   s.mu = 398600.4415;
   s.earthRadius = 6378.1363;
-  s.flattening = 1.0 / 298.257;
-  s.j2 = 0.0010826269;
+  s.inverseFlattening = 298.257;
   return s;
 }
+
+// Its Earth, with the j2 of a gravity field.
+EarthModel summaryEarth() { return earthModelOf(summarySettings(), 0.0010826269); }
 
 // Each field of interest holds a value whose shown form is easy to read.
 OrbitalElements summaryElements() {
@@ -74,7 +79,7 @@ class SummaryPages : public ::testing::Test {
 };
 
 TEST_F(SummaryPages, LabelsAndValuesStandAtTheirCells) {
-  const SummaryValues values = summaryValues(settings, 43200.0, summaryElements(), memory);
+  const SummaryValues values = summaryValues(settings, summaryEarth(), 43200.0, summaryElements(), memory);
   const Cell cells[] = {
       {1, 3, 18, "Osculating State Vector and Orbital Elements"},
       {1, 6, 5, "January 5, 1994"},
@@ -129,14 +134,14 @@ TEST_F(SummaryPages, LabelsAndValuesStandAtTheirCells) {
 
 TEST_F(SummaryPages, MeanTitleStartsInColumn21) {
   settings.outputElementsKind = ElementsKind::mean;
-  drawSummaryPage(console, summaryValues(settings, 43200.0, summaryElements(), memory), 2);
+  drawSummaryPage(console, summaryValues(settings, summaryEarth(), 43200.0, summaryElements(), memory), 2);
   EXPECT_EQ(textOf(3, 20, 39), " Mean State Vector and Orbital Elements");
 }
 
 TEST_F(SummaryPages, StateOfTheElementsIsShown) {
   OrbitalElements q;  // circular equatorial, at the x axis
   q.semimajorAxis() = 7000.0;
-  drawSummaryPage(console, summaryValues(settings, 43200.0, q, memory), 1);
+  drawSummaryPage(console, summaryValues(settings, summaryEarth(), 43200.0, q, memory), 1);
   EXPECT_EQ(textOf(13, 1, 80), " 7.0000000000D+03    0.0000000000D+00    0.0000000000D+00    7.0000000000D+03   ");
   EXPECT_EQ(textOf(16, 21, 17), " 7.5460532873D+00");  // sqrt(mu / a)
 }
@@ -147,23 +152,23 @@ TEST_F(SummaryPages, PeriodsOfAnOpenOrbitRepeatTheLastClosedOnes) {
   OrbitalElements open = summaryElements();
   open.semimajorAxis() = -20000.0;
   open.eccentricity() = 1.5;
-  drawSummaryPage(console, summaryValues(settings, 43200.0, open, memory), 2);
+  drawSummaryPage(console, summaryValues(settings, summaryEarth(), 43200.0, open, memory), 2);
   std::string zeros;
   for (int k = 0; k < 4; ++k) zeros += " 0.0000000000D+00   ";
   EXPECT_EQ(textOf(19, 1, 80), zeros);
 
-  drawSummaryPage(console, summaryValues(settings, 43200.0, summaryElements(), memory), 2);
+  drawSummaryPage(console, summaryValues(settings, summaryEarth(), 43200.0, summaryElements(), memory), 2);
   const std::string closedRow = textOf(19, 1, 80);
   EXPECT_NE(memory.nodalPeriod, 0.0);
   EXPECT_EQ(textOf(19, 1, 17), shown(memory.nodalPeriod / 60.0));
   EXPECT_EQ(textOf(19, 61, 17), shown(memory.timeToPerigee / 60.0));
 
-  drawSummaryPage(console, summaryValues(settings, 43200.0, open, memory), 2);
+  drawSummaryPage(console, summaryValues(settings, summaryEarth(), 43200.0, open, memory), 2);
   EXPECT_EQ(textOf(19, 1, 80), closedRow);
 }
 
 TEST_F(SummaryPages, ZeroPauseDrawsBothPagesAndReturns) {
-  showSummary(console, settings, 43200.0, summaryElements(), memory, 0.0);
+  showSummary(console, settings, summaryEarth(), 43200.0, summaryElements(), memory, 0.0);
   EXPECT_EQ(textOf(6, 1, 13), "    LAN (deg)");
   EXPECT_EQ(textOf(25, 25, 30), "C)ontinue        P)rint screen");
 }
@@ -175,7 +180,7 @@ TEST_F(SummaryPages, PrintingPageOnePrintsItsRowsWithoutThePrompt) {
   console.printers.mapPort(1, printed.string());
   headless.keys.addText("PCC");
   // A pause this long means: wait for "C".
-  showSummary(console, settings, 43200.0, summaryElements(), memory, 1e10);
+  showSummary(console, settings, summaryEarth(), 43200.0, summaryElements(), memory, 1e10);
   console.printers.closeAll();
   EXPECT_EQ(headless.keys.remaining(), 0u);
 

@@ -6,6 +6,7 @@
 
 #include "astro/Calendar.hpp"
 #include "input/RunSettings.hpp"
+#include "mission/MissionSetup.hpp"
 #include "reports/OutputTables.hpp"
 
 namespace tavo::testing {
@@ -16,15 +17,18 @@ inline RunSettings tableSettings() {
   s.epochMonth = 1;
   s.epochDay = 5;
   s.epochYear = 1994;
-  s.epochTime = 45000.0;
-  s.julianDate0 = julianDate(1, 5, 1994, 0.0);
+  s.epochHours = 12;  // 45000 s after 0 h UT
+  s.epochMinutes = 30;
   s.mu = 398600.4415;
   s.earthRadius = 6378.1363;
-  s.flattening = 1.0 / 298.257;
+  s.inverseFlattening = 298.257;
   for (int k = 0; k < outputFileCount; ++k) {
     s.outputFiles[static_cast<std::size_t>(k)] = {true, "OUT" + std::to_string(k + 1) + ".OUT"};
   }
   return s;
 }
+
+// The run's model records of tableSettings (no gravity field read).
+inline RunModels tableModels(const RunSettings& s = tableSettings()) { return runModelsOf(s, 0.0); }
 
 }  // namespace tavo::testing

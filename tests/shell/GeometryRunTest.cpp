@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "astro/Ephemeris.hpp"
+#include "input/MissionTimes.hpp"
 #include "events/EventTestOrbits.hpp"
 #include "events/ShadowGeometry.hpp"
 #include "events/SiteGeometry.hpp"
@@ -73,15 +74,15 @@ CircularOrbit caseOrbit(const GeometryCase& c, const RunSettings& s) {
 double caseEventFunction(const GeometryCase& c, const RunSettings& s, double t, const StateVector& x) {
   if (c.code == 11) {
     ShadowGeometry geo;
-    return earthShadowGeometry(positionOf(x), sunPosition(t, s.julianDate0), s.earthRadius, geo);
+    return earthShadowGeometry(positionOf(x), sunPosition(t, missionTimesOf(s).julianDate0), s.earthRadius, geo);
   }
   if (c.code == 13) {
     SiteGeometry geo;
-    siteGeometry(t, x, earthModelOf(s), groundSiteOf(s), geo);
+    siteGeometry(t, x, earthModelOf(s, 0.0), groundSiteOf(s), geo);
     return geo.elevation - eventPlanOf(s).threshold;
   }
   SunMoonGeometry geo;
-  return sunMoonGeometry(t, x, eventCodeOf(static_cast<std::int16_t>(c.code)), earthModelOf(s), geo);
+  return sunMoonGeometry(t, x, eventCodeOf(static_cast<std::int16_t>(c.code)), earthModelOf(s, 0.0), geo);
 }
 
 // The crossings a search with this step can see: those of the 1-s scan, less
@@ -89,8 +90,8 @@ double caseEventFunction(const GeometryCase& c, const RunSettings& s, double t, 
 // those in the last interval, which the run does not process.
 std::vector<SignChange> visibleCrossings(const std::vector<SignChange>& scanned, const RunSettings& s) {
   std::map<long, std::vector<SignChange>> byInterval;
-  for (const auto& x : scanned) byInterval[static_cast<long>((x.time - s.epochTime) / s.searchStep)].push_back(x);
-  const long lastInterval = static_cast<long>((s.finalTime - s.epochTime) / s.searchStep) - 1;
+  for (const auto& x : scanned) byInterval[static_cast<long>((x.time - missionTimesOf(s).epochTime) / s.searchStep)].push_back(x);
+  const long lastInterval = static_cast<long>((missionTimesOf(s).finalTime - missionTimesOf(s).epochTime) / s.searchStep) - 1;
   std::vector<SignChange> visible;
   for (const auto& [interval, crossings] : byInterval) {
     if (interval >= lastInterval || crossings.size() % 2 == 0) continue;
@@ -113,8 +114,8 @@ TEST_F(GeometryRunTest, EventTimesMatchAOneSecondScanOfTheGeometry) {
     const RunResult result = h.run(options);
     ASSERT_EQ(result.end, RunEnd::finalTime) << c.name << ": " << result.message;
 
-    auto g = [&](double t) { return caseEventFunction(c, s, t, orbit.stateAt(t - s.epochTime)); };
-    const auto scanned = findSignChanges(g, s.epochTime, s.finalTime, 1.0, 1e-6);
+    auto g = [&](double t) { return caseEventFunction(c, s, t, orbit.stateAt(t - missionTimesOf(s).epochTime)); };
+    const auto scanned = findSignChanges(g, missionTimesOf(s).epochTime, missionTimesOf(s).finalTime, 1.0, 1e-6);
     const auto expected = visibleCrossings(scanned, s);
     ASSERT_GE(expected.size(), c.minimumEvents) << c.name;
     ASSERT_EQ(eventTimes.size(), expected.size()) << c.name;
@@ -194,12 +195,12 @@ TEST_F(GeometryRunTest, PlotQuantitiesShowTheGeometryOfTheirOutputPoint) {
     options.showSummaries = false;
     options.outputPoint = [&](double t, const StateVector& x) {
       SiteGeometry site;
-      siteGeometry(t, x, earthModelOf(h.settings), groundSiteOf(h.settings), site);
+      siteGeometry(t, x, earthModelOf(h.settings, 0.0), groundSiteOf(h.settings), site);
       OrbitalElements e;
       e.inclination() = inclinationDeg * degreesToRadians;
       e.raan() = raanDeg * degreesToRadians;
       ShadowGeometry shadow;
-      shadowGeometry(t, x, e, EventCode::earthShadow, earthModelOf(h.settings), shadow);
+      shadowGeometry(t, x, e, EventCode::earthShadow, earthModelOf(h.settings, 0.0), shadow);
       const double values[] = {site.azimuth * radiansToDegrees,        site.elevation * radiansToDegrees,
                                site.range,                             site.rangeRate,
                                shadow.penumbraAngle * radiansToDegrees, shadow.umbraAngle * radiansToDegrees,

@@ -1,4 +1,5 @@
 #include "shell/MissionReading.hpp"
+#include "input/MissionTimes.hpp"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +66,7 @@ TEST_F(MissionReadingTest, AGoodFileKeepsTheListEntryForTheOutputHeaders) {
   EXPECT_TRUE(readMissionForRun(context, file));
   EXPECT_EQ(context.settings.inputFileName, file + "   ");
   EXPECT_EQ(context.settings.eventCode, eventCodeOf(13));
-  EXPECT_EQ(context.settings.j2, 1.0826266835531514E-03);  // the fixture's EGM96.GRV
+  EXPECT_EQ(context.gravity.j2, 1.0826266835531514E-03);  // the fixture's EGM96.GRV
   EXPECT_EQ(context.osculatingElements.semimajorAxis(), 6778.137);
 }
 
@@ -77,7 +78,7 @@ TEST_F(MissionReadingTest, AnEpochInTheGregorianGapIsShownAndTheReadingGoesOnAft
   EXPECT_EQ(textAt(screen, 5, 26, 26), "This date does not exist!!");
   EXPECT_EQ(textAt(screen, 25, 25, 30), "C)ontinue        P)rint screen");
   EXPECT_EQ(headless.keys.remaining(), 0u);
-  EXPECT_EQ(context.settings.julianDate0, 2299165.5);
+  EXPECT_EQ(missionTimesOf(context.settings).julianDate0, 2299165.5);
 }
 
 // The warning waits at the continue-or-print prompt as every summary page

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dynamics/AtmosphereTable.hpp"
+#include "input/MissionTimes.hpp"
 #include "shell/RunFixture.hpp"
 
 namespace tavo {
@@ -65,7 +66,6 @@ struct DragRun {
 
 void setDuration(RunSettings& s, double days) {
   s.durationDays = days;
-  s.finalTime = s.epochTime + 86400.0 * days;
 }
 
 // Drag with ballistic factor b (km^2/kg; negative: a push along the velocity).
@@ -196,7 +196,7 @@ TEST_F(ReliabilityRunTest, AnOrbitThatStopsBeingClosedEndsTheRunKeepingItsRows) 
     if (!eventMode) {
       ASSERT_GT(days.size(), 2u);
       EXPECT_GT(openDays, days.back());
-      EXPECT_LE(openDays, days.back() + settings.printStep / 86400.0 + 1e-7);
+      EXPECT_LE(openDays, days.back() + missionTimesOf(settings).printStep / 86400.0 + 1e-7);
     }
     expectWholeFiniteRows(settings, result.message);
   }
@@ -266,7 +266,6 @@ TEST_F(ReliabilityRunTest, TimesTooLargeForTheStepsEndTheRunAtOnce) {
     auto settings = twoBodySettings(1.0, c.printMinutes);
     if (c.eventMode) makeEventMission(settings, 8, 0.0, 60.0);
     settings.epochHours = c.hours;
-    settings.epochTime = 3600.0 * c.hours + 30.0 * 60.0;
     setDuration(settings, 1.0);
     RunHarness h(settings, leo);
     const RunResult result = h.run();
@@ -375,9 +374,9 @@ TEST_F(ReliabilityRunTest, StepsThatMakeMoreIntervalsThanARunCanFinishAreRefused
 TEST_F(ReliabilityRunTest, MeanElementsThatDoNotExistEndTheRunWhereTheyFail) {
   auto settings = twoBodySettings(1.0, 1.0);
   settings.outputElementsKind = ElementsKind::mean;
-  settings.j2 = 1.0826266835531514e-3;
   setDrag(settings, 1, 1e-6);
   DragRun run(settings, initialElements(6578.0, 0.001, 51.6, 30, 45, 10));
+  run.h.gravity.j2 = 1.0826266835531514e-3;
   const RunResult result = run.run();
   ASSERT_EQ(result.end, RunEnd::failed) << result.message;
   const std::string head = "The orbit has no mean elements at ";
@@ -395,6 +394,7 @@ TEST_F(ReliabilityRunTest, MeanElementsThatDoNotExistEndTheRunWhereTheyFail) {
   // Perigee 700 km from the Earth's centre.
   for (const char* name : {"T1.OUT", "T2.OUT", "T3.OUT"}) fs::remove(name);
   RunHarness h(settings, initialElements(7000.0, 0.9, 51.6, 30, 45, 60));
+  h.gravity.j2 = run.h.gravity.j2;
   const RunResult atOnce = h.run();
   EXPECT_EQ(atOnce.end, RunEnd::failed);
   EXPECT_EQ(atOnce.message.rfind(head + "0.0000000 days after the epoch", 0), 0u) << atOnce.message;
@@ -417,8 +417,8 @@ TEST_F(ReliabilityRunTest, RetrogradeEquatorialOrbitsRunToTheEnd) {
   for (const Case& c : cases) {
     auto settings = twoBodySettings(0.2, 10.0);
     settings.outputElementsKind = c.output;
-    settings.j2 = 1.0826266835531514e-3;
     RunHarness h(settings, initialElements(7000.0, 0.01, c.iDeg, 30, 45, 10));
+    h.gravity.j2 = 1.0826266835531514e-3;
     const RunResult result = h.run();
     EXPECT_EQ(result.end, RunEnd::finalTime) << c.iDeg << ": " << result.message;
     const auto lines = fileLines("T1.OUT");
@@ -442,9 +442,6 @@ TEST_F(ReliabilityRunTest, RunsEndAtTheEndsOfTheCalendar) {
     s.epochYear = 32767;
     s.epochHours = 22;
     s.epochMinutes = 0;
-    s.julianDate0 = julianDate(12, 31, 32767, 0.0);
-    s.gst0 = apparentSiderealTime(s.julianDate0);
-    s.epochTime = 22 * 3600.0;
     setDuration(s, days);
     return s;
   };

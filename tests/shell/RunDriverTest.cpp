@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "FileSizeLimit.hpp"
+#include "input/MissionTimes.hpp"
 #include "shell/RunFixture.hpp"
 
 namespace tavo {
@@ -163,9 +164,9 @@ TEST_F(RunDriverTest, AscendingNodesOfATwoBodyOrbitAtTheAnalyticTimes) {
   const double period = twoPi / n;
   const double nodeM = meanAnomalyOf((360.0 - w) * degreesToRadians, e);
   const double firstNode =
-      settings.epochTime + mod2pi(nodeM - meanAnomalyOf(nu0 * degreesToRadians, e)) / n;
+      missionTimesOf(settings).epochTime + mod2pi(nodeM - meanAnomalyOf(nu0 * degreesToRadians, e)) / n;
   std::vector<double> expected;
-  for (double t = firstNode; t < settings.finalTime - settings.searchStep; t += period)
+  for (double t = firstNode; t < missionTimesOf(settings).finalTime - settings.searchStep; t += period)
     expected.push_back(t);
   ASSERT_EQ(events.size(), expected.size());
   EXPECT_EQ(result.reportedEvents, static_cast<long>(expected.size()));
@@ -206,7 +207,7 @@ TEST_F(RunDriverTest, EscWhileRefiningStillReportsThatEventAndEndsTheRun) {
   // The orbit starts 170 degrees before the ascending node of a 97.1-minute
   // orbit; the value taken where Esc stopped does not spoil the bracket.
   const double period = twoPi * std::sqrt(7000.0 * 7000.0 * 7000.0 / settings.mu);
-  EXPECT_NEAR(events[0], settings.epochTime + period * 170.0 / 360.0, 30.0);
+  EXPECT_NEAR(events[0], missionTimesOf(settings).epochTime + period * 170.0 / 360.0, 30.0);
 }
 
 TEST_F(RunDriverTest, EquatorCrossingCases) {
@@ -246,8 +247,6 @@ TEST_F(RunDriverTest, ACrossingInTheLastSearchIntervalIsNotReported) {
   for (auto [extraIntervals, reported] : {std::pair{0.0, 0u}, std::pair{1.0, 1u}}) {
     auto settings = twoBodySettings((intervals + extraIntervals) * step / 86400.0, 1.0);
     makeEventMission(settings, 8, 0.0, step);
-    // Exactly on an interval end (whole seconds add up exactly).
-    settings.finalTime = settings.epochTime + (intervals + extraIntervals) * step;
     RunHarness h(settings, initialElements(a, 0.0, 60.0, 0, 0, 10));
     std::size_t events = 0;
     RunOptions options = RunHarness::withoutSummaries();
@@ -358,8 +357,8 @@ TEST_F(RunDriverTest, AnOrbitThatOpensEndsTheRunWithinOneIntervalInBothModes) {
     ASSERT_EQ(std::sscanf(result.message.c_str(), "The orbit is no longer closed at %lf", &openDays), 1)
         << result.message;
     ASSERT_LT(openDays, 1.0);
-    const double interval = eventMode ? settings.searchStep : settings.printStep;
-    EXPECT_LE(lastStep, settings.epochTime + 86400.0 * openDays + interval + 1e-6);
+    const double interval = eventMode ? settings.searchStep : missionTimesOf(settings).printStep;
+    EXPECT_LE(lastStep, missionTimesOf(settings).epochTime + 86400.0 * openDays + interval + 1e-6);
   }
 }
 

@@ -37,20 +37,15 @@ inline RunSettings twoBodySettings(double durationDays, double printStepMinutes)
   s.epochYear = 1994;
   s.epochHours = 12;
   s.epochMinutes = 30;
-  s.epochTime = 12 * 3600.0 + 30 * 60.0;
-  s.julianDate0 = julianDate(1, 5, 1994, 0.0);
-  s.gst0 = apparentSiderealTime(s.julianDate0);
   s.durationDays = durationDays;
-  s.finalTime = 86400.0 * durationDays + s.epochTime;
   s.printStepMinutes = printStepMinutes;
-  s.printStep = 60.0 * printStepMinutes;
   s.eventCode = eventCodeOf(0);
   s.searchStep = 60.0;
   s.integrationTolerance = 1e-12;
   s.rootTolerance = 0.01;
   s.mu = 398600.4415;
   s.earthRadius = 6378.1363;
-  s.flattening = 1.0 / 298.257;
+  s.inverseFlattening = 298.257;
   s.gravityMaxDegree = 0;
   s.gravityMaxOrder = 0;
   for (int k = 0; k < 3; ++k) {
@@ -104,7 +99,7 @@ struct RunHarness {
 
   HeadlessConsole headless;
   RunSettings settings;
-  GravityTables gravity;
+  GravityField gravity;
   OrbitalElements osculating;
   OrbitalElements mean;
   bool abortRequested = false;

@@ -13,15 +13,15 @@ namespace tavo {
 namespace {
 
 // Epoch 5 January 1994, 12:30:00 UT.
-RunSettings epochSettings() {
-  RunSettings s;
+OutputPlan epochSettings() {
+  OutputPlan s;
   s.epochTime = 45000.0;
   s.julianDate0 = julianDate(1, 5, 1994, 0.0);
   return s;
 }
 
 TEST(RunStatusDisplay, LinesAtOneDayOneHourOneMinuteOneSecond) {
-  const RunSettings s = epochSettings();
+  const OutputPlan s = epochSettings();
   TextScreen screen;
   statusDisplay(screen, s.epochTime + 90061.0, 180.0, s, standardMonthNames());
   EXPECT_EQ(textAt(screen, 12, 1, 60),
@@ -34,7 +34,7 @@ TEST(RunStatusDisplay, LinesAtOneDayOneHourOneMinuteOneSecond) {
 }
 
 TEST(RunStatusDisplay, ElapsedTimeSplitAndStepSizes) {
-  const RunSettings s = epochSettings();
+  const OutputPlan s = epochSettings();
   struct Case {
     double elapsed, h;
     const char* simulation;
@@ -61,7 +61,7 @@ TEST(RunStatusDisplay, ElapsedTimeSplitAndStepSizes) {
 }
 
 TEST(RunStatusDisplay, DateTextAtTheEpochAndAcrossTheYear) {
-  RunSettings s;
+  OutputPlan s;
   s.epochTime = 86399.0;
   s.julianDate0 = julianDate(12, 31, 1999, 0.0);
   EXPECT_EQ(statusTexts(s.epochTime, 180.0, s, standardMonthNames()).calendarDate,

@@ -58,7 +58,7 @@ struct SummaryRun {
   PromptAnswerer keys;
   Console console{keys, clock, presenter};
   RunSettings settings;
-  GravityTables gravity;
+  GravityField gravity;
   OrbitalElements osculating = initialElements(7000.0, 0.01, 51.6, 30, 45, 10);
   OrbitalElements mean;
   bool abortRequested = false;

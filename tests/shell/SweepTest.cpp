@@ -98,7 +98,7 @@ TEST_F(SweepTest, ThreeRowsMakeThreeMissionsThatRunSideBySide) {
   const char* names[] = {"LEO40_1.IN", "POLAR.IN", "LEO40_3.IN"};
   for (int r = 0; r < 3; ++r) {
     RunSettings s;
-    GravityTables g;
+    GravityField g;
     OrbitalElements e;
     ASSERT_TRUE(readMission(names[r], s, g, e, programMissionReadOptions()).ok()) << names[r];
     EXPECT_EQ(s.initialElements[1], eccentricities[r]);
@@ -122,7 +122,7 @@ TEST_F(SweepTest, ThreeRowsMakeThreeMissionsThatRunSideBySide) {
 TEST_F(SweepTest, TableNamesFromTheCsvAndForce) {
   ASSERT_EQ(sweep("outputFile1Name,outputFile2Enabled\nA1.OUT,NO\nB1.OUT,\n"), sweepSucceeded) << err_.str();
   RunSettings s;
-  GravityTables g;
+  GravityField g;
   OrbitalElements e;
   ASSERT_TRUE(readMission("LEO40_2.IN", s, g, e, programMissionReadOptions()).ok());
   EXPECT_EQ(s.outputFiles[0].fileName, "B1.OUT");       // as the table names it

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ReferenceRun.hpp"
+#include "input/MissionTimes.hpp"
 #include "support/ScratchFolderTest.hpp"
 
 namespace fs = std::filesystem;
@@ -43,20 +44,20 @@ TEST_F(ReferenceComparison, TwoBodyMotionFollowsKeplerOverTenDays) {
   const auto times = tv::timesOf(rows);
   std::vector<tv::State6> kepler;
   for (double t : times) {
-    kepler.push_back(tv::keplerPropagate(m.initialState, m.settings.mu, t - m.settings.epochTime));
+    kepler.push_back(tv::keplerPropagate(m.initialState, m.settings.mu, t - missionTimesOf(m.settings).epochTime));
   }
   const tv::ReferenceModel model = tv::makeReferenceModel(m.settings, m.gravity, "");
   const auto reference = tv::integrateReference(model, m.initialState, times);
 
-  const tv::Worst own = tv::worstOf(tv::differences(reference, kepler, times, m.settings.epochTime));
+  const tv::Worst own = tv::worstOf(tv::differences(reference, kepler, times, missionTimesOf(m.settings).epochTime));
   EXPECT_LT(own.position, 0.05e-3);  // km: the reference itself, 5 cm
   EXPECT_LT(own.velocity, 0.05e-6);  // km/s
 
-  const tv::Worst program = tv::worstOf(tv::differences(rows, kepler, m.settings.epochTime));
+  const tv::Worst program = tv::worstOf(tv::differences(rows, kepler, missionTimesOf(m.settings).epochTime));
   EXPECT_LT(program.position, 5e-3);  // km
   EXPECT_LT(program.velocity, 5e-6);  // km/s
   // The first row is the initial state as printed.
-  EXPECT_LT(tv::differences(rows, kepler, m.settings.epochTime).front().position,
+  EXPECT_LT(tv::differences(rows, kepler, missionTimesOf(m.settings).epochTime).front().position,
             rows.front().halfUnit[0] * 2.0);
 }
 
@@ -76,7 +77,7 @@ TEST_F(ReferenceComparison, FullFieldOrbitMatchesReferenceOverADay) {
   ASSERT_EQ(rows.size(), 145u);
   const tv::ReferenceModel model = tv::makeReferenceModel(m.settings, m.gravity, "");
   const auto reference = tv::integrateReference(model, m.initialState, tv::timesOf(rows));
-  const tv::Worst w = tv::worstOf(tv::differences(rows, reference, m.settings.epochTime));
+  const tv::Worst w = tv::worstOf(tv::differences(rows, reference, missionTimesOf(m.settings).epochTime));
   EXPECT_LT(w.position, 2e-3);  // km
   EXPECT_LT(w.velocity, 2e-6);  // km/s
 
@@ -85,7 +86,7 @@ TEST_F(ReferenceComparison, FullFieldOrbitMatchesReferenceOverADay) {
   cut.settings.gravityMaxDegree = cut.settings.gravityMaxOrder = 36;
   const auto coarse = tv::integrateReference(tv::makeReferenceModel(cut.settings, m.gravity, ""),
                                              m.initialState, tv::timesOf(rows));
-  EXPECT_GT(tv::worstOf(tv::differences(rows, coarse, m.settings.epochTime)).position, 20e-3);
+  EXPECT_GT(tv::worstOf(tv::differences(rows, coarse, missionTimesOf(m.settings).epochTime)).position, 20e-3);
 }
 
 }  // namespace

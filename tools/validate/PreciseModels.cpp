@@ -1,4 +1,6 @@
 #include "PreciseModels.hpp"
+#include "astro/SiderealTime.hpp"
+#include "input/MissionTimes.hpp"
 
 #include <erfa.h>
 
@@ -109,7 +111,7 @@ double terrestrialMinusUniversal(const RunSettings& s) {
 }
 
 void improve(ReferenceModel& model, Improvement what) {
-  const double jd0 = model.settings.julianDate0;
+  const double jd0 = missionTimesOf(model.settings).julianDate0;
   const double offset = what == Improvement::timescale ? terrestrialMinusUniversal(model.settings)
                                                        : 0.0;
   if (what != Improvement::frame) {
@@ -130,10 +132,10 @@ void improve(ReferenceModel& model, Improvement what) {
   // held fixed. The bodies are carried into it; the Earth-fixed frame turns by
   // the sidereal time of date about the pole of date, its angle starting from
   // the program's own at the epoch so that only the drift counts.
-  const double epochJd = jd0 + model.settings.epochTime / 86400.0;
+  const double epochJd = jd0 + missionTimesOf(model.settings).epochTime / 86400.0;
   const Matrix3 epochFrame = trueOfDate(epochJd);
   const double gstEpoch = eraGst06a(epochJd, 0.0, epochJd, 0.0);
-  const double gst0 = model.settings.gst0, t0 = model.settings.epochTime;
+  const double gst0 = apparentSiderealTime(missionTimesOf(model.settings).julianDate0), t0 = missionTimesOf(model.settings).epochTime;
   auto inEpochFrame = [jd0, epochFrame](double t, bool wantSun) {
     const double jd = jd0 + t / 86400.0;
     Vec3 sun, moon;

@@ -9,6 +9,8 @@
 #include <stdexcept>
 
 #include "SeriesEphemeris.hpp"
+#include "astro/Calendar.hpp"
+#include "astro/SiderealTime.hpp"
 #include "mission/MissionSetup.hpp"
 
 namespace tavo::validate {
@@ -43,7 +45,7 @@ std::shared_ptr<const GeographicLib::SphericalHarmonic> makeField(const RunSetti
       double cnm = n == 0 ? 1.0 : g.c[static_cast<std::size_t>(n)][static_cast<std::size_t>(m)];
       double snm = g.s[static_cast<std::size_t>(n)][static_cast<std::size_t>(m)];
       if (j2Only && n != 0) {
-        cnm = n == 2 ? -s.j2 : 0.0;
+        cnm = n == 2 ? g.c[2][0] : 0.0;  // -j2
         snm = 0.0;
       }
       c[static_cast<std::size_t>(index)] = static_cast<double>(cnm / factor);
@@ -110,10 +112,11 @@ ReferenceModel makeReferenceModel(const RunSettings& settings, const GravityTabl
   model.settings = settings;
   model.field = makeField(settings, gravity);
   model.us1976 = readUs1976(us1976File);
-  const double jd0 = settings.julianDate0, re = settings.earthRadius;
+  const double jd0 = julianDate(settings.epochMonth, settings.epochDay, settings.epochYear, 0.0);
+  const double re = settings.earthRadius;
   model.sun = [jd0](double t) { return seriesSun(t, jd0); };
   model.moon = [jd0, re](double t) { return seriesMoon(t, jd0, re); };
-  const double gst0 = settings.gst0;
+  const double gst0 = apparentSiderealTime(jd0);
   model.inertialToEarthFixed = [gst0](double t) {
     return rotationZ(gst0 + earthRotationRate * t);
   };
@@ -176,7 +179,7 @@ Vec3 acceleration(const ReferenceModel& model, double t, const State6& x) {
   const double rn = norm(r);
 
   if (s.dragEnabled && (s.atmosphereModel == 1 || s.atmosphereModel == 2)) {
-    const Geodetic geo = geodeticSeries(rn, clampedAsin(r[2] / rn), s.earthRadius, s.flattening);
+    const Geodetic geo = geodeticSeries(rn, clampedAsin(r[2] / rn), s.earthRadius, 1.0 / s.inverseFlattening);
     double rho = 0.0;
     if (s.atmosphereModel == 1) {
       rho = us1976Density(model.us1976, geo.altitude);

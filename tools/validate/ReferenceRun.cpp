@@ -1,4 +1,5 @@
 #include "ReferenceRun.hpp"
+#include "input/MissionTimes.hpp"
 
 #include <boost/numeric/odeint.hpp>
 
@@ -16,14 +17,16 @@ namespace tavo::validate {
 
 Mission readMission(const std::string& fileName) {
   Mission mission;
+  GravityField field;
   OrbitalElements osculating;
   MissionReadOptions options;
   const std::filesystem::path path(fileName);
   options.currentFolder = path.parent_path().empty() ? "." : path.parent_path();
   const MissionReadResult result =
-      readMission(path.filename().string(), mission.settings, mission.gravity, osculating,
+      readMission(path.filename().string(), mission.settings, field, osculating,
                       options);
   if (!result.ok()) throw std::runtime_error(result.error->message());
+  mission.gravity = field.tables;
   mission.initialState = stateFromElements(
       osculating[semimajorAxisField], osculating[eccentricityField],
       osculating[inclinationField], osculating[argumentOfPerigeeField], osculating[raanField],
@@ -120,7 +123,7 @@ std::vector<TableRow> readStateTable(const std::string& fileName, const RunSetti
   std::vector<TableRow> rows;
   std::string line;
   int lineNumber = 0;
-  const double step = settings.printStep;
+  const double step = missionTimesOf(settings).printStep;
   while (std::getline(in, line)) {
     ++lineNumber;
     if (lineNumber <= 3) continue;
@@ -143,8 +146,8 @@ std::vector<TableRow> readStateTable(const std::string& fileName, const RunSetti
     const double index = std::round(elapsed / step);
     // The days column has seven decimals (9 ms): a row far from every print
     // time is the end of the run.
-    row.t = std::abs(elapsed - index * step) < 0.05 ? settings.epochTime + index * step
-                                                    : settings.finalTime;
+    row.t = std::abs(elapsed - index * step) < 0.05 ? missionTimesOf(settings).epochTime + index * step
+                                                    : missionTimesOf(settings).finalTime;
     const int columns[6] = {0, 1, 2, 4, 5, 6};  // skipping Rmag and Vmag
     for (int k = 0; k < 6; ++k) {
       row.state[k] = values[columns[k]];

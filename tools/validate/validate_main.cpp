@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "PreciseModels.hpp"
+#include "input/MissionTimes.hpp"
 #include "ReferenceModel.hpp"
 #include "ReferenceRun.hpp"
 #include "astro/Calendar.hpp"
@@ -74,12 +75,13 @@ tv::ReferenceModel modelOf(const tv::Mission& m, const std::string& missionFile)
   // date, the whole seconds of the day, the east longitude and the geodetic
   // latitude as its model defines them; the reference evaluates it at every
   // stage, where the program holds it over a step.
-  const tavo::RunSettings s = m.settings;
-  const tavo::SolarActivity activity = tavo::forceModelsOf(s).drag.activity;
-  model.thermosphere = [s, activity](double t, const tv::Vec3& r, double h, double phi) {
-    const tavo::CalendarDate date = tavo::calendarDate(t / 86400.0 + s.julianDate0);
+  const tavo::ForceModels forces = tavo::forceModelsOf(m.settings, -m.gravity.c[2][0]);
+  const tavo::SolarActivity activity = forces.drag.activity;
+  const tavo::EarthModel earth = forces.earth;
+  model.thermosphere = [earth, activity](double t, const tv::Vec3& r, double h, double phi) {
+    const tavo::CalendarDate date = tavo::calendarDate(t / 86400.0 + earth.julianDate0);
     const double alpha = std::atan2(r[1], r[0]);
-    double lambda = std::fmod(alpha - (t * tv::earthRotationRate + s.gst0), 2.0 * M_PI);
+    double lambda = std::fmod(alpha - (t * tv::earthRotationRate + earth.gst0), 2.0 * M_PI);
     if (lambda < 0.0) lambda += 2.0 * M_PI;
     return tavo::jacchia1970Density(date.month, date.day, date.year, date.secondsOfDay / 3600.0,
                                     lambda, phi, h, activity);
@@ -88,7 +90,8 @@ tv::ReferenceModel modelOf(const tv::Mission& m, const std::string& missionFile)
 }
 
 // The print times of a mission: from the epoch every print step, and the end.
-std::vector<double> printTimes(const tavo::RunSettings& s) {
+std::vector<double> printTimes(const tavo::RunSettings& settings) {
+  const tavo::MissionTimes s = tavo::missionTimesOf(settings);
   std::vector<double> times;
   for (long long k = 0;; ++k) {
     const double t = s.epochTime + static_cast<double>(k) * s.printStep;
@@ -175,7 +178,7 @@ int compare(const Options& o) {
   const auto rows = tv::readStateTable(o.table, m.settings);
   const auto ref = tv::integrateReference(modelOf(m, o.mission), m.initialState, tv::timesOf(rows),
                                           o.integration);
-  const auto d = tv::differences(rows, ref, m.settings.epochTime);
+  const auto d = tv::differences(rows, ref, missionTimesOf(m.settings).epochTime);
   reportWorst(d, true);
   writeDiff(o.diffFile, d);
   return 0;
@@ -190,7 +193,7 @@ int self(const Options& o) {
   tighter.absoluteTolerance /= 10.0;
   const auto a = tv::integrateReference(model, m.initialState, times, o.integration);
   const auto b = tv::integrateReference(model, m.initialState, times, tighter);
-  reportWorst(tv::differences(a, b, times, m.settings.epochTime), false);
+  reportWorst(tv::differences(a, b, times, missionTimesOf(m.settings).epochTime), false);
   return 0;
 }
 
@@ -200,14 +203,14 @@ int kepler(const Options& o) {
   const auto times = tv::timesOf(rows);
   std::vector<tv::State6> exact;
   for (double t : times) {
-    exact.push_back(tv::keplerPropagate(m.initialState, m.settings.mu, t - m.settings.epochTime));
+    exact.push_back(tv::keplerPropagate(m.initialState, m.settings.mu, t - missionTimesOf(m.settings).epochTime));
   }
   const auto ref = tv::integrateReference(modelOf(m, o.mission), m.initialState, times,
                                           o.integration);
-  const auto dRef = tv::differences(ref, exact, times, m.settings.epochTime);
+  const auto dRef = tv::differences(ref, exact, times, missionTimesOf(m.settings).epochTime);
   report("reference_dr_m", tv::worstOf(dRef).position * 1e3);
   report("reference_dv_mms", tv::worstOf(dRef).velocity * 1e6);
-  const auto dTable = tv::differences(rows, exact, m.settings.epochTime);
+  const auto dTable = tv::differences(rows, exact, missionTimesOf(m.settings).epochTime);
   std::printf("# the program's table against Kepler\n");
   reportWorst(dTable, true);
   writeDiff(o.diffFile, dTable);
@@ -234,7 +237,7 @@ int effect(const Options& o) {
   }
   const auto a = tv::integrateReference(base, m.initialState, times, o.integration);
   const auto b = tv::integrateReference(better, m.initialState, times, o.integration);
-  const auto d = tv::differences(a, b, times, m.settings.epochTime);
+  const auto d = tv::differences(a, b, times, missionTimesOf(m.settings).epochTime);
   reportWorst(d, false);
   writeDiff(o.diffFile, d);
   return 0;
@@ -259,7 +262,7 @@ int j2rates(const Options& o) {
   }
   const double n = std::sqrt(m.settings.mu / (a * a * a));
   const double p = a * (1 - e * e);
-  const double k = 1.5 * n * m.settings.j2 * std::pow(m.settings.earthRadius / p, 2);
+  const double k = 1.5 * n * -m.gravity.c[2][0] * std::pow(m.settings.earthRadius / p, 2);
   const double ci = std::cos(inc * degree);
   const double toDegPerDay = 86400.0 / degree;
   report("raan_rate_theory_deg_day", -k * ci * toDegPerDay);
@@ -306,7 +309,7 @@ int geoinclination(const Options& o) {
   const auto rows = readElements(o.table);
   const double a = rows.front().a;
   const double n = std::sqrt(m.settings.mu / (a * a * a));
-  const double T = (m.settings.julianDate0 + m.settings.epochTime / 86400.0 - 2451545.0) / 36525.0;
+  const double T = (missionTimesOf(m.settings).julianDate0 + missionTimesOf(m.settings).epochTime / 86400.0 - 2451545.0) / 36525.0;
   const double eps = (23.439291 - 0.0130042 * T) * degree;
   const double node = (125.04452 - 1934.136261 * T) * degree;  // Moon's mean node
   const double im = 5.145 * degree;
