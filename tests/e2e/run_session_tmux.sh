@@ -37,6 +37,7 @@ keys F2
 wait_for "Filename (.PIC will be appended) = ? "
 keys PLOT1 Enter
 wait_for_size PLOT1.PIC 38407
+wait_for_png PLOT1.PNG
 [ "$(hex_at PLOT1.PIC 0 7)" = "fd00a000000096" ] || fail "PLOT1.PIC header: $(hex_at PLOT1.PIC 0 7)"
 cmp -s PLOT1.PIC "$work/batch/DECAY.PIC" || fail "PLOT1.PIC is not the plot of the run"
 [ "$(cat PLOT1.PAR)" = "$(printf '0,1.5,-50,250,16,8,12\r')" ] || fail "PLOT1.PAR: $(od -c PLOT1.PAR)"
@@ -118,6 +119,7 @@ keys F2
 wait_for "Filename (.PIC will be appended) = ? "
 keys SMA Enter
 wait_for_size SMA.PIC 38407
+wait_for_png SMA.PNG
 [ "$(cat SMA.PAR)" = "$(printf '0,1.5,3000,7000,16,8,12\r')" ] || fail "SMA.PAR: $(od -c SMA.PAR)"
 wait_for "[Esc] = quit"
 keys Escape

@@ -69,6 +69,18 @@ wait_for_size() {
   fail "$file: expected $size bytes, found $(stat -c %s "$file" 2>/dev/null || echo none)"
 }
 
+# Waits (up to 10 s) until a PNG file is whole: it ends in its IEND chunk.
+# A saved picture writes its PNG after the .PIC and the .PAR, so a whole PNG
+# means the three are there.
+wait_for_png() {
+  local file=$1
+  for _ in $(seq 100); do
+    [ -f "$file" ] && [ "$(tail -c 8 "$file" | od -An -v -tx1 | tr -d ' \n')" = "49454e44ae426082" ] && return 0
+    sleep 0.1
+  done
+  fail "$file: no whole PNG"
+}
+
 # The bytes of a file from an offset, as hex.
 hex_at() { od -An -v -tx1 -j "$2" -N "$3" "$1" | tr -d ' \n'; }
 
