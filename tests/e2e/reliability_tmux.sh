@@ -134,4 +134,28 @@ done
 grep -qF "LONG.IN: stopped; the output files hold the rows written so far" "$work/hup.err" ||
   fail "the batch did not say it stopped: $(cat "$work/hup.err")"
 expect_whole_rows
+# The terminal of the interactive program goes away without a SIGHUP for it
+# (a program in a session of its own is not sent one): it ends instead of
+# asking the terminal for keys again for ever.
+rm -f "$work/tavo.pid"
+tmux -L "$socket" -f /dev/null new-session -d -s gone -x 90 -y 30 \
+  "env -i PATH=/usr/bin:/bin HOME=$work TERM=$TERM LC_ALL=C.UTF-8 PS1='$ ' \
+     ASAN_OPTIONS='${ASAN_OPTIONS:-}' UBSAN_OPTIONS='${UBSAN_OPTIONS:-}' bash --norc --noprofile" ||
+  fail "tmux could not start a third session"
+tmux -L "$socket" send-keys -t gone "cd '$work/run' && setsid -w '$work/start-tavo'" Enter
+for _ in $(seq 100); do
+  tmux -L "$socket" capture-pane -p -t gone | grep -qF "Program TAVO" && break
+  sleep 0.1
+done
+[ -s "$work/tavo.pid" ] || fail "the program in a session of its own did not start"
+gone_pid=$(cat "$work/tavo.pid")
+tmux -L "$socket" kill-session -t gone
+for _ in $(seq 100); do
+  kill -0 "$gone_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$gone_pid" 2>/dev/null; then
+  kill -KILL "$gone_pid"
+  fail "the program went on after its terminal had gone"
+fi
 echo "e2e reliability passed"

@@ -2,6 +2,7 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <term.h>
 #include <termios.h>
 #include <unistd.h>
@@ -83,9 +84,24 @@ void catchEndingSignals() {
   struct sigaction restore {};
   restore.sa_handler = restoreAndReraise;
   sigemptyset(&restore.sa_mask);
-  for (std::size_t k = 0; k < endingSignalCount; ++k)
+  sigset_t ending;
+  sigemptyset(&ending);
+  for (std::size_t k = 0; k < endingSignalCount; ++k) {
     ::sigaction(endingSignals[k], &restore, &handlerState.previousActions[k]);
+    sigaddset(&ending, endingSignals[k]);
+  }
+  // Also one it was started with blocked.
+  ::sigprocmask(SIG_UNBLOCK, &ending, nullptr);
   handlerState.previousTerminate = std::set_terminate(restoreAndTerminate);
+}
+
+// The terminal has gone (its window closed, the connection dropped) while
+// the program was not told by SIGHUP, as a program in a session of its own
+// is not: every read then fails at once.
+bool terminalGone() {
+  struct pollfd input {STDIN_FILENO, POLLIN, 0};
+  if (::poll(&input, 1, 0) < 0) return false;
+  return (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 void releaseEndingSignals() {
@@ -393,7 +409,12 @@ bool TerminalScreen::readInput(int timeoutMs) {
   wtimeout(stdscr, timeoutMs);
   wint_t ch = 0;
   const int status = wget_wch(stdscr, &ch);
-  if (status == ERR) return false;
+  if (status == ERR) {
+    // A read that did not wait for its time has no terminal behind it: the
+    // program ends as on SIGHUP, instead of asking it again for ever.
+    if (timeoutMs != 0 && terminalGone()) ::raise(SIGHUP);
+    return false;
+  }
   if (status == KEY_CODE_YES) {
     if (ch == KEY_RESIZE && lastScreen_) draw(*lastScreen_, lastFramebuffer_);
     return true;
