@@ -36,12 +36,7 @@ expect_at 29 2 "[Esc] = quit   [F1] = print screen   [F2] = save screen   [F3] =
 expect_at 30 6 "Fast Cursor Mode = [PgUp]  [PgDn]  [Shift]+arrow keys  [Home]  [End]"
 
 # F2 PLOT1: the picture pair and the PNG beside it.
-keys F2
-wait_for "Filename (.PIC will be appended) = ? "
-keys PLOT1 Enter
-wait_for_size PLOT1.PIC 38407
-wait_for_png PLOT1.PNG
-[ "$(hex_at PLOT1.PIC 0 7)" = "fd00a000000096" ] || fail "PLOT1.PIC header: $(hex_at PLOT1.PIC 0 7)"
+save_picture_as PLOT1
 # The picture shown, less its two bottom text rows, where the help lines were.
 cmp -s <(tail -c 38400 PLOT1.PIC | head -c 35840) <(tail -c 38400 SAMPLE.PIC | head -c 35840) ||
   fail "PLOT1.PIC does not hold the picture shown"

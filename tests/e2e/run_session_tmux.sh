@@ -33,12 +33,7 @@ expect_at 29 2 "[Esc] = quit   [F1] = print screen   [F2] = save screen   [F3] =
 
 # F2 PLOT1: the pair holds the plot as the batch draws it (the help lines are
 # cleared before the save), its axes in days and km, and a PNG beside it.
-keys F2
-wait_for "Filename (.PIC will be appended) = ? "
-keys PLOT1 Enter
-wait_for_size PLOT1.PIC 38407
-wait_for_png PLOT1.PNG
-[ "$(hex_at PLOT1.PIC 0 7)" = "fd00a000000096" ] || fail "PLOT1.PIC header: $(hex_at PLOT1.PIC 0 7)"
+save_picture_as PLOT1
 cmp -s PLOT1.PIC "$work/batch/DECAY.PIC" || fail "PLOT1.PIC is not the plot of the run"
 [ "$(cat PLOT1.PAR)" = "$(printf '0,1.5,-50,250,16,8,12\r')" ] || fail "PLOT1.PAR: $(od -c PLOT1.PAR)"
 [ "$(hex_at PLOT1.PNG 0 8)" = "89504e470d0a1a0a" ] || fail "no PNG beside the picture"
@@ -115,11 +110,7 @@ wait_for "X =  .75 "
 expect_at 29 5 "X =  .75            Y =  5000 "
 keys F1
 wait_for "[Esc] = quit"
-keys F2
-wait_for "Filename (.PIC will be appended) = ? "
-keys SMA Enter
-wait_for_size SMA.PIC 38407
-wait_for_png SMA.PNG
+save_picture_as SMA
 [ "$(cat SMA.PAR)" = "$(printf '0,1.5,3000,7000,16,8,12\r')" ] || fail "SMA.PAR: $(od -c SMA.PAR)"
 wait_for "[Esc] = quit"
 keys Escape

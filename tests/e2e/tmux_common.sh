@@ -81,6 +81,19 @@ wait_for_png() {
   fail "$file: no whole PNG"
 }
 
+# F2 on a graphics screen of mode 12 and the name: waits until NAME.PIC (its
+# header and the 38400 bytes of the screen) and NAME.PNG are written whole,
+# and checks the picture's header.
+save_picture_as() {
+  local name=$1
+  keys F2
+  wait_for "Filename (.PIC will be appended) = ? "
+  keys "$name" Enter
+  wait_for_size "$name.PIC" 38407
+  wait_for_png "$name.PNG"
+  [ "$(hex_at "$name.PIC" 0 7)" = "fd00a000000096" ] || fail "$name.PIC header: $(hex_at "$name.PIC" 0 7)"
+}
+
 # The bytes of a file from an offset, as hex.
 hex_at() { od -An -v -tx1 -j "$2" -N "$3" "$1" | tr -d ' \n'; }
 

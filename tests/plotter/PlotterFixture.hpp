@@ -18,6 +18,7 @@
 #include "plotter/Plotter.hpp"
 #include "mission/MissionSetup.hpp"
 #include "reports/OutputTables.hpp"
+#include "reports/TableSettings.hpp"
 
 namespace tavo::testing {
 
@@ -32,14 +33,8 @@ struct SessionPlot {
 // Writes an element table of `rows` rows, row i at i x stepDays days after
 // the epoch, with semimajor axis 7000 + i km and eccentricity i / 1000.
 inline void writeElementTable(const std::string& name, int rows, double stepDays) {
-  RunSettings s;
-  s.inputFileName = "TEST.IN";
-  s.epochMonth = 1;
-  s.epochDay = 5;
-  s.epochYear = 1994;
-  s.epochHours = 12;  // 45000 s after 0 h UT
-  s.epochMinutes = 30;
-  s.mu = 398600.4415;
+  RunSettings s = tableSettings();
+  for (OutputFile& table : s.outputFiles) table.enabled = false;
   s.outputFiles[0] = {true, name};
   std::ofstream out(name, std::ios::binary);
   out << outputHeaderLines(1, s);
