@@ -9,7 +9,10 @@ std::optional<DosLine> readDosLine(std::istream& in, const DosLineOptions& optio
   bool any = false;
   for (int c; (c = in.get()) != std::char_traits<char>::eof();) {
     any = true;
-    if (c == '\n') break;
+    if (c == '\n') {
+      line.lineFeed = true;
+      break;
+    }
     if (line.text.size() >= options.maxLength) {
       line.tooLong = true;
       return line;
@@ -24,7 +27,10 @@ std::optional<DosLine> readDosLine(std::istream& in, const DosLineOptions& optio
       line.endOfFileMark = true;
     }
   }
-  if (!line.text.empty() && line.text.back() == '\r') line.text.pop_back();
+  if (!line.text.empty() && line.text.back() == '\r') {
+    line.text.pop_back();
+    line.carriageReturn = true;
+  }
   return line;
 }
 

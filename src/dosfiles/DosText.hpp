@@ -29,6 +29,11 @@ struct DosLine {
   std::string text;
   bool tooLong = false;         // more than maxLength characters: text holds the first maxLength
   bool endOfFileMark = false;   // the line ended at a 0x1A: the file ends here
+  // How the line ended, for a copy that keeps the file's bytes: at a LF
+  // (else at the end of the stream, the mark or the cut), and with a CR
+  // before its end that was dropped.
+  bool lineFeed = false;
+  bool carriageReturn = false;
 };
 
 // The next line of in, or nothing at the end of the stream. A last line

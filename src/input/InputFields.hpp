@@ -11,11 +11,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavo {
 
 // text without leading and trailing blanks and tabs.
 std::string_view trimBlanks(std::string_view text);
+
+// The comma-separated values of a value line, each without surrounding
+// blanks: one value (perhaps empty) for a line without a comma.
+std::vector<std::string_view> splitAtCommas(std::string_view line);
 
 // The value of a number field (already trimmed), or nothing when the text is
 // not a number of the syntax above or lies outside the range of a double.

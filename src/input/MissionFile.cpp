@@ -57,15 +57,7 @@ struct MissionLines {
 
   // The comma-separated fields of a value line, each without surrounding blanks.
   std::vector<std::string_view> fields(int lineNumber, const std::string& what) const {
-    std::string_view rest = line(lineNumber, what);
-    std::vector<std::string_view> result;
-    for (;;) {
-      const std::size_t comma = rest.find(',');
-      result.push_back(trimBlanks(rest.substr(0, comma)));
-      if (comma == std::string_view::npos) break;
-      rest.remove_prefix(comma + 1);
-    }
-    return result;
+    return splitAtCommas(line(lineNumber, what));
   }
 
   template <std::size_t count>
@@ -145,25 +137,20 @@ struct MissionLines {
   }
 };
 
-// Characters of one line at most: far above any line of the template (file
-// names included), so that reading never holds more than this of a line
-// however the file was made.
-constexpr std::size_t maxLineLength = std::size_t{1} << 16;
-
 // Reads the lines up to the template's last one; a 0x1A (the DOS end-of-file
-// mark) ends the file. A line longer than maxLineLength, or one that holds a
+// mark) ends the file. A line longer than maxMissionLineLength, or one that holds a
 // carriage return before its end (a file whose lines end in CR alone reads
 // as one such line), is refused.
 std::optional<InputError> readTemplateLines(std::istream& in, const std::string& fileName,
                                             std::vector<std::string>& lines) {
-  const DosLineOptions options{maxLineLength, true};
+  const DosLineOptions options{maxMissionLineLength, true};
   while (static_cast<int>(lines.size()) < missionLine::lastLine) {
     const int lineNumber = static_cast<int>(lines.size()) + 1;
     std::optional<DosLine> line = readDosLine(in, options);
     if (!line) break;
     if (line->tooLong)
       return InputError{fileName, lineNumber,
-                        "the line is longer than " + std::to_string(maxLineLength) +
+                        "the line is longer than " + std::to_string(maxMissionLineLength) +
                             " characters; no line of a mission is"};
     if (line->text.find('\r') != std::string::npos)
       return InputError{fileName, lineNumber,
@@ -377,17 +364,22 @@ MissionReadResult readMissionFile(const std::string& fileName, RunSettings& sett
     result.error = InputError{fileName, 0, "the file cannot be opened for reading"};
     return result;
   }
+  result = readMissionText(fileName, file, settings);
+  result.missionFile = *path;
+  return result;
+}
+
+MissionReadResult readMissionText(const std::string& fileName, std::istream& text, RunSettings& settings) {
+  MissionReadResult result;
   MissionLines in{fileName, {}};
-  if (auto error = readTemplateLines(file, fileName, in.lines)) {
+  if (auto error = readTemplateLines(text, fileName, in.lines)) {
     result.error = *error;
     return result;
   }
-  if (file.bad()) {
+  if (text.bad()) {
     result.error = InputError{fileName, 0, "the file cannot be read"};
     return result;
   }
-  file.close();
-  result.missionFile = *path;
 
   // Everything goes into copies first: a refused file changes nothing.
   RunSettings s;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <istream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,11 @@
 #include "input/RunSettings.hpp"
 
 namespace tavo {
+
+// Characters of one line at most: far above any line of the template (file
+// names included), so that reading never holds more than this of a line
+// however the file was made.
+constexpr std::size_t maxMissionLineLength = std::size_t{1} << 16;
 
 struct MissionReadOptions {
   // The folder that relative names (the mission file's own and the gravity
@@ -71,5 +77,10 @@ struct MissionReadResult {
 // On any refusal settings is left untouched.
 MissionReadResult readMissionFile(const std::string& fileName, RunSettings& settings,
                                   const MissionReadOptions& options = {});
+
+// The same reading of a mission's text that is no file on disk (a mission
+// being made, a sweep's row): fileName names it in the messages and in
+// settings.inputFileName; missionFile stays empty.
+MissionReadResult readMissionText(const std::string& fileName, std::istream& text, RunSettings& settings);
 
 }  // namespace tavo
