@@ -1,0 +1,59 @@
+// tavo sweep over the bundled LEO40.IN: the time per row for tables of 2 000
+// and 20 000 rows, into a fresh folder and again with --force over the
+// missions of the first (which reads every mission it replaces), and the
+// memory it takes.
+//
+// Counters: rowsPerSecond; peakRssMiB, the process's peak resident memory,
+// which the streamed rows keep at the program's own plus the names of the
+// missions whatever the length of the table.
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "shell/Sweep.hpp"
+#include "support/ScratchFolder.hpp"
+
+namespace {
+
+using namespace tavo;
+namespace fs = std::filesystem;
+
+void sweepRows(benchmark::State& state, bool force) {
+  const long rows = state.range(0);
+  const testing::CurrentScratchFolder scratch;
+  fs::copy_file(fs::path(TAVO_SOURCE_DIR) / "examples" / "LEO40.IN", "LEO40.IN");
+  {
+    std::ofstream csv("P.csv", std::ios::binary);
+    csv << "eccentricity,durationDays\n";
+    for (long r = 1; r <= rows; ++r) csv << 0.001 + r * 1e-7 << ",0.1\n";
+  }
+  SweepRequest request{"LEO40.IN", "P.csv", force, false};
+  std::ostringstream out, err;
+  if (force && runSweep(request, out, err) != sweepSucceeded) state.SkipWithError("the first sweep failed");
+  for (auto _ : state) {
+    state.PauseTiming();
+    out.str("");
+    if (!force)
+      for (const auto& e : fs::directory_iterator("."))
+        if (e.path().filename().string().rfind("LEO40_", 0) == 0) fs::remove(e.path());
+    state.ResumeTiming();
+    if (runSweep(request, out, err) != sweepSucceeded) state.SkipWithError(err.str().c_str());
+  }
+  state.counters["rowsPerSecond"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsIterationInvariantRate);
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  state.counters["peakRssMiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_SweepIntoAFreshFolder(benchmark::State& state) { sweepRows(state, false); }
+void BM_SweepWithForceOverItsMissions(benchmark::State& state) { sweepRows(state, true); }
+
+BENCHMARK(BM_SweepIntoAFreshFolder)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_SweepWithForceOverItsMissions)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+}  // namespace
