@@ -24,18 +24,18 @@ namespace {
 
 using Missions = std::vector<std::unique_ptr<BatchMission>>;
 
-// What a task that ended by an exception (memory ran out) leaves: its
-// mission failed, with the reason in one line.
+// What ended a task by an exception (memory that ran out, the system
+// refusing a file operation), in a few words.
 std::string exceptionText(const std::exception_ptr& error) {
   try {
     std::rethrow_exception(error);
   } catch (const std::bad_alloc&) {
-    return "the run ran out of memory";
+    return "out of memory";
   } catch (const std::exception& e) {
     return e.what();
   } catch (...) {
   }
-  return "the run ended by an unknown fault";
+  return "an unknown fault";
 }
 
 // Every mission is read before any runs. The readings are independent
@@ -49,7 +49,9 @@ bool readAll(Missions& missions, BatchShared& shared, unsigned jobs, std::ostrea
   reading.count = missions.size();
   reading.run = [&](std::size_t k) { readBatchMission(*missions[k], shared); };
   reading.finished = [&](std::size_t k, std::exception_ptr error) {
-    if (error) missions[k]->readError = shownFileName(missions[k]->name) + ": " + exceptionText(error);
+    if (error) {
+      missions[k]->readError = shownFileName(missions[k]->name) + ": the mission could not be read: " + exceptionText(error);
+    }
     if (!missions[k]->readError.empty()) {
       err << missions[k]->readError << '\n';
       allRead = false;
@@ -121,7 +123,7 @@ int runBatch(const BatchRequest& request, std::ostream& out, std::ostream& err) 
     BatchMission& m = *missions[k];
     if (error) {
       m.result.end = RunEnd::failed;
-      m.result.message = exceptionText(error);
+      m.result.message = "The run ended: " + exceptionText(error) + "; its tables hold the rows written so far.";
     }
     clearProgress();
     if (!reportBatchMission(m, out, err) && !reportLost) {

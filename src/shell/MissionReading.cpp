@@ -112,7 +112,7 @@ std::vector<std::string> missingDataNotes(const RunSettings& settings, bool grav
                          settings.outputElementsKind == ElementsKind::mean;
   if (!gravityFileRead && fieldUsed) {
     notes.push_back("gravity file " + shownFileName(settings.gravityFileName, 40) + " not found: " +
-                    (fieldKept ? "the field of the last mission read is used" : "no field beyond the central attraction"));
+                    (fieldKept ? "the last mission's field is used" : "no field beyond the central attraction"));
   }
   if (settings.dragEnabled && !dragApplied(settings, atmosphere)) {
     notes.push_back("no ATMOS76.DAT table: no drag (the U.S. 1976 atmosphere needs it)");

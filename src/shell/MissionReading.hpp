@@ -36,7 +36,7 @@ std::vector<FileRead> filesReadByMission(const std::string& missionName, const R
 // is found neither in the current folder nor in the data folders, one line
 // each: the gravity file (when the field is used: degree 2 or more, or mean
 // elements), "gravity file NAME not found: no field beyond the central
-// attraction", or "...: the field of the last mission read is used" when
+// attraction", or "...: the last mission's field is used" when
 // fieldKept (the interactive program keeps the last field read); ATMOS76.DAT
 // for the U.S. 1976 drag model. As the DOS program does, the run goes on.
 std::vector<std::string> missingDataNotes(const RunSettings& settings, bool gravityFileRead, bool fieldKept,

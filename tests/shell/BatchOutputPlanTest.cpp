@@ -462,20 +462,50 @@ TEST_F(ProgramOutputTest, TheProcessSurroundingsEndTheBatchInOneLineOrAreDoneWit
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
 #else
-  // 15 threads with stacks of 8 MB do not fit in 150 MB of address space:
-  // the batch goes on with the threads it gets.
+  // 15 threads with stacks of 120 MB do not fit in 600 MB of address space
+  // (and the memory a run needs does): the batch goes on with the threads
+  // it gets.
   std::string missions;
   for (int k = 1; k <= 15; ++k) {
     const std::string name = "J" + std::to_string(k);
     writeMission(name + ".IN", outputs(name + "_"));
     missions += " " + name + ".IN";
   }
-  ASSERT_EQ(script("(ulimit -v 150000; $T run -j 15 --no-plots" + missions + " >out.txt 2>err.txt; echo $? >status.txt)"),
+  ASSERT_EQ(script("(ulimit -v 600000; ulimit -s 120000; $T run -j 15 --no-plots" + missions + " >out.txt 2>err.txt; echo $? >status.txt)"),
             0);
   EXPECT_EQ(readWholeFile("status.txt"), "0\n") << readWholeFile("err.txt");
   EXPECT_EQ(lineCount(readWholeFile("out.txt")), 15u * 6u);
   for (int k = 1; k <= 15; ++k) EXPECT_EQ(fileLines("J" + std::to_string(k) + "_6.OUT").size(), 16u) << k;
 #endif
+}
+
+// A gravity file or ATMOS76.DAT that is not found (the data folder moved
+// away): the batch runs as the DOS program would, says in one line each
+// what the run uses instead, and its record says what the run applied.
+TEST_F(ProgramOutputTest, ADataFileThatIsNotFoundIsSaidAndTheRecordSaysWhatWasApplied) {
+  fs::create_directory("bin");
+  fs::copy_file(tavo_, "bin/tavo");  // away from the build tree: it has no data folder
+  writeMission("M.IN", outputs("M"));  // EGM96.GRV to degree 8, U.S. 1976 drag
+  ASSERT_EQ(script("bin/tavo run --record M.IN >out.txt 2>err.txt; echo $? >status.txt"), 0);
+  EXPECT_EQ(readWholeFile("status.txt"), "0\n");
+  EXPECT_EQ(readWholeFile("err.txt"),
+            "M.IN: warning: gravity file EGM96.GRV not found: no field beyond the central attraction\n"
+            "M.IN: warning: no ATMOS76.DAT table: no drag (the U.S. 1976 atmosphere needs it)\n");
+  std::string record = readWholeFile("M.run.json");
+  for (const char* said : {"\"inputs\": [],", "\"gravity_degree\": 0,",
+                           "\"forces\": {\"geopotential\": false, \"drag\": false, \"atmosphere\": null,",
+                           "\"warnings\": [\"gravity file EGM96.GRV not found"}) {
+    EXPECT_NE(record.find(said), std::string::npos) << said << "\n" << record;
+  }
+  // With the files beside the mission, the run has both.
+  for (const char* f : {"EGM96.GRV", "ATMOS76.DAT"}) fs::copy_file(dataFolder / f, f);
+  ASSERT_EQ(script("bin/tavo run --record M.IN >out.txt 2>err.txt; echo $? >status.txt"), 0);
+  EXPECT_EQ(readWholeFile("err.txt"), "");
+  record = readWholeFile("M.run.json");
+  for (const char* said : {"\"gravity_degree\": 8,", "\"geopotential\": true, \"drag\": true, \"atmosphere\": \"US1976\"",
+                           "\"warnings\": [],", "{\"role\": \"atmosphere\", \"name\": \"ATMOS76.DAT\""}) {
+    EXPECT_NE(record.find(said), std::string::npos) << said << "\n" << record;
+  }
 }
 
 }  // namespace
