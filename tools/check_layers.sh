@@ -9,6 +9,7 @@ cd "$(dirname "$0")/.."
 declare -A allowed=(
   [dosfiles]="dosfiles"
   [astro]="astro"
+  [frames]="frames astro"
   [orbit]="orbit astro"
   [dynamics]="dynamics orbit astro"
   [events]="events orbit astro"
