@@ -17,10 +17,6 @@ namespace {
 
 constexpr std::size_t fileRead = static_cast<std::size_t>(-1);  // Claim::mission of a file the batch reads
 
-bool isPlotFile(OutputRole role) {
-  return role == OutputRole::plotImage || role == OutputRole::picture || role == OutputRole::pictureParameters;
-}
-
 // Who has a file: a mission's planned file, or the batch as a reader.
 struct Claim {
   std::size_t mission = fileRead;

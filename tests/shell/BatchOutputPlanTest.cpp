@@ -238,7 +238,9 @@ TEST_F(OutputPlanTest, NamesWhereNoExportOrPlotCanBeWrittenRefuseTheMissionBefor
     EXPECT_EQ(runArgs(arguments), batchRunFailed) << c.what;
     EXPECT_EQ(err_.str(), "M.IN: " + c.said + "\n") << c.what;
     EXPECT_EQ(out_.str().find("M.IN: wrote"), std::string::npos) << c.what << ": " << out_.str();
-    if (!named) EXPECT_NE(out_.str().find("OK.IN: wrote OK6.OUT"), std::string::npos) << c.what;
+    if (!named) {
+      EXPECT_NE(out_.str().find("OK.IN: wrote OK6.OUT"), std::string::npos) << c.what;
+    }
     for (int k = 1; k <= 6; ++k) EXPECT_EQ(readWholeFile("M" + std::to_string(k) + ".OUT"), "kept\n") << c.what;
     for (const auto& [name, text] : folderContents()) EXPECT_NE(name[0], '.') << c.what << ": " << name << " left";
   }
@@ -448,10 +450,9 @@ TEST_F(ProgramOutputTest, AKilledRunLeavesTheLastExportsAndAStoppedOneDescribesI
   }
 }
 
-// Faults of the process's surroundings end with one line and status 1, or
-// are done without: a current folder removed under the program, fewer
-// threads than jobs (a limit on memory).
-TEST_F(ProgramOutputTest, TheProcessSurroundingsEndTheBatchInOneLineOrAreDoneWithout) {
+// A current folder removed under the program ends the batch with one line
+// and status 1.
+TEST_F(ProgramOutputTest, ARemovedCurrentFolderEndsTheBatchInOneLine) {
   writePlotting("M.IN", "M");
   ASSERT_EQ(script("mkdir gone && cd gone && rmdir ../gone && $T run --record \"$OLDPWD/M.IN\" >../out.txt 2>../err.txt;"
                    " echo $? >../status.txt"),
@@ -459,6 +460,10 @@ TEST_F(ProgramOutputTest, TheProcessSurroundingsEndTheBatchInOneLineOrAreDoneWit
   EXPECT_EQ(readWholeFile("status.txt"), "1\n");
   EXPECT_EQ(lineCount(readWholeFile("err.txt")), 1u) << readWholeFile("err.txt");
   EXPECT_EQ(readWholeFile("out.txt"), "");
+}
+
+// Fewer threads than jobs (a limit on address space) are done without.
+TEST_F(ProgramOutputTest, JobsWhoseThreadsCannotStartAreDoneByTheOthers) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
 #else

@@ -246,7 +246,9 @@ TEST(WorkerPool, EveryEndIsToldInOrderAndATaskThatThrowsEndsAlone) {
     EXPECT_EQ(runPool(work, 3), 3u);
     EXPECT_EQ(told, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(threw, (std::vector<bool>{false, false, true, false, false, false, false}));
-    if (waiting) EXPECT_GE(waits, 1);
+    if (waiting) {
+      EXPECT_GE(waits, 1);
+    }
   }
 }
 
