@@ -229,6 +229,14 @@ TEST_F(OutputPlanTest, NamesWhereNoExportOrPlotCanBeWrittenRefuseTheMissionBefor
     writeMission("OK.IN", outputs("OK"));
     for (int k = 1; k <= 6; ++k) std::ofstream("M" + std::to_string(k) + ".OUT") << "kept\n";
     c.prepare();
+    // Every file as it was, the empty files that held free names removed
+    // again; only the other mission's tables are new.
+    auto ofMission = [] {
+      auto files = folderContents();
+      std::erase_if(files, [](const auto& file) { return file.first.rfind("OK", 0) == 0; });
+      return files;
+    };
+    const auto before = ofMission();
     // A file named on the command line is one mission's; with the names of
     // the missions the others run.
     std::vector<std::string> arguments = c.options;
@@ -241,8 +249,7 @@ TEST_F(OutputPlanTest, NamesWhereNoExportOrPlotCanBeWrittenRefuseTheMissionBefor
     if (!named) {
       EXPECT_NE(out_.str().find("OK.IN: wrote OK6.OUT"), std::string::npos) << c.what;
     }
-    for (int k = 1; k <= 6; ++k) EXPECT_EQ(readWholeFile("M" + std::to_string(k) + ".OUT"), "kept\n") << c.what;
-    for (const auto& [name, text] : folderContents()) EXPECT_NE(name[0], '.') << c.what << ": " << name << " left";
+    EXPECT_EQ(ofMission(), before) << c.what;
   }
 }
 
