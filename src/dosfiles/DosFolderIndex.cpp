@@ -11,13 +11,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool isWanted(const fs::path& entry, bool regularOnly) {
-  std::error_code ec;
-  const fs::file_status status = fs::status(entry, ec);  // links followed
-  if (ec || !fs::exists(status)) return false;
-  return !regularOnly || fs::is_regular_file(status);
-}
-
 }  // namespace
 
 DosFolderIndex::DosFolderIndex(fs::path folder) : folder_(std::move(folder)) {
@@ -30,18 +23,27 @@ DosFolderIndex::DosFolderIndex(fs::path folder) : folder_(std::move(folder)) {
   for (auto& [key, names] : entries_) std::sort(names.begin(), names.end());
 }
 
-std::optional<fs::path> DosFolderIndex::findEntry(std::string_view name) const { return find(name, false); }
+std::optional<fs::path> DosFolderIndex::findEntry(std::string_view name) const { return find(name, Wanted::entry); }
 
-std::optional<fs::path> DosFolderIndex::findFile(std::string_view name) const { return find(name, true); }
+std::optional<fs::path> DosFolderIndex::findFile(std::string_view name) const {
+  return find(name, Wanted::regularFile);
+}
 
-std::optional<fs::path> DosFolderIndex::find(std::string_view name, bool regularOnly) const {
+std::optional<fs::path> DosFolderIndex::findName(std::string_view name) const { return find(name, Wanted::name); }
+
+std::optional<fs::path> DosFolderIndex::find(std::string_view name, Wanted wanted) const {
+  const auto isWanted = [wanted](const fs::path& entry) {
+    std::error_code ec;
+    const fs::file_status status = wanted == Wanted::name ? fs::symlink_status(entry, ec) : fs::status(entry, ec);
+    return !ec && fs::exists(status) && (wanted != Wanted::regularFile || fs::is_regular_file(status));
+  };
   if (name.empty() || name == "." || name == "..") return std::nullopt;
   const fs::path exact = folder_ / std::string(name);
-  if (isWanted(exact, regularOnly)) return exact;
+  if (isWanted(exact)) return exact;
   const auto listed = entries_.find(toUpperAscii(name));
   if (listed == entries_.end()) return std::nullopt;
   for (const std::string& entry : listed->second)
-    if (isWanted(folder_ / entry, regularOnly)) return folder_ / entry;
+    if (isWanted(folder_ / entry)) return folder_ / entry;
   return std::nullopt;
 }
 

@@ -29,9 +29,13 @@ class DosFolderIndex {
   // (as findDosEntry), or a regular file (as findDosFile).
   std::optional<std::filesystem::path> findEntry(std::string_view name) const;
   std::optional<std::filesystem::path> findFile(std::string_view name) const;
+  // The same among the entries as they are, links not followed (a link that
+  // leads nowhere is one too).
+  std::optional<std::filesystem::path> findName(std::string_view name) const;
 
  private:
-  std::optional<std::filesystem::path> find(std::string_view name, bool regularOnly) const;
+  enum class Wanted { name, entry, regularFile };
+  std::optional<std::filesystem::path> find(std::string_view name, Wanted wanted) const;
 
   std::filesystem::path folder_;
   std::unordered_map<std::string, std::vector<std::string>> entries_;  // upper-case name -> names, in byte order

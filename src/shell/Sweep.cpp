@@ -1,7 +1,9 @@
 #include "shell/Sweep.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
+#include <memory>
 #include <ostream>
 #include <new>
 #include <optional>
@@ -10,10 +12,10 @@
 #include "input/InputFields.hpp"
 #include "input/MissionFile.hpp"
 #include "mission/MissionLoading.hpp"
+#include "outputs/ReplacedFile.hpp"
 #include "shell/SweepCheck.hpp"
 #include "shell/MissionReading.hpp"
-#include "shell/StagedFiles.hpp"
-#include "shell/StopSignals.hpp"
+#include "shell/BatchSignals.hpp"
 #include "shell/SweepColumns.hpp"
 #include "shell/SweepCsv.hpp"
 #include "shell/SweepFiles.hpp"
@@ -28,8 +30,7 @@ const std::string noneWritten = "; no mission was written";
 
 // A row's mission as the check found it, for the writing.
 struct PlannedMission {
-  std::string path;  // where it is written
-  bool replace = false;  // over an existing mission (--force)
+  std::string path;        // where it is written: the name, or the mission it replaces
   std::size_t digest = 0;  // of its text: the table did not change between the readings
 };
 
@@ -126,7 +127,7 @@ class Sweep {
     CsvReader csv(table);
     csv.next();  // the header
     for (std::size_t r = 1; r <= rows; ++r) {
-      if (StopSignals::requested()) return refuse(sweepInterrupted, "tavo sweep: stopped by a signal" + noneWritten);
+      if (batchStopRequested()) return refuse(sweepInterrupted, "tavo sweep: stopped by a signal" + noneWritten);
       const std::optional<CsvRecord> record = csv.next();
       if (!record) return refuse(sweepInputRefused, csvShown_ + ": the file changed while the sweep read it" + noneWritten);
       if (int status = (this->*step)(*record, r)) return status;
@@ -163,30 +164,45 @@ class Sweep {
     const SweepCheck::Outcome checked = check_.check(record.lineNumber, name, bytes);
     if (!checked.message.empty()) err_ << atLine(record.lineNumber) << checked.message << '\n';
     if (checked.status != 0) return checked.status;
-    PlannedMission plan{name, false, std::hash<std::string>{}(bytes)};
+    PlannedMission plan{name, std::hash<std::string>{}(bytes)};
     if (int status = findReplaced(record.lineNumber, plan)) return status;
     plans_.push_back(std::move(plan));
     return 0;
   }
 
+  // Row r's mission written into a temporary beside it (ReplacedFile): a
+  // new file, so no link planted there leads the write elsewhere.
   int stageRow(const CsvRecord& record, std::size_t r) {
     std::string name, bytes;
     if (int status = makeMission(record, r, name, bytes)) return status;
     const PlannedMission& plan = plans_[r - 1];
     if (std::hash<std::string>{}(bytes) != plan.digest)
       return refuse(sweepInputRefused, csvShown_ + ": the file changed while the sweep read it" + noneWritten);
-    std::string error;
-    if (!staged_.stage(plan.path, bytes, plan.replace, error))
-      return refuse(sweepInputRefused, "tavo sweep: " + shownFileName(plan.path) + " " + error + noneWritten);
+    auto file = std::make_unique<ReplacedFile>(plan.path);
+    ReplacementFault fault = file->open();
+    const bool whole = !fault && std::fwrite(bytes.data(), 1, bytes.size(), file->stream()) == bytes.size();
+    if (!fault) fault = file->finish();
+    if (!fault && !whole) fault = {ReplacementFault::What::system, FileKind::regular, EIO, "written"};
+    if (fault) return refuse(sweepInputRefused, "tavo sweep: " + faultText(plan.path, fault) + noneWritten);
+    staged_.push_back(std::move(file));
     return 0;
   }
 
+  static std::string faultText(const std::string& path, const ReplacementFault& fault) {
+    std::string text = shownFileName(path) + " " + replacementFaultText(fault);
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text;
+  }
+
   // Where the mission goes: a new file, or (--force) the mission of that
-  // name in any letter case, which only a mission may be.
+  // name in any letter case, which only a mission may be; never through a
+  // symbolic link, which would lead the mission into another file.
   int findReplaced(int csvLine, PlannedMission& plan) {
-    std::optional<fs::path> existing = currentFolder_.findEntry(plan.path);
     std::error_code ec;
-    if (!existing && fs::is_symlink(fs::symlink_status(plan.path, ec))) existing = plan.path;  // leading nowhere
+    if (const auto entry = currentFolder_.findName(plan.path); entry && fs::is_symlink(fs::symlink_status(*entry, ec)))
+      return refuse(sweepUsageError, atLine(csvLine) + shownFileName(entry->string()) + " is a symbolic link; a sweep "
+                                         "writes each mission as a file of its own, never through a link" + noneWritten);
+    const std::optional<fs::path> existing = currentFolder_.findEntry(plan.path);
     if (!existing) return 0;
     const std::string shown = shownFileName(existing->string());
     if (!request_.force)
@@ -196,18 +212,23 @@ class Sweep {
     if (!readMissionFile(existing->string(), settings).ok())
       return refuse(sweepUsageError, atLine(csvLine) + shown + " exists and is not a mission that the reader takes; "
                                          "tavo sweep --force replaces mission files only" + noneWritten);
-    plan = {existing->string(), true, plan.digest};
+    plan.path = existing->string();
     return 0;
   }
 
+  // Every mission in place, in the order of the rows; a failure leaves the
+  // ones before it in place (and says so) and the others as they were.
   int commit() {
-    std::vector<std::string> written;
-    std::string error;
-    const bool whole = staged_.commit(written, error);
-    for (const std::string& name : written) out_ << name << '\n';
+    std::size_t done = 0;
+    ReplacementFault fault;
+    for (; done < staged_.size() && !(fault = staged_[done]->commit()); ++done) out_ << staged_[done]->path() << '\n';
     out_.flush();
-    if (whole) return sweepSucceeded;
-    return refuse(sweepInputRefused, "tavo sweep: " + error + (written.empty() ? noneWritten : "; the missions before it were written"));
+    if (!fault && !out_)
+      return refuse(sweepListLost, "tavo sweep: the list of missions could not be written to standard output; "
+                                   "the missions were written");
+    if (!fault) return sweepSucceeded;
+    return refuse(sweepInputRefused, "tavo sweep: " + faultText(staged_[done]->path(), fault) +
+                                         (done == 0 ? noneWritten : "; the missions before it were written"));
   }
 
   const SweepRequest& request_;
@@ -221,7 +242,7 @@ class Sweep {
   DosFolderIndex currentFolder_;  // listed before anything is written
   SweepCheck check_{currentFolder_};
   std::vector<PlannedMission> plans_;
-  StagedFiles staged_;
+  std::vector<std::unique_ptr<ReplacedFile>> staged_;  // written whole, waiting for every other
 };
 
 }  // namespace

@@ -48,6 +48,7 @@ bool parseSweepArguments(const std::vector<std::string>& arguments, SweepRequest
 constexpr int sweepSucceeded = 0;
 constexpr int sweepInputRefused = 1;  // the template, the table or a row's mission cannot be read, or a mission written
 constexpr int sweepUsageError = 2;    // bad arguments, names that collide, or files that exist
+constexpr int sweepListLost = 3;       // every mission written, but stdout could not take their names
 constexpr int sweepInterrupted = 130;  // SIGINT, SIGTERM or SIGHUP: nothing was written
 
 // Writes the missions (names on out, one a line) or says on err, in one line

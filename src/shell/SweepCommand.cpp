@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "input/MissionFields.hpp"
-#include "shell/StopSignals.hpp"
+#include "shell/BatchSignals.hpp"
 #include "shell/Sweep.hpp"
 
 namespace tavo {
@@ -21,7 +21,8 @@ const char* const sweepUsageText =
     "      mission files are replaced only with --force. Prints the names\n"
     "      written, one a line. tavo sweep --fields lists the field names.\n"
     "      Exit status 0 written, 1 the template, the table or a row refused,\n"
-    "      2 bad arguments, names that collide or files that exist, 130 stopped.\n";
+    "      2 bad arguments, names that collide or files that exist, 3 the list\n"
+    "      could not be written, 130 stopped.\n";
 
 void listSweepFields(std::ostream& out) {
   out << "mission                 file name of the row's mission (.IN added)\n";
@@ -70,7 +71,9 @@ int runSweepCommand(const std::vector<std::string>& arguments) {
     std::cerr << error << '\n';
     return sweepUsageError;
   }
-  const StopSignals signals;
+  // SIGINT, SIGTERM and SIGHUP stop the sweep as they stop a batch: at the
+  // next row, with the temporaries removed.
+  const BatchSignals signals;
   // A file size limit (ulimit -f) makes a write fail, said as a failure,
   // instead of ending the sweep with its temporaries left behind.
   const auto previousFileSizeAction = std::signal(SIGXFSZ, SIG_IGN);

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "dosfiles/DosFolderIndex.hpp"
-#include "platform/TableFileOpening.hpp"
+#include "outputs/TableFileOpening.hpp"
 
 namespace tavo {
 

@@ -325,27 +325,30 @@ TEST_F(SweepTest, DuplicateFilesAreFoundThroughLinksAndPaths) {
 
 // Nothing the sweep writes goes through a link planted where it writes: the
 // temporaries are new files of unforeseeable names, and a mission's name that
-// is a link is replaced (with --force, over a mission) or refused, never
-// written through.
+// is a symbolic link is refused, with --force too, whatever it leads to.
 TEST_F(SweepTest, PlantedLinksNeverRedirectAWrite) {
   writeText("VICTIM.IN", readWholeFile("LEO40.IN"));
   const std::string victim = readWholeFile("VICTIM.IN");
   for (int pid : {::getpid(), ::getpid() + 1})
     fs::create_symlink("VICTIM.IN", ".LEO40_1.IN.sweep-" + std::to_string(pid));
+  fs::create_symlink("VICTIM.IN", ".LEO40_1.IN.tmp");
   fs::create_symlink("VICTIM.IN", "LEO40_2.IN");
   fs::create_symlink("NOWHERE.IN", "LEO40_3.IN");
   std::set<std::string> before = written();
-
-  expectRefused("eccentricity\n0.1\n0.2\n0.3\n", false, sweepUsageError, "the mission LEO40_2.IN exists already", before);
-  expectRefused("eccentricity\n0.1\n0.2\n0.3\n", true, sweepUsageError, "LEO40_3.IN exists and is not a mission", before);
+  for (bool force : {false, true}) {
+    expectRefused("eccentricity\n0.1\n0.2\n", force, sweepUsageError, "LEO40_2.IN is a symbolic link", before);
+    expectRefused("eccentricity,mission\n0.1,\n0.2,leo40_3\n", force, sweepUsageError, "LEO40_3.IN is a symbolic link", before);
+  }
+  fs::remove("LEO40_2.IN");
   fs::remove("LEO40_3.IN");
   ASSERT_EQ(sweep("eccentricity\n0.1\n0.2\n0.3\n", true), sweepSucceeded) << err_.str();
   EXPECT_EQ(readWholeFile("VICTIM.IN"), victim);
-  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status("LEO40_1.IN")));
-  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status("LEO40_2.IN")));  // the link replaced, not followed
+  for (const char* name : {"LEO40_1.IN", "LEO40_2.IN", "LEO40_3.IN"})
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(name))) << name;
   EXPECT_EQ(readBack("LEO40_2.IN").initialElements[1], 0.2);
+  before.erase("LEO40_2.IN");
   before.erase("LEO40_3.IN");
-  before.insert({"LEO40_1.IN", "LEO40_3.IN"});
+  before.insert({"LEO40_1.IN", "LEO40_2.IN", "LEO40_3.IN"});
   EXPECT_EQ(written(), before);  // and no temporary left
 }
 

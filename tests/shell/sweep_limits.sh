@@ -31,7 +31,7 @@ if [ "$address_limit" != --no-address-limit ]; then
   [ "$(wc -l < list.txt)" = 20000 ] || fail "the sweep under 128 MB listed $(wc -l < list.txt) missions"
   [ "$(ls LEO40_*.IN | wc -l)" = 20000 ] || fail "the sweep under 128 MB did not write 20000 missions"
   [ "$(sed -n 77p LEO40_20000.IN | tr -d '\r')" = 0.20000 ] || fail "the last mission does not hold its row's value"
-  [ -z "$(ls -A | grep '^\.tavo-sweep-' || true)" ] || fail "the sweep under 128 MB left temporaries"
+  [ -z "$(ls -A | grep '^\.LEO40_' || true)" ] || fail "the sweep under 128 MB left temporaries"
   rm -f LEO40_*.IN list.txt err.txt
 
   # The smallest limit a one-row sweep works in, then one the 20 000 rows
@@ -54,19 +54,19 @@ if [ "$address_limit" != --no-address-limit ]; then
 fi
 
 # SIGTERM while the rows are checked (nothing on disk yet), then while the
-# missions are written aside (temporaries on disk).
+# missions are written aside (temporaries .MISSION.IN.XXXXXX on disk).
 for moment in checking writing; do
   "$tavo" sweep LEO40.IN big.csv > list.txt 2> err.txt &
   pid=$!
   if [ $moment = writing ]; then
     for _ in $(seq 1 600); do
-      [ -z "$(ls -A | grep -m1 '^\.tavo-sweep-' || true)" ] || break
+      [ -z "$(ls -A | grep -m1 '^\.LEO40_' || true)" ] || break
       sleep 0.05
     done
   else
     sleep 0.2
   fi
-  kill -TERM $pid
+  kill -TERM $pid 2> /dev/null || true
   status=0
   wait $pid || status=$?
   [ "$status" = 130 ] || fail "SIGTERM while $moment: status $status: $(head -3 err.txt)"
