@@ -1,5 +1,8 @@
 #include "shell/Sweep.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -7,6 +10,7 @@
 #include <ostream>
 #include <new>
 #include <optional>
+#include <system_error>
 
 #include "dosfiles/DosFiles.hpp"
 #include "input/InputFields.hpp"
@@ -181,7 +185,7 @@ class Sweep {
     auto file = std::make_unique<ReplacedFile>(plan.path);
     ReplacementFault fault = file->open();
     const bool whole = !fault && std::fwrite(bytes.data(), 1, bytes.size(), file->stream()) == bytes.size();
-    if (!fault) fault = file->finish();
+    if (!fault) fault = file->finish(false);  // flushed with all the others before the commit
     if (!fault && !whole) fault = {ReplacementFault::What::system, FileKind::regular, EIO, "written"};
     if (fault) return refuse(sweepInputRefused, "tavo sweep: " + faultText(plan.path, fault) + noneWritten);
     staged_.push_back(std::move(file));
@@ -219,6 +223,14 @@ class Sweep {
   // Every mission in place, in the order of the rows; a failure leaves the
   // ones before it in place (and says so) and the others as they were.
   int commit() {
+    // Every mission on the disk before any takes its name, in one flush: a
+    // crash then leaves each name the old file or the whole new one.
+    const int folder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int flushed = folder >= 0 && ::syncfs(folder) == 0 ? 0 : errno;
+    if (folder >= 0) ::close(folder);
+    if (flushed != 0)
+      return refuse(sweepInputRefused, "tavo sweep: the missions cannot be flushed to the disk: " +
+                                           std::error_code(flushed, std::generic_category()).message() + noneWritten);
     std::size_t done = 0;
     ReplacementFault fault;
     for (; done < staged_.size() && !(fault = staged_[done]->commit()); ++done) out_ << staged_[done]->path() << '\n';

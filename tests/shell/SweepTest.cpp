@@ -356,11 +356,17 @@ TEST_F(SweepTest, PlantedLinksNeverRedirectAWrite) {
 // temporary folder is needed, a current folder that went and a disk that is
 // full are said.
 TEST_F(SweepTest, WhatTheSystemRefusesIsOneLineAndLeavesNothing) {
-  const char* previous = std::getenv("TMPDIR");
-  const std::string saved = previous ? previous : "";
-  ::setenv("TMPDIR", "/nonexistent", 1);
-  const int status = sweep("eccentricity\n0.1\n");
-  previous ? ::setenv("TMPDIR", saved.c_str(), 1) : ::unsetenv("TMPDIR");
+  struct TemporaryFolderGone {
+    const char* previous = std::getenv("TMPDIR");
+    std::string saved = previous ? previous : "";
+    TemporaryFolderGone() { ::setenv("TMPDIR", "/nonexistent", 1); }
+    ~TemporaryFolderGone() { previous ? ::setenv("TMPDIR", saved.c_str(), 1) : ::unsetenv("TMPDIR"); }
+  };
+  int status = 0;
+  {
+    const TemporaryFolderGone gone;
+    status = sweep("eccentricity\n0.1\n");
+  }
   EXPECT_EQ(status, sweepSucceeded) << err_.str();
   EXPECT_EQ(out_.str(), "LEO40_1.IN\n");
 
@@ -388,6 +394,15 @@ TEST_F(SweepTest, WhatTheSystemRefusesIsOneLineAndLeavesNothing) {
     expectRefused(rows, true, sweepInputRefused,
                   "tavo sweep: LEO40_2.IN cannot be written: File too large; no mission was written", written());
   }
+}
+
+TEST_F(SweepTest, AListThatCannotBeWrittenIsSaid) {
+  writeText("P.csv", "eccentricity\n0.1\n0.2\n");
+  std::ostringstream out, err;
+  out.setstate(std::ios::badbit);  // as a stdout whose reader has gone
+  EXPECT_EQ(runSweep(SweepRequest{"LEO40.IN", "P.csv", false, false}, out, err), sweepListLost);
+  EXPECT_EQ(err.str(), "tavo sweep: the list of missions could not be written to standard output; the missions were written\n");
+  EXPECT_EQ(written(), (std::set<std::string>{"LEO40_1.IN", "LEO40_2.IN"}));
 }
 
 TEST_F(SweepTest, TheFieldsListKeepsItsNamesAndLines) {
