@@ -13,6 +13,7 @@
 #include "platform/Console.hpp"
 #include "platform/DevicePair.hpp"
 #include "platform/DisplayChoice.hpp"
+#include "platform/ProcessSignals.hpp"
 #include "platform/terminal/TerminalScreen.hpp"
 #include "platform/window/WindowScreen.hpp"
 #include "shell/AdapterSetting.hpp"
@@ -99,6 +100,7 @@ int runInteractive(tavo::DisplayRequest request, tavo::DisplayAdapter adapter) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  tavo::ignoreFileSizeLimitSignal();
   std::vector<std::string> args(argv + 1, argv + argc);
   // The leading --display=D and --adapter=NAME options, in any order: the
   // display is the interactive program's; an adapter before "run" is handed
