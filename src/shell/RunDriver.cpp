@@ -53,12 +53,12 @@ class ProgramRunObservers : public RunObserver {
 
   void runStarting() override {
     showCursor(context_.console.screen, false);
-    context_.plotLog.plotPointCount = 0;
+    if (context_.plotLog) context_.plotLog->plotPointCount = 0;
   }
 
   void initialPoint(const RunPoint& epoch) override {
     showSummaryPage(epoch, initialSummaryPause);
-    if (settings_.plotsEnabled) recordPlotPoint(epoch);
+    if (plotting()) recordPlotPoint(epoch);
     runBanner(context_.console);
   }
 
@@ -96,7 +96,7 @@ class ProgramRunObservers : public RunObserver {
       showSummaryPage(point, summaryPause_);
       runBanner(context_.console);
     }
-    if (settings_.plotsEnabled) recordPlotPoint(point);
+    if (plotting()) recordPlotPoint(point);
     if (options_.outputPoint) options_.outputPoint(point.t, point.state);
     return std::nullopt;
   }
@@ -105,8 +105,8 @@ class ProgramRunObservers : public RunObserver {
     // The end-of-run plot at every end but Esc, also of a run that failed on
     // its way (its points up to there are the plot), not of one refused
     // before its first step.
-    if (settings_.plotsEnabled && stepped_ && end != RunEnd::aborted && end != RunEnd::notStarted) {
-      if (options_.drawRunPlot) options_.drawRunPlot(context_.plotLog);
+    if (plotting() && stepped_ && end != RunEnd::aborted && end != RunEnd::notStarted) {
+      if (options_.drawRunPlot) options_.drawRunPlot(*context_.plotLog);
     }
     if (auto error = closeOutputFiles(tables_); error && end != RunEnd::failed) {
       closeFailure_ = error->message;
@@ -125,13 +125,16 @@ class ProgramRunObservers : public RunObserver {
   const std::string& closeFailure() const { return closeFailure_; }
 
  private:
+  bool plotting() const { return settings_.plotsEnabled && context_.plotLog; }
+
   void showSummaryPage(const RunPoint& point, double pause) {
-    if (!options_.showSummaries) return;
-    showSummary(context_.console, settings_, models_.forces.earth, point.t, point.elements, context_.summaryMemory, pause);
+    if (!options_.showSummaries || !context_.summaryMemory) return;
+    showSummary(context_.console, settings_, models_.forces.earth, point.t, point.elements, *context_.summaryMemory,
+                pause);
   }
 
   void recordPlotPoint(const RunPoint& point) {
-    tavo::recordPlotPoint(context_.plotLog, settings_, models_.output, point.t, point.state, point.elements, point.geometry,
+    tavo::recordPlotPoint(*context_.plotLog, settings_, models_.output, point.t, point.state, point.elements, point.geometry,
                           point.forces, [this](const PlotLog& log) {
                             // The full log is plotted at once; then the run screen comes back.
                             if (options_.drawRunPlot) options_.drawRunPlot(log);

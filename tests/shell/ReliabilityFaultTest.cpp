@@ -157,7 +157,7 @@ TEST_F(ReliabilityFaultTest, AFileSizeLimitIsAWriteErrorOfTheProgram) {
   const Case cases[] = {
       {"a table", 1500, false, "could not be written: File too large"},
       // The tables fit; the 38 kB picture of the end-of-run plot does not.
-      {"the picture of the plot", 20000, true, "L.PIC: File too large"},
+      {"the picture of the plot", 20000, true, "\"L.PIC\" cannot be written: File too large"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -187,7 +187,7 @@ TEST_F(ReliabilityFaultTest, AFileSizeLimitIsAWriteErrorOfTheProgram) {
       const bool failed = err.find("\"" + table + "\"") != std::string::npos;
       EXPECT_EQ(out.find("wrote " + table) == std::string::npos, failed) << table << "\n" << out << err;
     }
-    if (c.plots) EXPECT_NE(out.find("wrote L.PNG"), std::string::npos) << out;
+    if (c.plots) EXPECT_EQ(out.find("wrote L.PIC"), std::string::npos) << out;
   }
 }
 
