@@ -19,17 +19,8 @@ cd "$work" || fail "no work folder"
 start_shell 80 25
 keys "cd '$work' && clear" Enter
 keys "(ulimit -f 10; '$tavo'); echo TAVO_EXIT_\$?" Enter
-wait_for "Program TAVO"
-keys x
-wait_for "TAVO Main Menu"
-keys 4 Enter
-wait_for "file(s) found"
-choose_in_grid LEO40.IN
-wait_for "C)ontinue"
-keys C
-wait_for "LAN (deg)"
-wait_for "C)ontinue"
-keys C
+run_to_first_summary LEO40.IN
+past_the_summary_pages
 wait_for "The run has ended:"
 screen | grep -qF 'Output file 3 "LEO3.OUT" could not be written: File too large' || fail "the failure names no table"
 for f in LEO?.OUT; do

@@ -29,16 +29,8 @@ keys "cd '$work/menu' && clear" Enter
 keys "LC_ALL=$comma '$tavo'; echo TAVO_EXIT_\$?" Enter
 wait_for "Program TAVO"
 screen | grep -qF "is not a number" && fail "the title screen refused a data file"
-keys x
-wait_for "TAVO Main Menu"
-keys 4 Enter
-wait_for "file(s) found"
-choose_in_grid LEO40.IN
-wait_for "C)ontinue"
-keys C
-wait_for "LAN (deg)"
-wait_for "C)ontinue"
-keys C
+run_to_first_summary LEO40.IN
+past_the_summary_pages
 wait_for "TAVO Main Menu"
 keys 6 Enter
 wait_for "TAVO_EXIT_0"

@@ -26,13 +26,7 @@ start_shell 80 30
 keys "cd '$work' && clear" Enter
 # The command keeps its process id, to see that it was ended.
 keys "TAVO_LPT1='|sh -c \"echo \$\$ > never.pid; exec sleep 1000\"' TAVO_LPT2='$work/lp2.fifo' '$tavo'; echo TAVO_EXIT_\$?" Enter
-wait_for "Program TAVO"
-keys x
-wait_for "TAVO Main Menu"
-keys 4 Enter
-wait_for "Filename : DECAY.IN"
-keys Enter
-wait_for "C)ontinue"
+run_to_first_summary DECAY.IN
 
 # P, and C typed ahead: the second page comes once the print has given up
 # (5 s for the command to end); it froze until the command ended (1000 s).

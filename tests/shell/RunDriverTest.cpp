@@ -296,6 +296,18 @@ TEST_F(RunDriverTest, ReportIntervalBelowOneAndUnknownCodesReportNothing) {
   }
 }
 
+// Drag that pushes along the velocity (a negative ballistic factor of
+// -5e-3 km^2/kg, Jacchia densities): a low orbit is driven open within the day.
+void pushOpen(RunSettings& settings) {
+  settings.dragEnabled = true;
+  settings.atmosphereModel = 2;
+  settings.solarFlux = settings.solarFluxAverage = 150.0;
+  settings.geomagneticIndex = 15.0;
+  settings.dragCoefficient = -5e3;  // 1e-6 Cd A / m
+  settings.dragArea = 1.0;
+  settings.spacecraftMass = 1.0;
+}
+
 TEST_F(RunDriverTest, PlotPointsAndTheEndOfRunPlot) {
   struct Case {
     double printMinutes;
@@ -314,15 +326,7 @@ TEST_F(RunDriverTest, PlotPointsAndTheEndOfRunPlot) {
     auto settings = twoBodySettings(1.0, c.printMinutes);
     settings.plotsEnabled = true;
     settings.plotQuantity = 16;  // |r|, km
-    if (c.opens) {
-      settings.dragEnabled = true;
-      settings.atmosphereModel = 2;
-      settings.solarFlux = settings.solarFluxAverage = 150.0;
-      settings.geomagneticIndex = 15.0;
-      settings.dragCoefficient = -5e3;  // 1e-6 Cd A / m = -5e-3 km^2/kg: a push
-      settings.dragArea = 1.0;
-      settings.spacecraftMass = 1.0;
-    }
+    if (c.opens) pushOpen(settings);
     RunHarness h(settings, initialElements(c.opens ? 6628.0 : 7000.0, c.opens ? 0.0 : 0.01, 51.6, 30, 45, 10),
                  c.esc ? std::string(50, 'x') + "\x1b" : std::string());
     int drawn = 0;
@@ -387,13 +391,7 @@ TEST_F(RunDriverTest, AnOrbitThatOpensEndsTheRunWithinOneIntervalInBothModes) {
     SCOPED_TRACE(eventMode ? "event mode" : "fixed-step mode");
     auto settings = twoBodySettings(1.0, 10.0);
     if (eventMode) makeEventMission(settings, 8, 0.0, 60.0);
-    settings.dragEnabled = true;
-    settings.atmosphereModel = 2;
-    settings.solarFlux = settings.solarFluxAverage = 150.0;
-    settings.geomagneticIndex = 15.0;
-    settings.dragCoefficient = -5e3;  // 1e-6 Cd A / m = -5e-3 km^2/kg: a push
-    settings.dragArea = 1.0;
-    settings.spacecraftMass = 1.0;
+    pushOpen(settings);
     RunHarness h(settings, initialElements(6628.0, 0.0, 51.6, 0, 45, 10));
     double lastStep = 0.0;
     RunOptions options = RunHarness::withoutSummaries();
