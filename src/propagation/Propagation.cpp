@@ -115,7 +115,10 @@ struct Run {
   }
 
   // Integrates the working orbit over one print or search interval from
-  // (t, x), noting where it first reaches the ground (see groundEnd).
+  // (t, x) and converts the state reached into elements; false when the run
+  // is to end there (the integration failed, or the state is no closed
+  // orbit: the failure says which). Notes where the orbit first reaches the
+  // ground (see groundEnd).
   //
   // Every interval starts with the first step of the settings (180 s). Low
   // in the atmosphere, where the step control has come down to seconds,
@@ -124,30 +127,27 @@ struct Run {
   // a closed orbit (or whose integration fails) is therefore integrated
   // again from its start, beginning with the step size the control had
   // reached; only if that fails too does the failure stand.
-  bool advanceInterval(double& t, double tEnd, StateVector& x) {
+  bool advanceInterval(double& t, double tEnd, StateVector& x, OrbitalElements& elements) {
     const double t0 = t;
     const StateVector x0 = x;
     const double resumeStep = state.proposedStep;
     state.belowGround = false;
     state.integrated = &x;
-    bool reached = advance(t, tEnd, x);
-    const bool lost = reached ? !closedOrbitAt(t, x) : failed() && !state.pastCalendar;
-    if (lost && resumeStep > 0.0 && resumeStep < models.integrator.initialStep) {
+    advance(t, tEnd, x);
+    bool closed = !failed() && stateToElements(t, x, constants, elements) == ElementsResult::closedOrbit;
+    if (!closed && !state.pastCalendar && resumeStep > 0.0 && resumeStep < models.integrator.initialStep) {
       state.failure.clear();
       state.belowGround = false;
       t = t0;
       x = x0;
       IntegratorSettings resumed = models.integrator;
       resumed.initialStep = resumeStep;
-      reached = advance(t, tEnd, x, resumed);
+      advance(t, tEnd, x, resumed);
+      closed = !failed() && stateToElements(t, x, constants, elements) == ElementsResult::closedOrbit;
     }
     state.integrated = nullptr;
-    return reached;
-  }
-
-  bool closedOrbitAt(double t, const StateVector& x) const {
-    OrbitalElements e;
-    return stateToElements(t, x, constants, e) == ElementsResult::closedOrbit;
+    if (!closed) endRunAt(t, "The orbit is no longer closed");
+    return closed;
   }
 
   // The orbit went below the surface in the interval just integrated and
@@ -299,23 +299,20 @@ class OrbitEventSearch : public EventSearchModel {
   explicit OrbitEventSearch(Run& run) : run_(run) {}
 
   bool advance(double tStart, double tEnd) override {
-    // An orbit that was found open at the end of the last interval ends the
-    // run there: it is not carried on to the final time.
-    if (stop_ || run_.failed()) return false;
+    // An orbit that is found open at the end of an interval ends the run
+    // there (advanceInterval says why): it is not carried on to the final time.
+    if (run_.failed()) return false;
     double t = tStart;
-    if (run_.advanceInterval(t, tEnd, run_.state.workingState)) return true;
+    RunState& s = run_.state;
+    if (run_.advanceInterval(t, tEnd, s.workingState, s.osculating)) return !s.stopped;
     reachedGround_ = run_.groundEnd();
     return false;
   }
+  // After an advance to t, which converted the state there into osculating.
   double valueAtIntervalEnd(double t, double gPrevious) override {
     RunState& s = run_.state;
     s.searchTime = t;
     s.gPrevious = gPrevious;
-    if (!run_.toElements(t, s.workingState, s.osculating)) {
-      reachedGround_ = run_.groundEnd();
-      stop_ = true;
-      return gPrevious;
-    }
     s.g = run_.eventValue(t, s.workingState, s.osculating, gPrevious);
     return s.g;
   }
@@ -343,14 +340,13 @@ class OrbitEventSearch : public EventSearchModel {
       run_.observer.eventFound(tEvent, text_, falling_);
     }
   }
-  bool abortRequested() override { return run_.state.stopped || run_.failed() || stop_; }
+  bool abortRequested() override { return run_.state.stopped || run_.failed(); }
 
   long reported() const { return reported_; }
   bool reachedGround() const { return reachedGround_; }
 
  private:
   Run& run_;
-  bool stop_ = false;
   bool reachedGround_ = false;  // the search ended where the orbit had gone below the ground
   long reported_ = 0;
   std::string text_;
@@ -364,8 +360,7 @@ void fixedStepMode(Run& run, PropagationResult& result) {
     double t = s.printTime;
     s.printTime = intervalEndTime(plan.epochTime, plan.printStep, k, plan.finalTime);
     if (s.printTime > plan.finalTime) s.printTime = plan.finalTime;
-    run.advanceInterval(t, s.printTime, s.workingState);
-    if (run.failed() || !run.toElements(t, s.workingState, s.osculating) || !run.updateMean(t)) {
+    if (!run.advanceInterval(t, s.printTime, s.workingState, s.osculating) || !run.updateMean(t)) {
       // An orbit that fell through the ground between two print times is
       // reported where it first was below it, and the run ends there.
       if (!run.groundEnd()) return;
