@@ -333,7 +333,9 @@ TEST(BrailleView, ThePointerIsMarkedOverThePictureAsItIsWithoutIt) {
       for (int col = 0; col < 80; ++col) {
         const bool marked = std::find(c.marked.begin(), c.marked.end(), std::pair{r, col}) != c.marked.end();
         EXPECT_EQ(v.at(r, col).pointer, marked) << r << ", " << col;
-        if (!marked) EXPECT_EQ(v.at(r, col), plain.at(r, col)) << r << ", " << col;
+        if (!marked) {
+          EXPECT_EQ(v.at(r, col), plain.at(r, col)) << r << ", " << col;
+        }
       }
     EXPECT_EQ(v.at(c.marked[0].first, c.marked[0].second).glyph, c.glyph);
   }

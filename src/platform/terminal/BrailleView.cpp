@@ -231,20 +231,18 @@ GraphicsView brailleView(const Framebuffer& shown, const TextScreen& screen, int
 
   // The colour each pixel counts as: its own, or in a text cell holding a
   // character, that character's background.
-  std::vector<int> textCellOfPixelRow(static_cast<std::size_t>(height), -1);
-  std::vector<int> textColumnOfPixel(static_cast<std::size_t>(width), -1);
-  for (int y = 0; y < height; ++y)
-    if (y / charHeight < textRows) textCellOfPixelRow[static_cast<std::size_t>(y)] = (y / charHeight) * textColumns;
-  for (int x = 0; x < width; ++x)
-    if (x / charWidth < textColumns) textColumnOfPixel[static_cast<std::size_t>(x)] = x / charWidth;
-  auto colourAt = [&](int x, int y) {
-    const int rowBase = textCellOfPixelRow[static_cast<std::size_t>(y)];
-    const int column = textColumnOfPixel[static_cast<std::size_t>(x)];
-    if (rowBase >= 0 && column >= 0) {
-      const ReadCharacter& text = layer[static_cast<std::size_t>(rowBase + column)];
-      if (text.code != 0) return static_cast<int>(text.background);
+  std::vector<std::uint8_t> counted(fb.pixels.size());
+  for (std::size_t k = 0; k < counted.size(); ++k) counted[k] = static_cast<std::uint8_t>(fb.pixels[k] & 0x0F);
+  for (int t = 0; t < textRows; ++t)
+    for (int c = 0; c < textColumns; ++c) {
+      const ReadCharacter& text = layer[static_cast<std::size_t>(t * textColumns + c)];
+      if (text.code == 0) continue;
+      for (int y = t * charHeight; y < std::min((t + 1) * charHeight, height); ++y)
+        for (int x = c * charWidth; x < std::min((c + 1) * charWidth, width); ++x)
+          counted[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] = text.background;
     }
-    return fb.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] & 0x0F;
+  auto colourAt = [&](int x, int y) -> int {
+    return counted[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
   };
 
   // The colours of each cell: the background the commonest of its pixels,
@@ -257,12 +255,25 @@ GraphicsView brailleView(const Framebuffer& shown, const TextScreen& screen, int
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < columns; ++c) {
       std::array<int, 16> count{};
+      // Runs of one colour are counted at their end: most pixels are the
+      // colour of the one before.
+      int runColour = 0, run = 0;
       for (int i = 0; i < 2; ++i)
         for (int j = 0; j < 4; ++j) {
           const auto [xs, ys] = dotSpans(2 * c + i, 4 * r + j);
           for (int y = ys.from; y < ys.to; ++y)
-            for (int x = xs.from; x < xs.to; ++x) ++count[static_cast<std::size_t>(colourAt(x, y))];
+            for (int x = xs.from; x < xs.to; ++x) {
+              const int colour = colourAt(x, y);
+              if (colour == runColour) {
+                ++run;
+              } else {
+                count[static_cast<std::size_t>(runColour)] += run;
+                runColour = colour;
+                run = 1;
+              }
+            }
         }
+      count[static_cast<std::size_t>(runColour)] += run;
       int background = 0, foreground = -1;
       for (int k = 1; k < 16; ++k)
         if (count[static_cast<std::size_t>(k)] > count[static_cast<std::size_t>(background)]) background = k;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <string>
 #include <unordered_map>
 
 #include "platform/PcFont.hpp"
@@ -22,13 +21,17 @@ struct GlyphEntry {
 constexpr std::pair<int, int> readableRanges[] = {{0x21, 0x7E}, {0x80, 0xAF}, {0xE0, 0xFE}};
 
 // The pixel rows of a cell, one bit a pixel (the leftmost the highest),
-// as the key of the glyph table.
-using CellKey = std::string;
+// as the key of the glyph table; rows past the cell's height are 0.
+constexpr int maxCellHeight = 16;
+using CellKey = std::array<std::uint16_t, maxCellHeight>;
 
-void appendRow(CellKey& key, unsigned bits) {
-  key.push_back(static_cast<char>(bits & 0xFF));
-  key.push_back(static_cast<char>(bits >> 8));
-}
+struct CellKeyHash {
+  std::size_t operator()(const CellKey& key) const {
+    std::size_t h = 1469598103934665603ull;  // FNV-1a over the rows
+    for (std::uint16_t row : key) h = (h ^ row) * 1099511628211ull;
+    return h;
+  }
+};
 
 // Fewer than 3 adjacent rows or columns hold the set pixels.
 bool fitsTwoLines(const std::uint8_t* glyph, int height) {
@@ -49,7 +52,7 @@ bool fitsTwoLines(const std::uint8_t* glyph, int height) {
   return lastRow - firstRow < 2 || lastColumn - firstColumn < 2;
 }
 
-using GlyphTable = std::unordered_map<CellKey, GlyphEntry>;
+using GlyphTable = std::unordered_map<CellKey, GlyphEntry, CellKeyHash>;
 
 // The readable glyphs of the font in cells of that size, by their first
 // `rowsShown` rows (the last text row of the 348-line mode shows 12 of 14).
@@ -60,10 +63,10 @@ GlyphTable buildGlyphTable(int width, int height, int rowsShown) {
   for (auto [first, last] : readableRanges)
     for (int code = first; code <= last; ++code) {
       const std::uint8_t* glyph = pcGlyph(height, static_cast<std::uint8_t>(code));
-      CellKey key;
+      CellKey key{};
       bool blank = true;
       for (int r = 0; r < rowsShown; ++r) {
-        appendRow(key, width == 9 ? static_cast<unsigned>(glyph[r]) << 1 : glyph[r]);
+        key[static_cast<std::size_t>(r)] = static_cast<std::uint16_t>(width == 9 ? glyph[r] << 1 : glyph[r]);
         blank = blank && glyph[r] == 0;
       }
       if (!blank) table.emplace(std::move(key), GlyphEntry{static_cast<std::uint8_t>(code), fitsTwoLines(glyph, rowsShown)});
@@ -93,27 +96,27 @@ struct Candidate {
 // The character whose glyph a cell's pixels show, if any: its first `rows`
 // pixel rows, those on the screen.
 Candidate readCell(const Framebuffer& fb, const GlyphTable& table, int x0, int y0, int width, int rows) {
-  int colours[2] = {-1, -1};
-  CellKey keys[2];
+  const std::uint8_t* pixels = fb.pixels.data();
+  const std::size_t stride = static_cast<std::size_t>(fb.width);
+  const int first = pixels[static_cast<std::size_t>(y0) * stride + static_cast<std::size_t>(x0)] & 0x0F;
+  int second = -1;
+  CellKey keys[2] = {};
   for (int y = y0; y < y0 + rows; ++y) {
-    unsigned bits[2] = {0, 0};
+    const std::uint8_t* line = pixels + static_cast<std::size_t>(y) * stride;
+    unsigned bits = 0;  // the pixels of the second colour
     for (int x = x0; x < x0 + width; ++x) {
-      const int colour = fb.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(fb.width) + static_cast<std::size_t>(x)] & 0x0F;
-      if (colours[0] < 0 || colour == colours[0]) {
-        colours[0] = colour;
-      } else if (colours[1] < 0 || colour == colours[1]) {
-        colours[1] = colour;
-      } else {
-        return {};  // a third colour: no text cell
-      }
-      const int k = colour == colours[0] ? 0 : 1;
-      bits[k] |= 1u << (x0 + width - 1 - x);
+      const int colour = line[x] & 0x0F;
+      if (colour == first) continue;
+      if (second < 0) second = colour;
+      if (colour != second) return {};  // a third colour: no text cell
+      bits |= 1u << (x0 + width - 1 - x);
     }
-    appendRow(keys[0], bits[0]);
-    appendRow(keys[1], bits[1]);
+    keys[1][static_cast<std::size_t>(y - y0)] = static_cast<std::uint16_t>(bits);
+    keys[0][static_cast<std::size_t>(y - y0)] = static_cast<std::uint16_t>(~bits & ((1u << width) - 1));
   }
-  if (colours[1] < 0) return {};  // one colour: blank
-  for (int k = 0; k < 2; ++k)
+  if (second < 0) return {};  // one colour: blank
+  const int colours[2] = {first, second};
+  for (int k = 1; k >= 0; --k)
     if (const auto it = table.find(keys[k]); it != table.end())
       return {{it->second.code, static_cast<std::uint8_t>(colours[k]), static_cast<std::uint8_t>(colours[1 - k])},
               it->second.lineLike};
