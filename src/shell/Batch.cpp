@@ -319,6 +319,11 @@ bool parseBatchArguments(const std::vector<std::string>& arguments, BatchRequest
         return false;
       }
       ++k;
+    } else if (!optionsEnded && a.rfind("--jobs=", 0) == 0) {
+      if (const std::string why = parseJobCount(a.substr(7), request.jobs); !why.empty()) {
+        error = "tavo run: " + a + " " + why;
+        return false;
+      }
     } else if (!optionsEnded && a.rfind("-j", 0) == 0) {
       if (const std::string why = parseJobCount(a.substr(2), request.jobs); !why.empty()) {
         error = "tavo run: " + a + " " + why;

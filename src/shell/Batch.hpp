@@ -37,7 +37,7 @@ struct BatchRequest {
   ExportRequest exports;  // --oem, --events, --record
 };
 
-// Parses the arguments after "run": "-j N", "-jN" or "--jobs N",
+// Parses the arguments after "run": "-j N", "-jN", "--jobs N" or "--jobs=N",
 // "--no-plots", "--adapter=NAME" (kept as given in adapterName), the export
 // options (--oem[=FILE], --events[=FILE], --record) and mission
 // names ("--" ends the options). False with a one-line message in error for
