@@ -15,9 +15,9 @@
 # the .GRV files, not read by the program.
 install(FILES data/ATMOS76.DAT data/EGM96.GRV data/JGM3.GRV examples/PRINTER.DAT
   DESTINATION ${TAVO_INSTALL_DATA_DIR})
-# The examples without the copies of the data files beside them: the
-# installed ones are found in the data folder.
-file(GLOB tavo_example_missions CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/examples/*.IN)
+# The bundled missions without the copies of the data files beside them:
+# the installed ones are found in the data folder.
+list(TRANSFORM TAVO_EXAMPLE_MISSIONS PREPEND examples/ OUTPUT_VARIABLE tavo_example_missions)
 install(FILES ${tavo_example_missions} DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 file(GLOB tavo_docs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/docs/*.md)
 install(FILES README.md NOTICE LICENSE ${tavo_docs} DESTINATION ${CMAKE_INSTALL_DOCDIR})
