@@ -4,7 +4,7 @@
 #   bin/tavo
 #   share/tavo/                        data files: gravity fields, ATMOS76.DAT, PRINTER.DAT
 #   share/doc/tavo/examples/           the bundled missions
-#   share/doc/tavo/                    README.md, docs/*.md, the Slurm recipe
+#   share/doc/tavo/                    README.md, docs/*.md, the run record schema, the Slurm recipe
 #   share/doc/tavo/copyright          the licences (debian/copyright), changelog.gz
 #   share/man/man1/tavo.1.gz
 #   share/bash-completion/completions/tavo
@@ -19,7 +19,7 @@ install(FILES data/ATMOS76.DAT data/EGM96.GRV data/JGM3.GRV examples/PRINTER.DAT
 # the installed ones are found in the data folder.
 list(TRANSFORM TAVO_EXAMPLE_MISSIONS PREPEND examples/ OUTPUT_VARIABLE tavo_example_missions)
 install(FILES ${tavo_example_missions} DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
-file(GLOB tavo_docs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/docs/*.md)
+file(GLOB tavo_docs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/docs/*.md ${CMAKE_CURRENT_SOURCE_DIR}/docs/*.schema.json)
 install(FILES README.md NOTICE LICENSE ${tavo_docs} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY tools/slurm DESTINATION ${CMAKE_INSTALL_DOCDIR} USE_SOURCE_PERMISSIONS)
 install(FILES tools/completion/tavo.bash DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
