@@ -48,8 +48,9 @@ done
 dpkg-deb -x "$deb" "$scratch/root"
 program=$scratch/root/usr/bin/tavo
 # The libraries the program names, each from a package of Depends.
+libraries=$(ldd "$program")
 while read -r soname; do
-  path=$(ldd "$program" | awk -v so="$soname" '$1 == so {print $3; exit}')
+  path=$(awk -v so="$soname" '$1 == so && !found {print $3; found = 1}' <<<"$libraries")
   [ -n "$path" ] || fail "ldd does not find $soname"
   owner=""
   for candidate in "$path" "$(readlink -f "$path")" "/usr$path" "${path#/usr}"; do

@@ -46,7 +46,7 @@ for text in "tavo run [-j N]" "tavo sweep [--force] TEMPLATE.IN PARAMS.csv" "--d
 done
 
 # The changelog's newest entry is this version, by the maintainer configured.
-version=$("$prefix/bin/tavo" --version | grep -o '[0-9][0-9.]*' | head -1)
+version=$("$prefix/bin/tavo" --version | sed -n 's/^tavo \([0-9][0-9.]*\).*/\1/p')
 changelog=$(gzip -dc "$prefix/share/doc/tavo/changelog.gz")
 [[ $(head -1 <<<"$changelog") == "tavo ($version) "* ]] || fail "the changelog does not start with version $version"
 maintainer=$(sed -n 's/^TAVO_MAINTAINER:STRING=//p' "$build/CMakeCache.txt")
