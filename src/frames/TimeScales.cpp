@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "astro/Calendar.hpp"
+
 namespace tavo {
 
 namespace {
@@ -128,6 +130,19 @@ std::optional<UtcDateTime> UtcEpoch::calendarAt(double elapsedSeconds, int decim
   const auto utc = utcAt(elapsedSeconds);
   if (!utc) return std::nullopt;
   return calendarFromUtc(*utc, decimals);
+}
+
+std::optional<UtcEpoch> runUtcClock(double julianDate0) {
+  if (!withinCalendarYears(julianDate0)) return std::nullopt;
+  const CalendarDate date = calendarDate(julianDate0);
+  return UtcEpoch::at(UtcDateTime{date.year, date.month, date.day, 0, 0, 0.0});
+}
+
+std::optional<std::string> isoUtcTextAt(const UtcEpoch& clock, double elapsedSeconds, int decimals, bool zone) {
+  if (!std::isfinite(elapsedSeconds)) return std::nullopt;
+  const auto calendar = clock.calendarAt(elapsedSeconds, decimals);
+  if (!calendar || calendar->year > 9999) return std::nullopt;
+  return isoUtcText(*calendar, decimals, zone);
 }
 
 }  // namespace tavo

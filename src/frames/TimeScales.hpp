@@ -96,4 +96,16 @@ class UtcEpoch {
   JulianDate2 tai_;
 };
 
+// The clock of a run of the classic models as true UTC: its simulation time
+// 0, 0 h of the epoch date (Julian date julianDate0, a midnight), taken as
+// 0 h UTC of that date, and its seconds as SI seconds. Nothing for a date
+// before 1960.
+std::optional<UtcEpoch> runUtcClock(double julianDate0);
+
+// The ISO 8601 text of the instant `elapsedSeconds` on `clock`, the second
+// rounded to `decimals` digits (isoUtcText); nothing before 1960 or past the
+// year 9999, which four digits cannot write.
+std::optional<std::string> isoUtcTextAt(const UtcEpoch& clock, double elapsedSeconds, int decimals,
+                                        bool zone = true);
+
 }  // namespace tavo
