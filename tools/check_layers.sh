@@ -16,7 +16,7 @@ declare -A allowed=(
   [propagation]="propagation events dynamics orbit astro"
   [input]="input dosfiles propagation events dynamics orbit astro"
   [mission]="mission input dosfiles propagation events dynamics orbit astro"
-  [exports]="exports propagation events dynamics orbit astro"
+  [exports]="exports frames input dosfiles propagation events dynamics orbit astro"
 )
 
 status=0

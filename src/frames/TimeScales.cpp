@@ -47,6 +47,24 @@ std::optional<UtcDateTime> calendarFromUtc(const JulianDate2& utc, int decimals)
   return UtcDateTime{y, m, d, hmsf[0], hmsf[1], hmsf[2] + hmsf[3] / scale};
 }
 
+std::optional<JulianDate2> uniformFromCalendar(const UtcDateTime& calendar) {
+  double d1 = 0, d2 = 0;
+  // Any scale name but "UTC" is taken as one of uniform days; only 0 is a valid time.
+  if (eraDtf2d("TAI", calendar.year, calendar.month, calendar.day, calendar.hour, calendar.minute, calendar.second,
+               &d1, &d2) != 0) {
+    return std::nullopt;
+  }
+  return normalised(d1, d2);
+}
+
+std::optional<UtcDateTime> calendarFromUniform(const JulianDate2& instant, int decimals) {
+  int y = 0, m = 0, d = 0, hmsf[4] = {0, 0, 0, 0};
+  if (decimals < 0 || decimals > 9) return std::nullopt;
+  if (eraD2dtf("TAI", decimals, instant.day, instant.fraction, &y, &m, &d, hmsf) != 0) return std::nullopt;
+  const double scale = std::pow(10.0, decimals);
+  return UtcDateTime{y, m, d, hmsf[0], hmsf[1], hmsf[2] + hmsf[3] / scale};
+}
+
 std::optional<double> taiMinusUtcSeconds(const UtcDateTime& utc) {
   const double fractionOfDay = (utc.hour * 3600.0 + utc.minute * 60.0 + utc.second) / 86400.0;
   double deltaT = 0;

@@ -48,6 +48,11 @@ std::optional<JulianDate2> utcFromCalendar(const UtcDateTime& utc);
 // as UTC does it (23:59:60.5 stays in the leap second). Nothing before 1960.
 std::optional<UtcDateTime> calendarFromUtc(const JulianDate2& utc, int decimals);
 
+// The same for a uniform scale (TAI, TT, or any scale with days of 86 400
+// s): its calendar date and time of day, where a second of 60 never exists.
+std::optional<JulianDate2> uniformFromCalendar(const UtcDateTime& calendar);
+std::optional<UtcDateTime> calendarFromUniform(const JulianDate2& instant, int decimals);
+
 // TAI - UTC, s, at a UTC date and time of day; nothing before 1960.
 std::optional<double> taiMinusUtcSeconds(const UtcDateTime& utc);
 

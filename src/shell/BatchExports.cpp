@@ -115,7 +115,7 @@ void MissionExports::wire(RunOptions& options) {
     identity.objectId = identity.objectName;
     identity.originator = "TAVO";
     identity.creationDate = creationTimeText();
-    oem_ = std::make_unique<OemExport>(*names_.oem, identity, models.output, settings_.eventMode);
+    oem_ = std::make_unique<OemExport>(*names_.oem, OemOptions{ExchangeFrame::gcrf, identity}, models);
     options.observers.push_back(oem_.get());
   }
   if (names_.events) {

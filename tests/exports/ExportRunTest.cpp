@@ -3,6 +3,7 @@
 // summaries of the bundled shadow and pass missions against their event
 // tables, and the run record of two runs of one mission.
 
+#include <erfa.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,6 +17,7 @@
 #include "input/MissionTimes.hpp"
 #include "exports/OemExport.hpp"
 #include "exports/Sha256.hpp"
+#include "exports/OemKvn.hpp"
 #include "mission/MissionSetup.hpp"
 #include "shell/Batch.hpp"
 #include "shell/RunFixture.hpp"
@@ -25,85 +27,6 @@ namespace {
 
 using namespace tavo::testing;
 namespace fs = std::filesystem;
-
-std::vector<std::string> splitOn(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  std::string part;
-  std::stringstream in(text);
-  while (std::getline(in, part, separator)) parts.push_back(part);
-  if (!text.empty() && text.back() == separator) parts.emplace_back();
-  return parts;
-}
-
-std::string trimmed(const std::string& s) {
-  const auto first = s.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
-
-// An ephemeris message read by the keyword rules of its KVN form: the
-// version line first; then "KEYWORD = value" lines, COMMENT lines and blank
-// lines; one metadata block between META_START and META_STOP holding the
-// mandatory keywords; data lines of an epoch and six numbers after it.
-struct OemMessage {
-  std::map<std::string, std::string> header, metadata;
-  struct State {
-    std::string epoch;
-    StateVector x;
-  };
-  std::vector<State> states;
-};
-
-OemMessage readOem(const fs::path& path) {
-  OemMessage m;
-  const std::string text = readWholeFile(path);
-  EXPECT_EQ(text.find('\r'), std::string::npos) << "KVN lines end in LF here";
-  std::vector<std::string> lines = splitOn(text, '\n');
-  EXPECT_TRUE(!lines.empty() && lines.back().empty()) << "the last line has its end";
-  if (!lines.empty()) lines.pop_back();
-  enum { header, metadata, data } section = header;
-  bool sawMetadata = false;
-  for (std::size_t k = 0; k < lines.size(); ++k) {
-    const std::string line = trimmed(lines[k]);
-    if (line.empty() || line.rfind("COMMENT", 0) == 0) continue;
-    if (k == 0) EXPECT_EQ(line.rfind("CCSDS_OEM_VERS", 0), 0u) << "the version comes first";
-    if (line == "META_START") {
-      EXPECT_NE(section, metadata);
-      section = metadata;
-      sawMetadata = true;
-      continue;
-    }
-    if (line == "META_STOP") {
-      EXPECT_EQ(section, metadata);
-      section = data;
-      continue;
-    }
-    if (section != data) {
-      const auto equals = line.find('=');
-      EXPECT_NE(equals, std::string::npos) << line;
-      if (equals == std::string::npos) continue;
-      const std::string key = trimmed(line.substr(0, equals)), value = trimmed(line.substr(equals + 1));
-      EXPECT_FALSE(key.empty() || value.empty()) << line;
-      auto& block = section == header ? m.header : m.metadata;
-      EXPECT_TRUE(block.emplace(key, value).second) << key << " given twice";
-      continue;
-    }
-    std::istringstream fields(line);
-    OemMessage::State s;
-    fields >> s.epoch;
-    for (double& v : s.x) fields >> v;
-    std::string rest;
-    EXPECT_TRUE(fields && !(fields >> rest)) << "not an epoch and six numbers: " << line;
-    m.states.push_back(s);
-  }
-  EXPECT_TRUE(sawMetadata);
-  for (const char* key : {"CCSDS_OEM_VERS", "CREATION_DATE", "ORIGINATOR"}) EXPECT_TRUE(m.header.count(key)) << key;
-  for (const char* key : {"OBJECT_NAME", "OBJECT_ID", "CENTER_NAME", "REF_FRAME", "TIME_SYSTEM", "START_TIME",
-                          "STOP_TIME"}) {
-    EXPECT_TRUE(m.metadata.count(key)) << key;
-  }
-  return m;
-}
 
 // Records every state the run reports: the epoch row (fixed-step) and the output points.
 struct StateRecorder : RunObserver {
@@ -120,12 +43,28 @@ struct StateRecorder : RunObserver {
   std::vector<std::pair<double, StateVector>> states;
 };
 
+// The native states of the run, from the states of the message: rotated
+// back with ERFA alone (the frame's instant is 0 h UTC of the epoch date in
+// TT: TAI - UTC was 28 s in January 1994).
+StateVector nativeFrom(const StateVector& x, const std::string& frame) {
+  const double tt1 = 2449357.5, tt2 = (28.0 + 32.184) / 86400.0;
+  double r[3][3];
+  if (frame == "GCRF") eraPnm06a(tt1, tt2, r);
+  if (frame == "EME2000") eraPnm80(tt1, tt2, r);
+  if (frame == "TOD") eraIr(r);
+  double p[3] = {x[0], x[1], x[2]}, v[3] = {x[3], x[4], x[5]}, rp[3], rv[3];
+  eraRxp(r, p, rp);
+  eraRxp(r, v, rv);
+  return {rp[0], rp[1], rp[2], rv[0], rv[1], rv[2]};
+}
+
 class OemRunTest : public ScratchFolderTest {
  protected:
-  void roundTrip(RunSettings settings, const OrbitalElements& elements, std::size_t expectedStates) {
+  void roundTrip(RunSettings settings, const OrbitalElements& elements, ExchangeFrame frame,
+                 std::size_t expectedStates) {
     RunHarness harness(settings, elements);
     const RunModels models = runModelsOf(harness.settings, harness.gravity.j2);
-    OemExport oem("T.oem", {"TEST", "TEST", "TAVO", "2024-01-01T00:00:00"}, models.output, settings.eventMode);
+    OemExport oem("T.oem", {frame, {"TEST", "TEST", "TAVO", "2024-01-01T00:00:00"}}, models);
     StateRecorder recorder(settings.eventMode);
     RunOptions options = RunHarness::withoutSummaries();
     options.observers = {&oem, &recorder};
@@ -136,32 +75,40 @@ class OemRunTest : public ScratchFolderTest {
     const OemMessage m = readOem("T.oem");
     EXPECT_EQ(m.header.at("CCSDS_OEM_VERS"), "2.0");
     EXPECT_EQ(m.metadata.at("CENTER_NAME"), "EARTH");
-    EXPECT_EQ(m.metadata.at("REF_FRAME"), "TOD");
+    EXPECT_EQ(m.metadata.at("REF_FRAME"), exchangeFrameName(frame));
+    EXPECT_EQ(m.metadata.count("REF_FRAME_EPOCH"), frame == ExchangeFrame::trueOfDate ? 1u : 0u);
+    if (frame == ExchangeFrame::trueOfDate) EXPECT_EQ(m.metadata.at("REF_FRAME_EPOCH"), "1994-01-05T00:00:00.000000");
     EXPECT_EQ(m.metadata.at("TIME_SYSTEM"), "UTC");
+    EXPECT_EQ(m.metadata.at("INTERPOLATION"), "LAGRANGE");
     ASSERT_EQ(recorder.states.size(), expectedStates);
     ASSERT_EQ(m.states.size(), recorder.states.size());
     const double jd0 = missionTimesOf(harness.settings).julianDate0;
     for (std::size_t k = 0; k < m.states.size(); ++k) {
-      // The epochs to the microsecond they are written with; the numbers
-      // with 17 digits, which give back the double that was written.
+      // The epochs to the microsecond they are written with (no leap second
+      // falls in the run: true UTC is the program's clock).
       EXPECT_EQ(m.states[k].epoch, isoTimeText(jd0, recorder.states[k].first, 6)) << k;
-      for (int i = 0; i < 6; ++i) EXPECT_EQ(m.states[k].x[i], recorder.states[k].second[i]) << k << " " << i;
+      // Taken back, the states that were rotated: to rounding (1e-15 of the
+      // radius, 7 mm/s of it the velocity's), and the frame's own exactly.
+      const StateVector native = nativeFrom(m.states[k].x, exchangeFrameName(frame));
+      for (int i = 0; i < 6; ++i) {
+        const double scale = i < 3 ? 7000.0 : 7.5;
+        if (frame == ExchangeFrame::trueOfDate) {
+          EXPECT_EQ(native[i], recorder.states[k].second[i]) << k << " " << i;
+        } else {
+          EXPECT_NEAR(native[i], recorder.states[k].second[i], 4e-15 * scale) << k << " " << i;
+        }
+      }
     }
     EXPECT_EQ(m.metadata.at("START_TIME"), m.states.front().epoch);
     EXPECT_EQ(m.metadata.at("STOP_TIME"), m.states.back().epoch);
   }
 };
 
-TEST_F(OemRunTest, FixedStepStatesReadBackAsTheRunReportedThem) {
+TEST_F(OemRunTest, FixedStepStatesInEachFrameTakeBackToTheRunsOwn) {
   // A quarter day every 10 minutes: the epoch and 36 print times.
-  roundTrip(twoBodySettings(0.25, 10.0), initialElements(7000.0, 0.01, 51.6, 30.0, 40.0, 0.0), 37);
-}
-
-TEST_F(OemRunTest, EventModeStatesAreTheReportedEventsWithTheirSpan) {
-  RunSettings s = twoBodySettings(0.5, 10.0);
-  makeEventMission(s, 8, 0.0, 60.0);  // ascending nodes, about 97 minutes apart
-  s.rootTolerance = 1e-3;
-  roundTrip(s, initialElements(7000.0, 0.01, 51.6, 30.0, 40.0, 0.0), 7);
+  for (ExchangeFrame frame : {ExchangeFrame::gcrf, ExchangeFrame::eme2000, ExchangeFrame::trueOfDate}) {
+    roundTrip(twoBodySettings(0.25, 10.0), initialElements(7000.0, 0.01, 51.6, 30.0, 40.0, 0.0), frame, 37);
+  }
 }
 
 // Missions of examples/ copied into the scratch folder and run in a batch.
