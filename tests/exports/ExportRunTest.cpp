@@ -275,7 +275,7 @@ TEST_F(ExampleExportTest, ExportsThatWouldOverwriteTheBatchsFilesAreRefusedBefor
 
 TEST_F(ExampleExportTest, AnExportThatCannotBeWrittenFailsTheBatchAndSaysWhy) {
   ASSERT_TRUE(fs::exists("/dev/full"));
-  EXPECT_EQ(runExamples({"--no-plots", "--oem=/dev/full", "PASSES.IN"}), batchRunFailed);
+  EXPECT_EQ(runExamples({"--no-plots", "--oem=/dev/full", "ISSMEAN.IN"}), batchRunFailed);
   EXPECT_NE(err.str().find("The ephemeris file \"/dev/full\" cannot be written: No space left on device"),
             std::string::npos)
       << err.str();
