@@ -17,6 +17,7 @@
 #include "platform/window/WindowScreen.hpp"
 #include "shell/AdapterSetting.hpp"
 #include "shell/Batch.hpp"
+#include "shell/OemState.hpp"
 #include "shell/Sweep.hpp"
 #include "shell/MainMenu.hpp"
 #include "shell/ProgramContext.hpp"
@@ -35,6 +36,8 @@ constexpr const char* helpText =
     "                            batch mode: runs missions without screens\n"
     "       tavo sweep TEMPLATE.IN PARAMS.csv\n"
     "                            one mission file per row of a CSV table\n"
+    "       tavo oem-state FILE.oem TIME\n"
+    "                            the state an orbit ephemeris message gives at a time\n"
     "       tavo --help          this text\n"
     "       tavo --version       the version\n";
 
@@ -137,6 +140,8 @@ int main(int argc, char** argv) {
     std::fputs("\nBatch mode:\n", stdout);
     std::fputs(tavo::batchUsageText, stdout);
     std::fputs(tavo::sweepUsageText, stdout);
+    std::fputs("\nEphemerides:\n", stdout);
+    std::fputs(tavo::oemStateUsageText, stdout);
     std::fputs("\nBoth:\n", stdout);
     std::fputs(tavo::adapterUsageText, stdout);
     return 0;
@@ -152,6 +157,7 @@ int main(int argc, char** argv) {
     return tavo::runBatchCommand(batchArgs);
   }
   if (args[0] == "sweep") return tavo::runSweepCommand({args.begin() + 1, args.end()});
+  if (args[0] == "oem-state") return tavo::runOemStateCommand({args.begin() + 1, args.end()});
   std::fprintf(stderr, "tavo: unknown argument '%s' (try tavo --help)\n", args[0].c_str());
   return 2;
 }

@@ -432,6 +432,17 @@ OemReadResult readOemFile(const std::string& fileName) {
   return Parser(std::move(lines), fileName).read();
 }
 
+std::string oemSpansText(const OemEphemeris& ephemeris) {
+  std::string spans;
+  for (const OemSegment& s : ephemeris.segments) {
+    const auto first = oemEpochText(s.origin, s.timeSystem, 3);
+    const auto last = oemEpochText(addSeconds(s.origin, s.states.back().t), s.timeSystem, 3);
+    spans += (spans.empty() ? "" : ", ") + first.value_or("?") + " to " + last.value_or("?") + " " +
+             oemTimeSystemName(s.timeSystem);
+  }
+  return spans;
+}
+
 const OemSegment* oemSegmentAt(const OemEphemeris& ephemeris, const JulianDate2& tai) {
   for (const OemSegment& s : ephemeris.segments) {
     const double t = secondsBetween(s.origin, tai);

@@ -80,6 +80,10 @@ std::optional<JulianDate2> oemInstant(const std::string& text, OemTimeSystem sys
 std::optional<std::string> oemEpochText(const JulianDate2& tai, OemTimeSystem system, int decimals);
 const char* oemTimeSystemName(OemTimeSystem system);
 
+// The spans of the segments' states for a message: "1994-01-05T12:30:00.000
+// to 1994-01-06T12:30:00.000 UTC", segments apart by commas.
+std::string oemSpansText(const OemEphemeris& ephemeris);
+
 // The first segment whose states hold the instant (TAI); nothing when none does.
 const OemSegment* oemSegmentAt(const OemEphemeris& ephemeris, const JulianDate2& tai);
 // The state at an instant (TAI) within the segment's states, interpolated

@@ -20,15 +20,8 @@ std::optional<InputError> setInitialOrbitFromEphemeris(const RunSettings& settin
   const JulianDate2 epoch = clock->taiAt(times.epochTime);
   const OemSegment* segment = oemSegmentAt(ephemeris, epoch);
   if (!segment) {
-    std::string spans;
-    for (const OemSegment& s : ephemeris.segments) {
-      const auto first = oemEpochText(s.origin, s.timeSystem, 3);
-      const auto last = oemEpochText(addSeconds(s.origin, s.states.back().t), s.timeSystem, 3);
-      spans += (spans.empty() ? "" : ", ") + first.value_or("?") + " to " + last.value_or("?") + " " +
-               oemTimeSystemName(s.timeSystem);
-    }
     return InputError{ephemeris.fileName, 0,
-                      "its states (" + spans + ") do not hold the mission's epoch " + *epochText};
+                      "its states (" + oemSpansText(ephemeris) + ") do not hold the mission's epoch " + *epochText};
   }
   const RunFrame frame(*clock);
   const StateVector state =
