@@ -1,6 +1,7 @@
 #include "exports/OemExport.hpp"
 
 #include <cstdio>
+#include <vector>
 
 #include "input/InputError.hpp"
 
@@ -21,42 +22,52 @@ std::string formatted(const char* format, double value) {
   return text;
 }
 
-// The comment lines on the frame, the clock, the states and their interpolation.
-std::string metadataComments(const RunEphemeris& e, ExchangeFrame frame, const std::string& frameInstant) {
+// Paragraphs as COMMENT lines of at most 80 characters, broken at spaces.
+std::string commentLines(const std::vector<std::string>& paragraphs) {
+  constexpr std::size_t width = 80 - 8;  // after "COMMENT "
   std::string c;
-  auto line = [&c](const std::string& text) { c += "COMMENT " + text + "\n"; };
-  if (frame == ExchangeFrame::trueOfDate) {
-    line("The run's inertial frame: the true equator and equinox of REF_FRAME_EPOCH,");
-    line("held fixed for the whole run (not the frame of each state's date).");
-  } else {
-    line("The run's inertial frame is the true equator and equinox of " + frameInstant + " UTC,");
-    line(frame == ExchangeFrame::gcrf
-             ? "held fixed; the states are rotated from it into GCRF by IAU 2006/2000A"
-             : "held fixed; the states are rotated from it into EME2000 by IAU 1976/1980");
-    line("precession-nutation at that instant.");
+  for (const std::string& p : paragraphs) {
+    std::size_t start = 0;
+    while (start < p.size()) {
+      std::size_t end = p.size();
+      if (end - start > width) {
+        end = p.rfind(' ', start + width);
+        if (end == std::string::npos || end <= start) end = start + width;
+      }
+      c += "COMMENT " + p.substr(start, end - start) + "\n";
+      start = end < p.size() && p[end] == ' ' ? end + 1 : end;
+    }
   }
-  line("Epochs are UTC with its leap seconds. The run's output tables keep the program's");
-  line("clock of 86400-second days: past a leap second their times read a second later.");
-  const std::string source = e.eventMode ? "reported events" : "print times";
-  if (e.step) {
-    line("States every " + formatted("%.6g", *e.step) + " s from the epoch, integrated from the run's " + source + ".");
-  } else {
-    line("States at the " + source + " of the run.");
-  }
-  if (!e.interpolation) return c;
-  const InterpolationChoice& i = *e.interpolation;
-  const std::string error = formatted("%.4f m", i.worstPosition * 1000.0) + " and " +
-                            formatted("%.4f mm/s", i.worstVelocity * 1e6);
-  const std::string degree = "Lagrange interpolation of degree " + std::to_string(i.degree);
-  if (i.withinBound) {
-    line(degree + " is within " + error + " of the");
-  } else {
-    line(degree + ", the nearest there is, is " + error + " off the");
-  }
-  line("integrated orbit at the midpoints between the states" +
-       std::string(i.useableFirst > 0 ? " from USEABLE_START_TIME to USEABLE_STOP_TIME." : "."));
-  if (!i.withinBound) line("A shorter step between the states brings it within 1 m.");
   return c;
+}
+
+// The comments on the frame, the states and their interpolation.
+std::string metadataComments(const RunEphemeris& e, ExchangeFrame frame, const std::string& frameInstant) {
+  std::vector<std::string> p;
+  if (frame == ExchangeFrame::trueOfDate) {
+    p.push_back("The run's inertial frame: the true equator and equinox of REF_FRAME_EPOCH, held fixed for the "
+                "whole run (not the frame of each state's date).");
+  } else {
+    p.push_back("The run's inertial frame is the true equator and equinox of " + frameInstant +
+                " UTC, held fixed; the states are rotated from it into " +
+                (frame == ExchangeFrame::gcrf ? "GCRF by IAU 2006/2000A" : "EME2000 by IAU 1976/1980") +
+                " precession-nutation at that instant.");
+  }
+  const std::string source = e.eventMode ? "reported events" : "print times";
+  p.push_back(e.step ? "States every " + formatted("%.6g", *e.step) + " s from the epoch, integrated from the run's " +
+                           source + "."
+                     : "States at the " + source + " of the run.");
+  if (e.interpolation) {
+    const InterpolationChoice& i = *e.interpolation;
+    const std::string error = formatted("%.4f m", i.worstPosition * 1000.0) + " and " +
+                              formatted("%.4f mm/s", i.worstVelocity * 1e6);
+    p.push_back("Lagrange interpolation of degree " + std::to_string(i.degree) +
+                (i.withinBound ? " is within " + error + " of" : ", the nearest there is, is " + error + " off") +
+                " the integrated orbit at the midpoints between the states" +
+                (i.useableFirst > 0 ? " from USEABLE_START_TIME to USEABLE_STOP_TIME." : ".") +
+                (i.withinBound ? "" : " A shorter step between the states brings it within 1 m."));
+  }
+  return commentLines(p);
 }
 
 bool printableAscii(const std::string& text) {
@@ -109,7 +120,9 @@ std::optional<std::string> writeOem(ExportFile& file, const RunEphemeris& e, con
   const FrameRotation rotation = runFrame.to(options.frame);
   const OemIdentity& id = options.identity;
   std::string head = "CCSDS_OEM_VERS = 2.0\n";
-  head += "COMMENT Written by TAVO " TAVO_VERSION " from the mission " + id.objectName + "\n";
+  head += commentLines({"Written by TAVO " TAVO_VERSION " from the mission " + id.objectName + ".",
+                        "Epochs are UTC with its leap seconds. The run's output tables keep the program's clock of "
+                        "86400-second days: past a leap second their times read a second later."});
   head += "CREATION_DATE = " + id.creationDate + "\n";
   head += "ORIGINATOR = " + id.originator + "\n\n";
   head += "META_START\n";

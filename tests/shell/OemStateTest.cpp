@@ -40,8 +40,10 @@ class OemStateTest : public ScratchFolderTest {
 
 TEST_F(OemStateTest, PrintsTheStateLineAtAnEpochAndBetween) {
   std::string line;
+  int metaStart = 0;
   std::ifstream in("S.oem");
-  while (std::getline(in, line) && line.rfind("1994-01-05T14:30:00.000000", 0) != 0) {
+  for (int n = 1; std::getline(in, line) && line.rfind("1994-01-05T14:30:00.000000", 0) != 0; ++n) {
+    if (line == "META_START") metaStart = n;
   }
   ASSERT_EQ(run({"S.oem", "1994-01-05T14:30:00"}), oemStatePrinted) << err.str();
   EXPECT_EQ(out.str(), line + "\n");  // a state's own epoch: that state as written
@@ -50,7 +52,9 @@ TEST_F(OemStateTest, PrintsTheStateLineAtAnEpochAndBetween) {
   EXPECT_TRUE(out.str().starts_with("1994-01-05T14:35:00.500000 ")) << out.str();
   // Near an end, where the window cannot be centred: still the state, and a word about it.
   ASSERT_EQ(run({"S.oem", "1994-01-05T12:35:00"}), oemStatePrinted);
-  EXPECT_NE(err.str().find("outside the useable span of the segment at line 6 of S.oem"), std::string::npos);
+  EXPECT_NE(err.str().find("outside the useable span of the segment at line " + std::to_string(metaStart) + " of S.oem"),
+            std::string::npos)
+      << err.str();
   // A standard output that takes nothing (a full disk) is said, not passed over.
   std::ostringstream full;
   full.setstate(std::ios::badbit);
