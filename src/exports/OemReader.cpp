@@ -1,5 +1,6 @@
 #include "exports/OemReader.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -455,9 +456,9 @@ const OemSegment* oemSegmentAt(const OemEphemeris& ephemeris, const JulianDate2&
 StateVector oemStateAt(const OemSegment& segment, const JulianDate2& tai) {
   const double t = secondsBetween(segment.origin, tai);
   // A state's own epoch gives that state as written.
-  for (const TimedState& s : segment.states) {
-    if (std::fabs(s.t - t) < 1e-9) return s.x;
-  }
+  const auto at = std::lower_bound(segment.states.begin(), segment.states.end(), t - 1e-9,
+                                   [](const TimedState& s, double time) { return s.t < time; });
+  if (at != segment.states.end() && std::fabs(at->t - t) < 1e-9) return at->x;
   return interpolateStates(segment.states, t, segment.method, segment.degree);
 }
 
