@@ -20,6 +20,8 @@
 // the error measured.
 //
 // Header values are printable ASCII, as the message's character set asks.
+// A run stopped just after an output point reports that time again: the
+// state is written once (EphemerisRecorder).
 
 #include <optional>
 #include <string>
@@ -65,6 +67,8 @@ class OemExport : public RunObserver {
  public:
   // step: EphemerisRecorder's; none: the output points.
   OemExport(std::string path, OemOptions options, const RunModels& models, std::optional<double> step = {});
+  // The message goes into this open file (see ExportFile::writeInto).
+  void writeInto(std::FILE* file) { file_.writeInto(file); }
 
   std::optional<std::string> openingOutputs(const RunPoint& epoch) override;
   std::optional<std::string> outputPoint(const RunPoint& point, bool lastPrintTime) override;
