@@ -16,8 +16,8 @@ constexpr double sameTime = 1e-6;
 
 std::optional<std::string> ephemerisRefusal(bool eventMode, std::optional<double> step) {
   if (eventMode && !step) {
-    return "an event-mode run writes an ephemeris only with a step of its own (--oem-step=SECONDS): its "
-           "events alone are tens of minutes apart";
+    return "an event-mode run writes an ephemeris only with a step of its own: its events alone are tens of "
+           "minutes apart";
   }
   return std::nullopt;
 }

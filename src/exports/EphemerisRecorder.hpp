@@ -38,8 +38,11 @@ struct RunEphemeris {
 std::optional<std::string> ephemerisRefusal(bool eventMode, std::optional<double> step);
 
 // The smallest step of an ephemeris, s: a state every millisecond is more
-// than any use needs, and the step is written to the microsecond.
+// than any use needs, and the epochs are written to the microsecond.
 constexpr double minimumEphemerisStep = 1e-3;
+// The most states an ephemeris holds: with its midpoints some 1.1 GB in
+// memory, and a file of 1.6 GB (a year every 3 s).
+constexpr double maximumEphemerisStates = 1e7;
 
 class EphemerisRecorder : public RunObserver {
  public:

@@ -79,16 +79,37 @@ bool printableAscii(const std::string& text) {
 
 }  // namespace
 
+std::optional<std::string> oemValueRefusal(const char* keyword, const std::string& value) {
+  if (printableAscii(value)) return std::nullopt;
+  return std::string("the ephemeris header's ") + keyword +
+         " must be printable ASCII without spaces at its ends, and " + quotedForMessage(value, 40) + " is not";
+}
+
 std::optional<std::string> oemIdentityRefusal(const OemIdentity& identity) {
   const std::pair<const char*, const std::string*> values[] = {{"OBJECT_NAME", &identity.objectName},
                                                                {"OBJECT_ID", &identity.objectId},
                                                                {"ORIGINATOR", &identity.originator},
                                                                {"CREATION_DATE", &identity.creationDate}};
   for (const auto& [key, value] : values) {
-    if (!printableAscii(*value)) {
-      return std::string("the ephemeris header's ") + key + " must be printable ASCII without spaces at its ends, "
-             "and " + quotedForMessage(*value, 40) + " is not";
-    }
+    if (auto refusal = oemValueRefusal(key, *value)) return refusal;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> oemExportRefusal(const RunModels& models, const OemOptions& options,
+                                            std::optional<double> step) {
+  if (auto refusal = oemIdentityRefusal(options.identity)) return refusal;
+  if (auto refusal = ephemerisRefusal(models.events.eventMode, step)) return refusal;
+  const OutputPlan& plan = models.output;
+  const auto clock = runUtcClock(plan.julianDate0);
+  if (!clock || !isoUtcTextAt(*clock, plan.epochTime, epochDecimals) ||
+      !isoUtcTextAt(*clock, plan.finalTime, epochDecimals)) {
+    return std::string("its epochs need UTC dates, from 1960 to the year 9999, and this run leaves them");
+  }
+  if (step && (plan.finalTime - plan.epochTime) / *step > maximumEphemerisStates) {
+    return "a state every " + formatted("%g", *step) + " s would be " +
+           formatted("%.3g", (plan.finalTime - plan.epochTime) / *step) + " states, above the " +
+           formatted("%g", maximumEphemerisStates) + " an ephemeris holds";
   }
   return std::nullopt;
 }
@@ -171,7 +192,7 @@ std::optional<std::string> writeOem(const std::string& path, const RunEphemeris&
 OemExport::OemExport(std::string path, OemOptions options, const RunModels& models, std::optional<double> step)
     : file_(std::move(path), "The ephemeris file"),
       options_(std::move(options)),
-      plan_(models.output),
+      models_(models),
       recorder_(models, step) {}
 
 std::optional<std::string> OemExport::fail(std::optional<std::string> error) {
@@ -180,14 +201,7 @@ std::optional<std::string> OemExport::fail(std::optional<std::string> error) {
 }
 
 std::optional<std::string> OemExport::openingOutputs(const RunPoint& epoch) {
-  const auto clock = runUtcClock(plan_.julianDate0);
-  if (!clock || !isoUtcTextAt(*clock, plan_.epochTime, epochDecimals) ||
-      !isoUtcTextAt(*clock, plan_.finalTime, epochDecimals)) {
-    return fail(noUtcFailure(file_.path()));
-  }
-  std::optional<std::string> refusal = oemIdentityRefusal(options_.identity);
-  if (!refusal) refusal = ephemerisRefusal(recorder_.ephemeris().eventMode, recorder_.ephemeris().step);
-  if (refusal) {
+  if (auto refusal = oemExportRefusal(models_, options_, recorder_.ephemeris().step)) {
     return fail("The ephemeris file \"" + shownFileName(file_.path()) + "\" is not written: " + *refusal + ".");
   }
   if (auto error = fail(file_.open())) return error;

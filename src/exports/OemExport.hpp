@@ -46,8 +46,18 @@ struct OemOptions {
 };
 
 // Why a header value cannot be written (empty, spaces at an end, or not
-// printable ASCII), naming it; nothing when all can.
+// printable ASCII), naming its keyword; nothing when it can.
+std::optional<std::string> oemValueRefusal(const char* keyword, const std::string& value);
+// The same for every value of the identity.
 std::optional<std::string> oemIdentityRefusal(const OemIdentity& identity);
+
+// Why a run of these models cannot have its ephemeris written with these
+// options and step (EphemerisRecorder's): a header value, an event-mode run
+// without a step, a run without UTC (before 1960, or past 9999), more states
+// than maximumEphemerisStates; nothing when it can. What the run would refuse
+// at its start, for a caller that plans before any run.
+std::optional<std::string> oemExportRefusal(const RunModels& models, const OemOptions& options,
+                                            std::optional<double> step);
 
 // The KVN text of one state line (without its line end).
 std::string oemStateLine(const std::string& epochText, const StateVector& x);
@@ -87,7 +97,7 @@ class OemExport : public RunObserver {
 
   ExportFile file_;
   OemOptions options_;
-  OutputPlan plan_;
+  RunModels models_;
   EphemerisRecorder recorder_;
   bool opened_ = false, ended_ = false;
   std::string failure_;
