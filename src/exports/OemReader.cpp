@@ -160,6 +160,10 @@ class Parser {
     for (; k < lines_.size(); ++k) {
       const Line& line = lines_[k];
       if (skippable(line.text)) continue;
+      if (first && line.text.rfind("CCSDS_OEM_VERS", 0) != 0) {
+        return fail(line.number, "expected CCSDS_OEM_VERS first, as an orbit ephemeris message begins, found " +
+                                     quotedForMessage(line.text));
+      }
       if (line.text == "META_START") break;
       std::string key, value;
       if (!keyValue(line, key, value)) return false;

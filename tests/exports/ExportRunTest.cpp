@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -18,6 +19,7 @@
 #include "exports/OemExport.hpp"
 #include "exports/Sha256.hpp"
 #include "exports/OemKvn.hpp"
+#include "input/MissionTemplate.hpp"
 #include "mission/MissionSetup.hpp"
 #include "shell/Batch.hpp"
 #include "shell/RunFixture.hpp"
@@ -293,6 +295,121 @@ TEST_F(ExampleExportTest, ExportsThatWouldOverwriteTheBatchsFilesAreRefusedBefor
   EXPECT_FALSE(parseBatchArguments({"--oem=A.oem", "A.IN", "B.IN"}, request, error));
   EXPECT_NE(error.find("--oem=FILE names the file of one mission"), std::string::npos) << error;
   EXPECT_FALSE(parseBatchArguments({"--events=", "A.IN"}, request, error));
+}
+
+// The unit of the last digit a table field is printed with: 1e-8 for
+// "10.98408036", 1e-6 * 10^3 for "6.771462D+03".
+double lastDigitUnit(const std::string& field) {
+  const std::string text = trimmed(field);
+  const auto exponent = text.find_first_of("DE");
+  const std::string mantissa = text.substr(0, exponent);
+  const auto point = mantissa.find('.');
+  const int decimals = point == std::string::npos ? 0 : static_cast<int>(mantissa.size() - point - 1);
+  const int power = exponent == std::string::npos ? 0 : std::stoi(text.substr(exponent + 1));
+  return std::pow(10.0, power - decimals);
+}
+
+double tableNumber(std::string field) {
+  for (char& c : field) {
+    if (c == 'D') c = 'E';
+  }
+  return std::stod(field);
+}
+
+// The rows of two tables hold the same texts, and numbers that differ by at
+// most one unit in their last printed digit (the rounding of a value that
+// lies near a half unit; the unit itself to the precision of a double).
+void expectSameWithinPrintDigits(const std::string& a, const std::string& b) {
+  const auto rowsA = fileLines(a), rowsB = fileLines(b);
+  ASSERT_EQ(rowsA.size(), rowsB.size()) << a;
+  for (std::size_t r = 0; r < rowsA.size(); ++r) {
+    if (rowsA[r] == rowsB[r]) continue;
+    const auto fa = splitOn(rowsA[r], ','), fb = splitOn(rowsB[r], ',');
+    ASSERT_EQ(fa.size(), fb.size()) << a << " row " << r;
+    for (std::size_t k = 0; k < fa.size(); ++k) {
+      if (fa[k] == fb[k]) continue;
+      ASSERT_EQ(fa[k].size(), fb[k].size()) << a << " row " << r << ": " << fa[k] << " " << fb[k];
+      EXPECT_LE(std::fabs(tableNumber(fa[k]) - tableNumber(fb[k])), lastDigitUnit(fa[k]) * 1.001)
+          << a << " row " << r << ": " << fa[k] << " " << fb[k];
+    }
+  }
+}
+
+TEST_F(ExampleExportTest, Leo40StartedFromItsOwnEphemerisGivesItsTablesAgain) {
+  ASSERT_EQ(runExamples({"--no-plots", "--oem", "LEO40.IN"}), batchSucceeded) << err.str();
+  std::map<std::string, std::string> tables;
+  for (int k = 1; k <= 6; ++k) {
+    const std::string name = "LEO" + std::to_string(k) + ".OUT";
+    tables[name] = readWholeFile(name);
+  }
+  fs::rename("LEO40.oem", "START.oem");
+  ASSERT_EQ(runExamples({"--no-plots", "--initial-state=START.oem", "--record", "LEO40.IN"}), batchSucceeded)
+      << err.str();
+  for (const auto& [name, text] : tables) {
+    std::ofstream("FIRST.OUT", std::ios::binary) << text;
+    expectSameWithinPrintDigits("FIRST.OUT", name);
+  }
+  EXPECT_NE(readWholeFile("LEO40.run.json").find("{\"role\": \"initial state\", \"name\": \"START.oem\", \"bytes\": "),
+            std::string::npos);
+  // A grid of its own leaves the tables as they were, byte for byte.
+  ASSERT_EQ(runExamples({"--no-plots", "--oem=G.oem", "--oem-step=60", "--oem-frame=EME2000", "--object-id=1998-067A",
+                         "LEO40.IN"}),
+            batchSucceeded)
+      << err.str();
+  for (const auto& [name, text] : tables) EXPECT_EQ(readWholeFile(name), text) << name;
+  const OemMessage m = readOem("G.oem");
+  EXPECT_EQ(m.states.size(), 1441u);
+  EXPECT_EQ(m.metadata.at("REF_FRAME"), "EME2000");
+  EXPECT_EQ(m.metadata.at("OBJECT_ID"), "1998-067A");
+  fs::rename("START.oem", "LEO40.oem");
+  ASSERT_EQ(runExamples({"--no-plots", "--initial-state=LEO40.oem", "LEO40.IN"}), batchSucceeded) << err.str();
+  for (const auto& [name, text] : tables) {
+    std::ofstream("FIRST.OUT", std::ios::binary) << text;
+    expectSameWithinPrintDigits("FIRST.OUT", name);
+  }
+}
+
+TEST_F(ExampleExportTest, EphemerisOptionsThatCannotBeMetAreRefusedBeforeAnything) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    std::string said;
+  } cases[] = {
+      {{"--no-plots", "--oem", "PASSES.IN"}, batchUsageError,
+       "tavo run: PASSES.IN: an event-mode run writes an ephemeris (--oem) only with --oem-step=SECONDS"},
+      {{"--no-plots", "--oem", "--oem-step=60", "--object-id=ISS ZARYA ", "LEO40.IN"}, batchUsageError,
+       "--object-id=ISS ZARYA  is refused: the ephemeris header's OBJECT_ID must be printable ASCII"},
+      {{"--no-plots", "--oem", "--oem-frame=ITRF", "LEO40.IN"}, batchUsageError,
+       "--oem-frame=ITRF is not a frame: GCRF, EME2000 or TOD"},
+      {{"--no-plots", "--oem", "--oem-step=0.0001", "LEO40.IN"}, batchUsageError, "needs a step of at least 0.001 s"},
+      {{"--no-plots", "--oem", "--oem-step=1e-3", "GEOWEEK.IN"}, batchUsageError,
+       "a state every 0.001 s would be 6.05e+08 states, above the 1e+07 an ephemeris holds"},
+      {{"--no-plots", "--oem-step=60", "LEO40.IN"}, batchUsageError, "give --oem too"},
+      {{"--no-plots", "--initial-state=NONE.oem", "LEO40.IN"}, batchRunFailed,
+       "tavo run: NONE.oem: the file is not there; nothing was run"},
+      {{"--no-plots", "--initial-state=LEO40.IN", "LEO40.IN"}, batchRunFailed,
+       "tavo run: LEO40.IN line 1: expected CCSDS_OEM_VERS first"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    BatchRequest request;
+    const int status = parseBatchArguments(c.arguments, request, error) ? runExamples(c.arguments) : batchUsageError;
+    EXPECT_EQ(status, c.status) << c.said;
+    EXPECT_NE((error + err.str()).find(c.said), std::string::npos) << error << err.str();
+    EXPECT_FALSE(fs::exists("LEO1.OUT") || fs::exists("PASSES5.OUT")) << c.said;
+  }
+  // A mission whose name the header cannot take, refused with its ephemeris; an
+  // epoch its states do not hold.
+  ASSERT_EQ(runExamples({"--no-plots", "--oem", "LEO40.IN"}), batchSucceeded) << err.str();
+  fs::copy_file("LEO40.IN", "M\xc3\x9cNCHEN.IN");
+  EXPECT_EQ(runExamples({"--no-plots", "--oem", "M\xc3\x9cNCHEN.IN"}), batchUsageError);
+  EXPECT_NE(err.str().find("OBJECT_NAME must be printable ASCII"), std::string::npos) << err.str();
+  writeMissionWith("LEO40.IN", "LATER.IN", {{missionLine::epochDate, "1, 7, 1994"}});
+  EXPECT_EQ(runExamples({"--no-plots", "--initial-state=LEO40.oem", "LATER.IN"}), batchRunFailed);
+  EXPECT_NE(err.str().find("LATER.IN: LEO40.oem: its states (1994-01-05T12:30:00.000 to 1994-01-06T12:30:00.000 "
+                           "UTC) do not hold the mission's epoch 1994-01-07T12:30:00.000Z"),
+            std::string::npos)
+      << err.str();
 }
 
 }  // namespace
