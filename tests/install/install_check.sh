@@ -38,14 +38,15 @@ page=$(MANWIDTH=80 man -l "$prefix/share/man/man1/tavo.1" 2>"$scratch/man.err")
 [ -s "$scratch/man.err" ] && fail "man -l warns: $(cat "$scratch/man.err")"
 for text in "tavo run [-j N]" "tavo sweep [--force] TEMPLATE.IN PARAMS.csv" "--display=window|terminal|auto" \
             "TAVO_DISPLAY" "TAVO_ADAPTER" "TAVO_LPT1" "--no-plots" "--adapter=NAME" "EXIT STATUS" \
-            "outputFile1Name" "share/tavo"; do
+            "outputFile1Name" "share/tavo" "tavo oem-state FILE.oem TIME" "--oem-frame=GCRF|EME2000|TOD" \
+            "--oem-step=SECONDS" "--initial-state=FILE.oem"; do
   grep -qF -- "$text" <<<"$page" || fail "the man page does not say \"$text\""
 done
 
 # Completion, with bash alone (no bash-completion package).
 mkdir "$scratch/complete"
 cd "$scratch/complete"
-touch A.IN b.in C.OUT P.csv
+touch A.IN b.in C.OUT P.csv E.oem
 mkdir sub
 complete_words() {
   bash --norc --noprofile -c '. "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _tavo; for w in "${COMPREPLY[@]}"; do echo "$w"; done | LC_ALL=C sort' \
@@ -56,12 +57,14 @@ expect_completion() {
   local got; got=$(complete_words "$@")
   [ "$got" = "$want" ] || fail "completing '$*': expected '$want', got '$got'"
 }
-expect_completion "run sweep " tavo ""
+expect_completion "oem-state run sweep " tavo ""
 expect_completion "--display= " tavo --d
 expect_completion "--adapter= " tavo --a
 expect_completion "A.IN b.in sub " tavo run ""
 expect_completion "A.IN b.in sub " tavo run -j 4 ""
-expect_completion "-- --adapter= --events --events= --jobs --no-plots --oem --oem= --record -j " tavo run -
+expect_completion "-- --adapter= --events --events= --initial-state= --jobs --no-plots --object-id= --oem --oem-frame= --oem-step= --oem= --record -j " tavo run -
+expect_completion "--oem-frame=EME2000 " tavo run --oem-frame=E
+expect_completion "E.oem sub " tavo oem-state ""
 expect_completion "A.IN b.in sub " tavo sweep --force ""
 expect_completion "P.csv sub " tavo sweep A.IN ""
 expect_completion "" tavo sweep A.IN P.csv ""

@@ -1,5 +1,6 @@
 # Bash completion for tavo: the commands, their options, mission files (*.IN,
-# any letter case) where a mission goes and CSV tables after a sweep's template.
+# any letter case) where a mission goes, CSV tables after a sweep's template
+# and ephemerides (*.oem) for oem-state.
 # Installed as share/bash-completion/completions/tavo; works without the
 # bash-completion package too (source it from ~/.bashrc).
 
@@ -25,7 +26,7 @@ _tavo() {
   COMPREPLY=()
   for ((i = 1; i < COMP_CWORD; i++)); do
     if [[ -z $command ]]; then
-      case ${COMP_WORDS[i]} in run | sweep) command=${COMP_WORDS[i]} ;; esac
+      case ${COMP_WORDS[i]} in run | sweep | oem-state) command=${COMP_WORDS[i]} ;; esac
     elif [[ -z $options_ended && ${COMP_WORDS[i]} == -- ]]; then
       options_ended=yes
     elif [[ -n $options_ended || ${COMP_WORDS[i]} != -* ]]; then
@@ -44,14 +45,18 @@ _tavo() {
         COMPREPLY=($(compgen -W "--help --version --display= --adapter=" -- "$cur"))
         [[ ${COMPREPLY[0]} == *= ]] && compopt -o nospace 2>/dev/null
       else
-        COMPREPLY=($(compgen -W "run sweep" -- "$cur"))
+        COMPREPLY=($(compgen -W "run sweep oem-state" -- "$cur"))
       fi
       ;;
     run)
       if [[ -z $options_ended && ($prev == -j || $prev == --jobs) ]]; then
         COMPREPLY=($(compgen -W "1 2 4 8 $(nproc 2>/dev/null)" -- "$cur"))
+      elif [[ -z $options_ended && $cur == --oem-frame=* ]]; then
+        compopt +o filenames 2>/dev/null
+        COMPREPLY=($(compgen -W "--oem-frame=GCRF --oem-frame=EME2000 --oem-frame=TOD" -- "$cur"))
       elif [[ -z $options_ended && $cur == -* ]]; then
-        COMPREPLY=($(compgen -W "-j --jobs --no-plots --adapter= --oem --oem= --events --events= --record --" -- "$cur"))
+        COMPREPLY=($(compgen -W "-j --jobs --no-plots --adapter= --oem --oem= --oem-frame= --oem-step= --object-id=
+                                 --events --events= --record --initial-state= --" -- "$cur"))
         [[ ${COMPREPLY[0]} == *= ]] && compopt -o nospace 2>/dev/null
       else
         _tavo_files IN
@@ -65,6 +70,9 @@ _tavo() {
       elif ((positional == 1)); then
         _tavo_files CSV
       fi
+      ;;
+    oem-state)
+      ((positional == 0)) && _tavo_files OEM
       ;;
   esac
 }
