@@ -404,6 +404,12 @@ TEST_F(ExampleExportTest, EphemerisOptionsThatCannotBeMetAreRefusedBeforeAnythin
   fs::copy_file("LEO40.IN", "M\xc3\x9cNCHEN.IN");
   EXPECT_EQ(runExamples({"--no-plots", "--oem", "M\xc3\x9cNCHEN.IN"}), batchUsageError);
   EXPECT_NE(err.str().find("OBJECT_NAME must be printable ASCII"), std::string::npos) << err.str();
+  // Before 1960 there is no UTC to write its epochs in.
+  writeMissionWith("LEO40.IN", "EARLY.IN", {{missionLine::epochDate, "1, 5, 1950"}});
+  EXPECT_EQ(runExamples({"--no-plots", "--oem", "EARLY.IN"}), batchUsageError);
+  EXPECT_NE(err.str().find("tavo run: EARLY.IN: its epochs need UTC dates, from 1960 to the year 9999"),
+            std::string::npos)
+      << err.str();
   writeMissionWith("LEO40.IN", "LATER.IN", {{missionLine::epochDate, "1, 7, 1994"}});
   EXPECT_EQ(runExamples({"--no-plots", "--initial-state=LEO40.oem", "LATER.IN"}), batchRunFailed);
   EXPECT_NE(err.str().find("LATER.IN: LEO40.oem: its states (1994-01-05T12:30:00.000 to 1994-01-06T12:30:00.000 "
