@@ -79,7 +79,9 @@ class OemRunTest : public ScratchFolderTest {
     EXPECT_EQ(m.metadata.at("CENTER_NAME"), "EARTH");
     EXPECT_EQ(m.metadata.at("REF_FRAME"), exchangeFrameName(frame));
     EXPECT_EQ(m.metadata.count("REF_FRAME_EPOCH"), frame == ExchangeFrame::trueOfDate ? 1u : 0u);
-    if (frame == ExchangeFrame::trueOfDate) EXPECT_EQ(m.metadata.at("REF_FRAME_EPOCH"), "1994-01-05T00:00:00.000000");
+    if (frame == ExchangeFrame::trueOfDate) {
+      EXPECT_EQ(m.metadata.at("REF_FRAME_EPOCH"), "1994-01-05T00:00:00.000000");
+    }
     EXPECT_EQ(m.metadata.at("TIME_SYSTEM"), "UTC");
     EXPECT_EQ(m.metadata.at("INTERPOLATION"), "LAGRANGE");
     ASSERT_EQ(recorder.states.size(), expectedStates);

@@ -58,7 +58,9 @@ inline OemMessage readOem(const std::filesystem::path& path) {
   for (std::size_t k = 0; k < lines.size(); ++k) {
     const std::string line = trimmed(lines[k]);
     if (line.empty() || line.rfind("COMMENT", 0) == 0) continue;
-    if (k == 0) EXPECT_EQ(line.rfind("CCSDS_OEM_VERS", 0), 0u) << "the version comes first";
+    if (k == 0) {
+      EXPECT_EQ(line.rfind("CCSDS_OEM_VERS", 0), 0u) << "the version comes first";
+    }
     if (line == "META_START") {
       EXPECT_NE(section, metadata);
       section = metadata;
