@@ -61,8 +61,10 @@ int runOemState(const std::vector<std::string>& arguments, std::ostream& out, st
 
 int runOemStateCommand(const std::vector<std::string>& arguments) {
   if (!arguments.empty() && (arguments[0] == "--help" || arguments[0] == "-h")) {
-    std::cout << oemStateUsageText;
-    return 0;
+    std::cout << oemStateUsageText << std::flush;
+    if (std::cout) return oemStatePrinted;
+    std::cerr << "tavo oem-state: the help could not be written to the standard output\n";
+    return oemStateLost;
   }
   return runOemState(arguments, std::cout, std::cerr);
 }
