@@ -70,6 +70,7 @@ for m in EFFLEO EFFGEO; do
 done
 for m in LEO40 OEMGEO; do
   for f in GCRF EME2000 TOD; do "$validate" oem "$m.IN" "$m.$f.oem" --diff "$m.$f.oemdiff" > "$m.$f.gcrf" & done
+  "$validate" oem "$m.IN" "$m.TOD.oem" --as-of-date > "$m.DATE.gcrf" &
 done
 wait
 
@@ -276,16 +277,21 @@ oemrow() {
 oemrow LEO40.GCRF "LEO40: 400 km, 40 x 40, drag, Sun, Moon, radiation pressure, 1 day" "GCRF, as written"
 oemrow LEO40.EME2000 "" "EME2000 (the frame bias and the older models: 0.03 arcseconds)"
 oemrow LEO40.TOD "" "TOD, the run's own frame (no rotation: 290 arcseconds)"
+oemrow LEO40.DATE "" "the run's states read as TOD of each state's own date, turned into GCRF there"
 oemrow OEMGEO.GCRF "GEO, 4 x 4, Sun and Moon, 3 days" "GCRF, as written"
 oemrow OEMGEO.EME2000 "" "EME2000"
 oemrow OEMGEO.TOD "" "TOD, the run's own frame"
+oemrow OEMGEO.DATE "" "the run's states read as TOD of each state's own date"
 cat <<'EOF'
 
 The states in GCRF stay as close to the modern integration as the
 program's own simplifications allow; EME2000 differs from GCRF by
 hundredths of an arcsecond; the run's own frame read as GCRF is off by the
 precession since 2000, and the orbit drifts away from the reference from
-the first revolution.
+the first revolution. Read as the frame of each state's own date (what
+`REF_FRAME = TOD` without an instant means), the states turn with the
+precession of the day since the epoch date, 0.14 arcseconds a day, which no
+orbit integrated in a fixed frame does.
 EOF
 } > "$doc"
 

@@ -7,7 +7,7 @@
 //   tavo_validate self MISSION.IN
 //   tavo_validate kepler MISSION.IN STATE.OUT
 //   tavo_validate effect MISSION.IN ephemeris|timescale|frame [--diff FILE]
-//   tavo_validate oem MISSION.IN FILE.oem [--diff FILE]
+//   tavo_validate oem MISSION.IN FILE.oem [--as-of-date] [--diff FILE]
 //   tavo_validate j2rates MISSION.IN ELEMENTS.OUT
 //   tavo_validate decay MISSION.IN ELEMENTS.OUT
 //   tavo_validate geoinclination MISSION.IN ELEMENTS.OUT
@@ -42,6 +42,7 @@ constexpr double degree = M_PI / 180.0;
 
 struct Options {
   std::string command, mission, table, effect, diffFile;
+  bool asOfDate = false;  // oem: the states taken as TOD of each state's own date
   tv::IntegrationSettings integration;
 };
 
@@ -55,6 +56,8 @@ Options parse(int argc, char** argv) {
       o.integration.absoluteTolerance = o.integration.relativeTolerance * 10.0;
     } else if (a == "--diff" && k + 1 < argc) {
       o.diffFile = argv[++k];
+    } else if (a == "--as-of-date") {
+      o.asOfDate = true;
     } else {
       positional.push_back(a);
     }
@@ -248,13 +251,16 @@ int effect(const Options& o) {
 
 // The states of an orbit ephemeris message (KVN), read here apart from the
 // program's reader: the lines after META_STOP of an epoch and six numbers,
-// the epochs UTC taken through ERFA's leap seconds to TAI seconds.
+// the epochs UTC taken through ERFA's leap seconds to TAI seconds. asOfDate:
+// each state is taken as the true equator and equinox of its own date and
+// turned into GCRF by IAU 2006/2000A there (what a reader of "TOD" without an
+// instant does).
 struct OemStates {
   std::string frame;
   std::vector<double> taiSeconds;  // since the first state
   std::vector<tv::State6> states;
 };
-OemStates readOemStates(const std::string& file) {
+OemStates readOemStates(const std::string& file, bool asOfDate) {
   std::ifstream in(file);
   if (!in) throw std::runtime_error("cannot read " + file);
   OemStates o;
@@ -275,6 +281,14 @@ OemStates readOemStates(const std::string& file) {
     if (eraDtf2d("UTC", y, mo, d, h, mi, sec, &u1, &u2) < 0 || eraUtctai(u1, u2, &a1, &a2) < 0) {
       throw std::runtime_error("no UTC epoch: " + line);
     }
+    if (asOfDate) {
+      double t1, t2, npb[3][3], p[3] = {x[0], x[1], x[2]}, v[3] = {x[3], x[4], x[5]}, gp[3], gv[3];
+      eraTaitt(a1, a2, &t1, &t2);
+      eraPnm06a(t1, t2, npb);
+      eraTrxp(npb, p, gp);
+      eraTrxp(npb, v, gv);
+      x = {gp[0], gp[1], gp[2], gv[0], gv[1], gv[2]};
+    }
     if (o.states.empty()) first1 = a1, first2 = a2;
     o.taiSeconds.push_back(((a1 - first1) + (a2 - first2)) * 86400.0);
     o.states.push_back(x);
@@ -283,12 +297,13 @@ OemStates readOemStates(const std::string& file) {
   return o;
 }
 
-// The ephemeris, taken as GCRF whatever it says, against the reference
+// The ephemeris, taken as GCRF whatever it says (or, asOfDate, as TOD of
+// each state's date turned into GCRF), against the reference
 // integrated in GCRF from its first state with ERFA's Sun, Moon and Earth
 // orientation (PreciseModels: Improvement::gcrf).
 int oem(const Options& o) {
   const tv::Mission m = tv::readMission(o.mission);
-  const OemStates states = readOemStates(o.table);
+  const OemStates states = readOemStates(o.table, o.asOfDate);
   const double t0 = missionTimesOf(m.settings).epochTime;
   std::vector<double> times;
   for (double s : states.taiSeconds) times.push_back(t0 + s);
