@@ -157,10 +157,13 @@ constexpr bool catalogueIsInTemplateOrder() {
   for (std::size_t k = 0; k < missionFields.size(); ++k) {
     const MissionField& f = missionFields[k];
     if (f.line < 1 || f.parts < 1 || f.part < 0 || f.part > f.parts) return false;
-    const MissionField* before = k > 0 ? &missionFields[k - 1] : nullptr;
-    const bool sameLine = before && before->line == f.line;
-    if (before && f.line < before->line) return false;
-    if (sameLine ? !(f.part == before->part + 1 && f.parts == before->parts) : f.part > 1) return false;
+    if (k == 0) {
+      if (f.part > 1) return false;
+      continue;
+    }
+    const MissionField& before = missionFields[k - 1];
+    if (f.line < before.line) return false;
+    if (f.line == before.line ? !(f.part == before.part + 1 && f.parts == before.parts) : f.part > 1) return false;
   }
   return true;
 }
