@@ -60,8 +60,14 @@ SweepCheck::Outcome SweepCheck::claimFiles(int csvLine, const std::string& name,
     return {sweepUsageError, "the mission " + shownFileName(name) + " would overwrite " + *owner + noneWritten};
   for (std::size_t k = 0; k < settings.outputFiles.size(); ++k) {
     const OutputFile& table = settings.outputFiles[k];
-    // The null device is every program's; runs may share it.
-    if (!table.enabled || isNullDeviceName(table.fileName)) continue;
+    if (!table.enabled) continue;
+    // The null device is every program's; runs may share it. What is no file
+    // a run refuses: said now, not a thousand jobs later.
+    const FileKind kind = claims_.kindOfName(table.fileName);
+    if (kind == FileKind::nullDevice) continue;
+    if (!writableKind(kind))
+      return {sweepInputRefused, "output table " + shownFileName(table.fileName) + " of " + mission + " is " +
+                                     fileKindWords(kind) + ", not a regular file; a run refuses it" + noneWritten};
     if ((owner = claims_.claimWritten(table.fileName, static_cast<int>(k) + 1, csvLine)))
       return {sweepUsageError, "output table " + shownFileName(table.fileName) + " of " + mission + " is also " +
                                    *owner + "; give each row its own table names" + noneWritten};

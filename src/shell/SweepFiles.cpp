@@ -43,14 +43,9 @@ std::string missionStem(const std::string& missionName) {
                                              : missionName;
 }
 
-bool isNullDeviceName(const std::string& name) {
-  // No lookup in any letter case: the null device is no regular file, which
-  // is all such a lookup finds.
-  return !name.empty() && fileKindOf(withSlashes(name)) == FileKind::nullDevice;
-}
-
 std::string tableNamedAfter(const std::string& table, const std::string& stem) {
-  if (table.empty() || isNullDeviceName(table)) return table;
+  const FileKind kind = fileKindOf(withSlashes(table));
+  if (table.empty() || (kind != FileKind::regular && kind != FileKind::missing)) return table;
   const std::size_t cut = table.find_last_of("/\\");
   const std::size_t file = cut == std::string::npos ? 0 : cut + 1;
   return table.substr(0, file) + stem + "_" + table.substr(file);
@@ -70,6 +65,11 @@ FileKey SweepFileClaims::keyOfName(const std::string& name) const {
   }
   if (auto key = tableFileKey(name)) return *key;
   return FileKey{0, 0, fileIdentity(name)};
+}
+
+FileKind SweepFileClaims::kindOfName(const std::string& name) const {
+  if (name.find_first_of("/\\") == std::string::npos && current_.findFile(name)) return FileKind::regular;
+  return fileKindOf(withSlashes(name));
 }
 
 std::optional<std::string> SweepFileClaims::claimReadPath(const std::filesystem::path& path,

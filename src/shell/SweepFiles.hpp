@@ -25,13 +25,12 @@ std::string sweepMissionName(const std::string& given, std::string& problem);
 // The name of a mission without its ".IN": what its tables are named after.
 std::string missionStem(const std::string& missionName);
 
-// True for a table name that leads to the null device (/dev/null, or a link
-// to it): it is no file of the run's own, and stays as it is.
-bool isNullDeviceName(const std::string& name);
-
 // The template's table renamed after a mission: "MISSION_LEO1.OUT" for
-// "LEO1.OUT", in the template's folder for the table; an empty name and the
-// null device stay as they are.
+// "LEO1.OUT", in the template's folder for the table. Only a regular file or
+// a free name is renamed: an empty name, the null device and what is no
+// file (a device, a folder, a pipe) stay as they are, and are said as what
+// they are (SweepFileClaims::kindOfName), not turned into a new file beside
+// them (in /dev).
 std::string tableNamedAfter(const std::string& table, const std::string& stem);
 
 // Which file each name of a sweep is: a file that exists by its device and
@@ -55,6 +54,10 @@ class SweepFileClaims {
   // csvLine. What the file already is (a file read, a mission or table of
   // this or an earlier row), else nothing.
   std::optional<std::string> claimWritten(const std::string& name, int table, int csvLine);
+
+  // What a file that a run would write under name is now (links followed):
+  // missing, a regular file, the null device, a folder, a pipe, ...
+  FileKind kindOfName(const std::string& name) const;
 
  private:
   struct Claim {

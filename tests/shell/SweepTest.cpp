@@ -290,6 +290,36 @@ TEST_F(SweepTest, NullDeviceTablesStayTheNullDevice) {
   EXPECT_FALSE(fs::exists("/dev/LEO40_1_null"));
 }
 
+// A table that is no file (a device, a folder, a pipe, a link to nothing) is
+// neither renamed into a new file beside it nor written into a mission: the
+// runs would refuse it.
+TEST_F(SweepTest, TablesThatAreNoFilesAreRefused) {
+  fs::create_directory("DIR.OUT");
+  ASSERT_EQ(::mkfifo("PIPE.OUT", 0600), 0);
+  fs::create_symlink("NOWHERE.OUT", "LINK.OUT");
+  const std::set<std::string> before = {"DIR.OUT", "PIPE.OUT", "LINK.OUT"};
+  const std::string original = readWholeFile("LEO40.IN");
+  struct Case {
+    const char* table;
+    const char* kind;
+  };
+  for (const Case& c : {Case{"/dev/zero", "a device"}, Case{"DIR.OUT", "a folder"}, Case{"PIPE.OUT", "a pipe (FIFO)"},
+                        Case{"LINK.OUT", "a symbolic link that leads to no file"}}) {
+    std::string text = original;
+    text.replace(text.find("\nLEO3.OUT"), 9, std::string("\n") + c.table);
+    writeText("LEO40.IN", text);
+    expectRefused("eccentricity\n0.1\n", false, sweepInputRefused,
+                  std::string("P.csv line 2: output table ") + c.table + " of mission LEO40_1.IN is " + c.kind +
+                      ", not a regular file",
+                  before);
+    // Named by the table, the same.
+    writeText("LEO40.IN", original);
+    expectRefused(std::string("outputFile2Name\n") + c.table + "\n", false, sweepInputRefused,
+                  std::string("output table ") + c.table + " of mission LEO40_1.IN is " + c.kind, before);
+  }
+  EXPECT_FALSE(fs::exists("/dev/LEO40_1_zero"));
+}
+
 // Two names of one file are found however they lead to it: links to folders
 // and files, hard links, other paths, letter case.
 TEST_F(SweepTest, DuplicateFilesAreFoundThroughLinksAndPaths) {
