@@ -3,13 +3,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
-#include <ostream>
 #include <new>
 #include <optional>
+#include <ostream>
 #include <system_error>
 
 #include "dosfiles/DosFiles.hpp"
@@ -17,9 +16,9 @@
 #include "input/MissionFile.hpp"
 #include "mission/MissionLoading.hpp"
 #include "outputs/ReplacedFile.hpp"
-#include "shell/SweepCheck.hpp"
-#include "shell/MissionReading.hpp"
 #include "shell/BatchSignals.hpp"
+#include "shell/MissionReading.hpp"
+#include "shell/SweepCheck.hpp"
 #include "shell/SweepColumns.hpp"
 #include "shell/SweepCsv.hpp"
 #include "shell/SweepFiles.hpp"
