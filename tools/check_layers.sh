@@ -13,8 +13,9 @@ declare -A allowed=(
   [dynamics]="dynamics orbit astro"
   [events]="events orbit astro"
   [propagation]="propagation events dynamics orbit astro"
-  [input]="input dosfiles propagation events dynamics orbit astro"
-  [mission]="mission input dosfiles propagation events dynamics orbit astro"
+  [quantities]="quantities events dynamics orbit astro"
+  [input]="input dosfiles quantities propagation events dynamics orbit astro"
+  [mission]="mission input dosfiles quantities propagation events dynamics orbit astro"
   [exports]="exports propagation events dynamics orbit astro"
 )
 

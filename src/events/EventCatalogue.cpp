@@ -34,15 +34,15 @@ const std::array<EventKind, 16> catalogue = {{
      A::southward},
     {U::asRead, G::none, [](double thr, const OrbitalElements& e, double) { return e.speed() - thr; }},
     {U::unused, G::shadow, [](double, const OrbitalElements&, double v) { return v; }, nullptr, A::always, entrance,
-     exitText, 4},
+     exitText},
     {U::unused, G::shadow, [](double, const OrbitalElements&, double v) { return v; }, nullptr, A::always, entrance,
-     exitText, 4},
+     exitText},
     {U::degrees, G::site, [](double thr, const OrbitalElements&, double v) { return v - thr; }, nullptr, A::always,
-     "   Set", "   Rise", 5},
+     "   Set", "   Rise"},
     {U::unused, G::sensor, [](double, const OrbitalElements&, double v) { return v; }, nullptr, A::always, "  Set",
-     "  Rise", 6},
+     "  Rise"},
     {U::unused, G::sensor, [](double, const OrbitalElements&, double v) { return v; }, nullptr, A::always, "  Set",
-     "  Rise", 6},
+     "  Rise"},
 }};
 
 }  // namespace

@@ -57,10 +57,6 @@ enum class EventAcceptance {
   southward,  // z-velocity at the event < 0 km/s
 };
 
-// The output table (1..6) whose event-type column shows the texts of a code
-// in event mode; 0: none.
-using EventTable = int;
-
 struct EventKind {
   ThresholdUnit thresholdUnit = ThresholdUnit::unused;
   EventGeometry geometry = EventGeometry::none;
@@ -75,7 +71,6 @@ struct EventKind {
   // interval (g < gPrevious) and otherwise. Empty: the code has none.
   const char* fallingText = "";
   const char* risingText = "";
-  EventTable eventTable = 0;
 };
 
 // The row of code; a code outside 1..15 gets the row of no event (no event

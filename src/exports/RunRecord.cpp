@@ -110,7 +110,7 @@ std::string runRecordJson(const RunRecord& r) {
   field(r.eventMode ? "search_step_s" : "print_step_s", jsonNumber(r.stepSeconds));
   field("output_elements", jsonString(r.meanElements ? "mean" : "osculating"));
   j += "  \"forces\": {\"geopotential\": true, \"drag\": " + jsonBool(r.drag);
-  if (r.drag) j += ", \"atmosphere\": " + jsonString(r.atmosphereModel == 1 ? "US1976" : "Jacchia1970");
+  if (r.drag) j += ", \"atmosphere\": " + jsonString(r.atmosphereModel == AtmosphereModel::us1976 ? "US1976" : "Jacchia1970");
   j += ", \"radiation_pressure\": " + jsonBool(r.radiationPressure) + ", \"sun\": " + jsonBool(r.sunGravity) +
        ", \"moon\": " + jsonBool(r.moonGravity) + "},\n";
   field("start_utc", timeOrNull(r.julianDate0, r.epochTime));

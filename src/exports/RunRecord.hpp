@@ -46,7 +46,7 @@ struct RunRecord {
   int eventCode = 0;
   double stepSeconds = 0.0;  // the print step, or the search step in event mode
   bool drag = false, radiationPressure = false, sunGravity = false, moonGravity = false;
-  int atmosphereModel = 0;
+  AtmosphereModel atmosphereModel{};
   bool meanElements = false;
   double julianDate0 = 0.0, epochTime = 0.0, finalTime = 0.0;  // days; s; s
   RunEnd end = RunEnd::finalTime;

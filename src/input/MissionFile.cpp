@@ -178,9 +178,9 @@ std::optional<InputError> readTemplateLines(std::istream& in, const std::string&
   return std::nullopt;
 }
 
-void readValues(const MissionLines& in, RunSettings& s) {
+// Lines 10-53: the epoch, the run's length, the print mode and the event search.
+void readRunLines(const MissionLines& in, RunSettings& s) {
   namespace L = missionLine;
-
   const auto date = in.wholeNumbers<3>(L::epochDate, "epoch month, day, year");
   s.epochMonth = date[0];
   s.epochDay = date[1];
@@ -211,7 +211,11 @@ void readValues(const MissionLines& in, RunSettings& s) {
     in.refuse(L::integrationTolerance, "expected an integration tolerance from 2.2e-16 to 1, found " +
                                            foundText(in.line(L::integrationTolerance, "")));
   s.rootTolerance = in.number(L::rootTolerance, "root-finder tolerance, seconds");
+}
 
+// Lines 57-89: the ground site and the initial orbit.
+void readSiteAndOrbitLines(const MissionLines& in, RunSettings& s) {
+  namespace L = missionLine;
   s.siteLatitude = in.number(L::siteLatitude, "site geodetic latitude, degrees");
   s.siteLongitude = in.number(L::siteLongitude, "site east longitude, degrees");
   s.siteAltitude = in.number(L::siteAltitude, "site altitude, metres");
@@ -236,7 +240,11 @@ void readValues(const MissionLines& in, RunSettings& s) {
   s.initialElements[3] = in.number(L::argumentOfPerigee, "argument of perigee, degrees");
   s.initialElements[4] = in.number(L::raan, "right ascension of the ascending node, degrees");
   s.initialElements[5] = in.number(L::trueAnomaly, "true anomaly, degrees");
+}
 
+// Lines 94-109: the gravity field and the Earth's constants.
+void readEarthLines(const MissionLines& in, RunSettings& s) {
+  namespace L = missionLine;
   s.gravityFileName = in.fileName(L::gravityFileName, "gravity coefficient file name");
   // Larger degrees and orders are cut to the tables' 40 without a message.
   const std::int16_t degree = in.wholeNumber(L::gravityMaxDegree, "largest degree");
@@ -271,7 +279,11 @@ void readValues(const MissionLines& in, RunSettings& s) {
                                           foundText(in.line(L::inverseFlattening, "")));
   }
   s.inverseFlattening = inverseFlattening;
+}
 
+// Lines 112-148: drag, radiation pressure, Sun and Moon.
+void readPerturbationLines(const MissionLines& in, RunSettings& s) {
+  namespace L = missionLine;
   s.dragEnabled = in.keyword(L::dragEnabled, "YES", "drag, YES or NO");
   s.dragCoefficient = in.number(L::dragCoefficient, "drag coefficient");
   s.dragArea = in.number(L::dragArea, "drag area, m^2");
@@ -279,7 +291,7 @@ void readValues(const MissionLines& in, RunSettings& s) {
   if (s.dragEnabled && !(s.spacecraftMass > 0.0))
     in.refuse(L::spacecraftMass, "expected a mass above 0 kg when drag is on, found " +
                                      foundText(in.line(L::spacecraftMass, "")));
-  s.atmosphereModel = in.wholeNumber(L::atmosphereModel, "atmosphere model, 1 or 2");
+  s.atmosphereModel = atmosphereModelOf(in.wholeNumber(L::atmosphereModel, "atmosphere model, 1 or 2"));
   s.solarFlux = in.number(L::solarFlux, "solar flux");
   s.solarFluxAverage = in.number(L::solarFluxAverage, "averaged solar flux");
   s.geomagneticIndex = in.number(L::geomagneticIndex, "geomagnetic index");
@@ -293,17 +305,22 @@ void readValues(const MissionLines& in, RunSettings& s) {
   s.srpArea = in.number(L::srpArea, "exposed area, m^2");
   s.sunGravityEnabled = in.keyword(L::sunGravityEnabled, "YES", "Sun gravity, YES or NO");
   s.moonGravityEnabled = in.keyword(L::moonGravityEnabled, "YES", "Moon gravity, YES or NO");
+}
+
+// Lines 151-218: the summary, the plot and the six tables.
+void readOutputLines(const MissionLines& in, RunSettings& s) {
+  namespace L = missionLine;
   s.summaryEnabled = in.keyword(L::summaryEnabled, "YES", "summary screens, YES or NO");
   s.summaryPauseSeconds = in.number(L::summaryPauseSeconds, "summary pause, seconds");
   s.plotsEnabled = in.keyword(L::plotsEnabled, "YES", "plots, YES or NO");
-  s.plotQuantity = in.wholeNumber(L::plotQuantity, "plot quantity, 1..28");
-  // The plot takes field plotQuantity of the element record.
-  if (s.plotsEnabled && (s.plotQuantity < 1 || s.plotQuantity > 28))
-    in.refuse(L::plotQuantity, "expected a plot quantity from 1 to 28 when plots are on, found " +
-                                   foundText(in.line(L::plotQuantity, "")));
+  s.plotQuantity = plotQuantityOf(in.wholeNumber(L::plotQuantity, "plot quantity, 1..28"));
+  if (s.plotsEnabled && !isPlotQuantity(s.plotQuantity))
+    in.refuse(L::plotQuantity, "expected a plot quantity from 1 to " + std::to_string(plotQuantityCount) +
+                                   " when plots are on, found " + foundText(in.line(L::plotQuantity, "")));
 
-  for (int k = 1; k <= 6; ++k) {
-    OutputFile& file = s.outputFiles[static_cast<std::size_t>(k - 1)];
+  for (OutputTable table : outputTables) {
+    const int k = tableNumber(table);
+    OutputFile& file = s.outputFiles[tableIndex(table)];
     const std::string number = std::to_string(k);
     file.enabled = in.keyword(L::outputFileSwitch(k), "YES", "output file " + number + ", YES or NO");
     file.fileName = in.fileName(L::outputFileName(k), "output file " + number + " name");
@@ -311,6 +328,14 @@ void readValues(const MissionLines& in, RunSettings& s) {
       in.refuse(L::outputFileName(k), "expected the name of output file " + number +
                                           ", which is on, found an empty line");
   }
+}
+
+void readValues(const MissionLines& in, RunSettings& s) {
+  readRunLines(in, s);
+  readSiteAndOrbitLines(in, s);
+  readEarthLines(in, s);
+  readPerturbationLines(in, s);
+  readOutputLines(in, s);
 }
 
 // x rounded up to three significant digits, as text: a value the user can

@@ -9,7 +9,6 @@
 #include "console/LineInput.hpp"
 #include "console/ScreenHelpers.hpp"
 #include "console/ScreenPrint.hpp"
-#include "console/TextTables.hpp"
 #include "graphics/AxisScaling.hpp"
 #include "graphics/GraphicsScreen.hpp"
 #include "graphics/PlotFrame.hpp"
@@ -22,49 +21,14 @@ constexpr std::string_view columnHeading = " Column    Orbital Element";
 constexpr int tableRow = 5;
 constexpr int tableColumn = 15;
 
-constexpr std::array<std::string_view, 9> elementColumns = {
-    "   1     Simulation Time (days)",
-    "   2     Semimajor axis (km)",
-    "   3     Eccentricity",
-    "   4     Inclination (degrees)",
-    "   5     Argument of perigee (degrees)",
-    "   6     Right ascension of the ascending node (degrees)",
-    "   7     True anomaly (degrees)",
-    "   8     Argument of latitude (degrees)",
-    "   9     Mean anomaly (degrees)"};
-constexpr std::array<std::string_view, 6> groundTrackColumns = {
-    "   1     Simulation Time (days)",        "   2     Geodetic latitude (degrees)",
-    "   3     East longitude (degrees)",      "   4     Geodetic altitude (km)",
-    "   5     Geodetic perigee altitude (km)", "   6     Geodetic apogee altitude (km)"};
-constexpr std::array<std::string_view, 9> stateColumns = {
-    "   1     Simulation Time (days)", "   2     Rx (km)",   "   3     Ry (km)",
-    "   4     Rz (km)",                "   5     Rmag (km)", "   6     Vx (kps)",
-    "   7     Vy (kps)",               "   8     Vz (kps)",  "   9     Vmag (kps)"};
-constexpr std::array<std::string_view, 5> siteColumns = {
-    "   1     Simulation Time (days)", "   2     Azimuth angle (degrees)", "   3     Elevation angle (degrees)",
-    "   4     Slant Range (km)", "   5     Range-rate (km/sec)"};
-constexpr std::array<std::string_view, 5> shadowColumns = {
-    "   1     Simulation Time (days)", "   2     Penumbra angle (degrees)", "   3     Umbra angle (degrees)",
-    "   4     Sun-Orbit plane angle (degrees)", "   5     Phase angle (degrees)"};
-
-template <std::size_t N>
-void writeRows(TextScreen& s, const std::array<std::string_view, N>& rows) {
-  for (std::size_t i = 0; i < N; ++i) {
-    locate(s, tableRow + 2 + static_cast<int>(i), tableColumn);
-    printText(s, rows[i]);
-  }
-}
-
-void writeColumnTable(TextScreen& s, int kind) {
+// The column table of the file's table: the heading, an empty row, then
+// "   c     " and the heading of every column the plotter offers.
+void writeColumnTable(TextScreen& s, const PlotterFile& file) {
   locate(s, tableRow, tableColumn);
   printText(s, columnHeading);
-  switch (kind) {
-    case 1: writeRows(s, elementColumns); break;
-    case 2: writeRows(s, groundTrackColumns); break;
-    case 3: writeRows(s, stateColumns); break;
-    case 4:
-    case 5: writeRows(s, siteColumns); break;
-    default: writeRows(s, shadowColumns); break;
+  for (int c = 1; c <= plotterColumnCount(file); ++c) {
+    locate(s, tableRow + 1 + c, tableColumn);
+    printText(s, "   " + std::to_string(c) + "     " + std::string(plotterColumn(file, c).plotterHeading));
   }
 }
 
@@ -192,13 +156,12 @@ void showCannotOpen(Console& console, const std::string& fileName, const std::st
   waitOnFrame(console);
 }
 
-void drawPlot(PlotterContext& ctx, int kind, int xColumn, int yColumn, const std::string& title,
+void drawPlot(PlotterContext& ctx, const PlotterFile& file, int xColumn, int yColumn, const std::string& title,
               const std::string& subTitle) {
-  const auto& labels = columnLabels[static_cast<std::size_t>(plotterLabelGroup(kind))];
   const int count = ctx.plotLog.plotPointCount;
   computeAxes(ctx.graphics, ctx.plotLog, count, 0);
-  plotFrame(ctx.console, ctx.graphics, title, subTitle, labels[static_cast<std::size_t>(xColumn)],
-            labels[static_cast<std::size_t>(yColumn)], dottedGrid);
+  plotFrame(ctx.console, ctx.graphics, title, subTitle, plotterColumn(file, xColumn).axisLabel,
+            plotterColumn(file, yColumn).axisLabel, dottedGrid);
   drawCurve(ctx.console, ctx.graphics, ctx.plotLog, count);
   std::string defaultPictureName;
   if (ctx.session) ctx.session(defaultPictureName);
@@ -220,18 +183,18 @@ Selection plotFromFile(PlotterContext& ctx, const std::string& fileName) {
   file.nextLine(header1);
   file.nextLine(header2);
   file.nextLine(header3);
-  const int kind = plotterFileKind(header2);
+  const PlotterFile table = plotterFileOf(header2);
 
   resetTextScreen(console);
-  if (kind == unplottableFile) {
+  if (!table.table) {
     clearTextArea(console.screen);
     locate(console.screen, 8, 22);
     printText(console.screen, "TAVO cannot process this data file !");
     continueOrPrint(console, 10.0);
     return Selection::leave;
   }
-  writeColumnTable(console.screen, kind);
-  const int columns = plotterColumnCount(kind);
+  writeColumnTable(console.screen, table);
+  const int columns = plotterColumnCount(table);
   const int xColumn = askColumn(console, 18, "Please input the column number of the X-axis data", columns);
   const int yColumn = askColumn(console, 21, "Please input the column number of the Y-axis data", columns);
   PlotWindow window;
@@ -241,16 +204,16 @@ Selection plotFromFile(PlotterContext& ctx, const std::string& fileName) {
   const std::string title = askText(console, 5, "Please input a title for the plot");
   const std::string subTitle = askText(console, 10, "Please input a sub-title for the plot");
 
-  const PlotReading reading = readPlotData(console, file, kind, xColumn, yColumn, window, ctx.plotLog);
+  const PlotReading reading = readPlotData(console, file, table, xColumn, yColumn, window, ctx.plotLog);
   reportReadingFaults(console, fileName, reading);
-  if (ctx.plotLog.plotPointCount > 0) drawPlot(ctx, kind, xColumn, yColumn, title, subTitle);
+  if (ctx.plotLog.plotPointCount > 0) drawPlot(ctx, table, xColumn, yColumn, title, subTitle);
   else showNoData(console);
   return Selection::another;
 }
 
 }  // namespace
 
-PlotReading readPlotData(Console& console, TableLineReader& file, int kind, int xColumn, int yColumn,
+PlotReading readPlotData(Console& console, TableLineReader& file, const PlotterFile& table, int xColumn, int yColumn,
                          const PlotWindow& window, PlotLog& log) {
   TextScreen& s = console.screen;
   clearTextArea(s);
@@ -270,7 +233,7 @@ PlotReading readPlotData(Console& console, TableLineReader& file, int kind, int 
     ++reading.rows;
     locate(s, 10, 27);
     printText(s, " " + std::to_string(reading.rows));
-    const RowFault fault = file.lastLineCut() ? RowFault::tooLong : parsePlotterRow(line, kind, row);
+    const RowFault fault = file.lastLineCut() ? RowFault::tooLong : parsePlotterRow(line, table, row);
     if (fault != RowFault::none) {
       if (reading.skipped++ == 0) {
         reading.firstSkippedLine = file.lineNumber();

@@ -54,11 +54,11 @@ struct PlotReading {
 // Reads the data rows after the header lines on the reading screen ("Please
 // wait, reading TAVO data file ....", and the row count after "Reading data
 // row #" on row 10) into points 1.. of the log: x from xColumn and y from
-// yColumn (1-based columns of the kind), for every row whose x lies in the
+// yColumn (1-based columns of the table, plotterColumn), for every row whose x lies in the
 // window, in single precision. Stops at the end of the file, at the 2000th
 // point or after the first row whose time (column 1) is past the window's
 // end. A row that cannot be read is left out and counted.
-PlotReading readPlotData(Console& console, TableLineReader& file, int kind, int xColumn, int yColumn,
+PlotReading readPlotData(Console& console, TableLineReader& file, const PlotterFile& table, int xColumn, int yColumn,
                          const PlotWindow& window, PlotLog& log);
 
 }  // namespace tavo

@@ -12,8 +12,6 @@ namespace {
 constexpr std::size_t blockSize = 65536;
 constexpr char dosEndOfFile = 0x1A;
 
-bool contains(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
-
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string_view trimBlanks(std::string_view s) {
@@ -51,41 +49,6 @@ bool parseTableNumber(std::string_view field, double& value) {
 }
 
 }  // namespace
-
-int plotterFileKind(std::string_view h) {
-  if (contains(h, "Semimajor")) return 1;
-  if (contains(h, "Latitude")) return 2;
-  if (contains(h, "Rx")) return 3;
-  if (contains(h, "Azimuth")) return contains(h, "Event") ? 5 : 4;
-  if (contains(h, "Penumbra")) return contains(h, "Event") ? 7 : 6;
-  return unplottableFile;
-}
-
-int plotterColumnCount(int kind) {
-  switch (kind) {
-    case 1:
-    case 3: return 9;
-    case 2: return 6;
-    case 4:
-    case 5:
-    case 6:
-    case 7: return 5;
-    default: return 0;
-  }
-}
-
-bool plotterKindHasEvent(int kind) { return kind == 5 || kind == 7; }
-
-int plotterLabelGroup(int kind) {
-  switch (kind) {
-    case 1: return 0;
-    case 2: return 1;
-    case 3: return 2;
-    case 4:
-    case 5: return 3;
-    default: return 4;
-  }
-}
 
 bool TableLineReader::open(const std::string& path) {
   file_.reset(std::fopen(path.c_str(), "rb"));
@@ -152,9 +115,9 @@ bool TableLineReader::nextLine(std::string& line) {
   return true;
 }
 
-RowFault parsePlotterRow(std::string_view line, int kind, PlotterRow& row) {
-  const int numbers = plotterColumnCount(kind);
-  const int needed = 2 + numbers + (plotterKindHasEvent(kind) ? 1 : 0);
+RowFault parsePlotterRow(std::string_view line, const PlotterFile& file, PlotterRow& row) {
+  const int numbers = plotterColumnCount(file);
+  const int needed = 2 + numbers + (file.eventColumn ? 1 : 0);
   std::array<std::string_view, 12> fields;
   int count = 0;
   std::size_t start = 0;

@@ -1,7 +1,7 @@
 #pragma once
-// Reading an output data file back for the plotter: its kind from the second
-// header line, the lines of the file streamed with a bound on their length,
-// and the numbers of one data row.
+// Reading an output data file back for the plotter: the lines of the file
+// streamed with a bound on their length, and the numbers of one data row.
+// Which table a file holds is the output catalogue's (plotterFileOf).
 //
 // Files of several hundred megabytes are read a block at a time; no line is
 // held beyond maxTableLineLength characters.
@@ -14,28 +14,9 @@
 #include <string_view>
 #include <vector>
 
+#include "quantities/OutputTableKinds.hpp"
+
 namespace tavo {
-
-// File kinds: 0 cannot be plotted; 1 orbital elements; 2 ground track;
-// 3 state vector; 4 ground site; 5 ground site with event column; 6 shadow;
-// 7 shadow with event column.
-constexpr int unplottableFile = 0;
-constexpr int maxPlotterFileKind = 7;
-
-// The kind named by the second header line (case-sensitive: "Arg latitude"
-// of an element file is no "Latitude").
-int plotterFileKind(std::string_view headerLine2);
-
-// Data columns offered for a kind (column 1 is the time in days): 9 for
-// kinds 1 and 3, 6 for kind 2, 5 for kinds 4 to 7, 0 for kind 0.
-int plotterColumnCount(int kind);
-
-// Whether the rows of a kind end with an event-type text (kinds 5 and 7).
-bool plotterKindHasEvent(int kind);
-
-// The group of the column label table for a kind: 0 elements, 1 ground
-// track, 2 state vector, 3 ground site, 4 shadow.
-int plotterLabelGroup(int kind);
 
 // Longest line kept, in characters; the program's own rows are under 200.
 constexpr std::size_t maxTableLineLength = 4096;
@@ -85,12 +66,13 @@ using PlotterRow = std::array<double, 12>;
 // tooLong: a line cut by the line reader (parsePlotterRow never gives it).
 enum class RowFault { none, tooFewFields, notANumber, tooLong };
 
-// One comma-separated data row of a kind: two text fields (date and time of
-// day), the kind's numbers into row[3..], and for kinds 5 and 7 the event
-// text (which must be there, empty or not). Fields after those are ignored.
+// One comma-separated data row of the file's table: two text fields (date
+// and time of day), the numbers of the plotter's columns into row[3..], and
+// for a file with an event column the event text (which must be there,
+// empty or not). Fields after those are ignored.
 // A number may be surrounded by blanks, use the exponent letters E or D and
 // carry the "%" of a value too wide for its picture; a value that is no
 // finite double is no number. row is changed only for a row without fault.
-RowFault parsePlotterRow(std::string_view line, int kind, PlotterRow& row);
+RowFault parsePlotterRow(std::string_view line, const PlotterFile& file, PlotterRow& row);
 
 }  // namespace tavo

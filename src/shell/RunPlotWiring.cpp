@@ -7,6 +7,7 @@
 #include "graphics/GraphicsScreen.hpp"
 #include "graphics/GraphicsSession.hpp"
 #include "graphics/PictureFile.hpp"
+#include "mission/MissionSetup.hpp"
 #include "platform/image/PngImage.hpp"
 #include "shell/FileIdentity.hpp"
 
@@ -32,7 +33,8 @@ RunPlotHook interactiveRunPlot(ProgramContext& context) {
 
 RunPlotHook interactiveRunPlot(ProgramContext& context, RunPlotSession session) {
   return [&context, session = std::move(session)](const PlotLog& log) {
-    drawRunPlot(context.console, context.graphics, context.settings, log, session);
+    drawRunPlot(context.console, context.graphics, plotPlanOf(context.settings),
+                forceModelsOf(context.settings, context.gravity.j2), log, session);
   };
 }
 
@@ -77,7 +79,8 @@ RunPlotHook BatchPlotWriter::hook(ProgramContext& context) {
   return [this, &context](const PlotLog& log) {
     const int number = log.plotPointCount == plotLogCapacity ? ++midRunPlots_ : 0;
     const BatchPlotFiles files = batchPlotFiles(missionName_, number);
-    drawRunPlot(context.console, context.graphics, context.settings, log,
+    drawRunPlot(context.console, context.graphics, plotPlanOf(context.settings),
+                forceModelsOf(context.settings, context.gravity.j2), log,
                 [this, &files](Console& console, GraphicsState& state, std::string&) {
                   writeFiles(console, state, files);
                 });

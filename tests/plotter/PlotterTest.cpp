@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "PlotterFixture.hpp"
-#include "console/TextTables.hpp"
+#include "quantities/OutputTableKinds.hpp"
 
 namespace tavo::testing {
 namespace {
@@ -70,7 +70,7 @@ TEST_F(PlotterTest, GroundSiteFileWithEventColumnReadsTheEventAfterTheNumbers) {
   EXPECT_EQ(p.log.points[1][0], 0.0134260f);
   EXPECT_EQ(p.log.points[1][1], 4.99982580f);
   EXPECT_EQ(p.log.points[2][1], 5.00000017f);
-  EXPECT_NE(rowText(p.screen, 13).find(std::string(columnLabels[3][3])), std::string::npos);  // "Elevation°"
+  EXPECT_NE(rowText(p.screen, 13).find(std::string(outputTableKind(OutputTable::site).columns[1].axisLabel)), std::string::npos);  // "Elevation°"
 }
 
 TEST_F(PlotterTest, XColumnOtherThanTimeAsksForNoWindowAndKeepsEveryRow) {
@@ -81,8 +81,10 @@ TEST_F(PlotterTest, XColumnOtherThanTimeAsksForNoWindowAndKeepsEveryRow) {
     std::string_view xTitle, yTitle;
   };
   const Case cases[] = {
-      {"runs/GFIX2.OUT", "3\r2\r", 140.15438332f, columnLabels[1][3], columnLabels[1][2]},  // longitude, latitude
-      {"runs/GFIX3.OUT", "2\r4\r", 1756.188f, columnLabels[2][2], columnLabels[2][4]},      // Rx (some < 0), Rz
+      {"runs/GFIX2.OUT", "3\r2\r", 140.15438332f, outputTableKind(OutputTable::groundTrack).columns[1].axisLabel,
+       outputTableKind(OutputTable::groundTrack).columns[0].axisLabel},  // longitude, latitude
+      {"runs/GFIX3.OUT", "2\r4\r", 1756.188f, outputTableKind(OutputTable::stateVector).columns[0].axisLabel,
+       outputTableKind(OutputTable::stateVector).columns[2].axisLabel},      // Rx (some < 0), Rz
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.golden);
@@ -167,7 +169,7 @@ TEST_F(PlotterTest, ReadingStopsAtTheWindowEndOrTheTwoThousandthPoint) {
     ASSERT_TRUE(file.open("T.OUT"));
     std::string header;
     for (int i = 0; i < 3; ++i) file.nextLine(header);
-    const PlotReading r = readPlotData(console, file, 1, 1, 2, c.window, log);
+    const PlotReading r = readPlotData(console, file, {&outputTableKind(OutputTable::elements), false}, 1, 2, c.window, log);
     EXPECT_EQ(r.rows, c.rowsRead);
     EXPECT_EQ(r.skipped, 0);
     ASSERT_EQ(log.plotPointCount, c.points);

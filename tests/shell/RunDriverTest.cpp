@@ -283,7 +283,7 @@ TEST_F(RunDriverTest, PlotPointsAndTheEndOfRunPlot) {
   for (const auto& c : cases) {
     auto settings = twoBodySettings(1.0, c.printMinutes);
     settings.plotsEnabled = true;
-    settings.plotQuantity = 16;  // |r|, km
+    settings.plotQuantity = PlotQuantity::positionMagnitude;  // |r|, km
     RunHarness h(settings, initialElements(7000.0, 0.01, 51.6, 30, 45, 10),
                  c.esc ? std::string(50, 'x') + "\x1b" : std::string());
     int drawn = 0;
@@ -341,7 +341,7 @@ TEST_F(RunDriverTest, AnOrbitThatOpensEndsTheRunWithinOneIntervalInBothModes) {
     auto settings = twoBodySettings(1.0, 10.0);
     if (eventMode) makeEventMission(settings, 8, 0.0, 60.0);
     settings.dragEnabled = true;
-    settings.atmosphereModel = 2;
+    settings.atmosphereModel = AtmosphereModel::jacchia1970;
     settings.solarFlux = settings.solarFluxAverage = 150.0;
     settings.geomagneticIndex = 15.0;
     settings.dragCoefficient = -5e3;  // 1e-6 Cd A / m = -5e-3 km^2/kg: a push

@@ -18,6 +18,7 @@
 #include "shell/Batch.hpp"
 #include "shell/BatchFixture.hpp"
 #include "shell/RunFixture.hpp"
+#include "mission/MissionSetup.hpp"
 #include "shell/RunPlotWiring.hpp"
 
 namespace tavo {
@@ -153,7 +154,7 @@ TEST_F(RunPlotWiringTest, MenuRunShowsThePlotOfAFullLogUntilEscAndGoesOnToTheEnd
   // 0.25 days at 0.1 minutes: 3601 points, so the log fills once.
   context.settings = twoBodySettings(0.25, 0.1);
   context.settings.plotsEnabled = true;
-  context.settings.plotQuantity = 16;
+  context.settings.plotQuantity = PlotQuantity::positionMagnitude;
   context.osculatingElements = initialElements(7000.0, 0.01, 51.6, 30, 45, 10);
   keys.forPoll("CC");          // the two pages of the initial summary
   keys.forWait("x\x1b");       // the plot of the full log: x is typed on it, Esc leaves it
@@ -192,7 +193,7 @@ TEST_F(RunPlotWiringTest, BatchPictureDecodesToTheScreenAndItsParameterLineIsExa
     headless.console.adapter = c.adapter;
     ProgramContext context(headless.console);
     context.settings.plotsEnabled = true;
-    context.settings.plotQuantity = 16;
+    context.settings.plotQuantity = PlotQuantity::positionMagnitude;
     const BatchPlotPlan plan = planBatchPlots({{"KNOWN.IN", &context.settings}});
     ASSERT_TRUE(plan.collisions.empty());
     BatchPlotWriter writer("KNOWN.IN", 0, plan);
@@ -206,7 +207,7 @@ TEST_F(RunPlotWiringTest, BatchPictureDecodesToTheScreenAndItsParameterLineIsExa
     again.console.adapter = c.adapter;
     GraphicsState state;
     Framebuffer shown;
-    drawRunPlot(again.console, state, context.settings, log,
+    drawRunPlot(again.console, state, plotPlanOf(context.settings), forceModelsOf(context.settings, context.gravity.j2), log,
                 [&](Console& console, GraphicsState&, std::string&) { shown = console.framebuffer; });
     const auto picture = readPictureFile("KNOWN.PIC");
     ASSERT_TRUE(picture);

@@ -12,6 +12,7 @@
 #include "ShownPixels.hpp"
 #include "dynamics/AtmosphereTable.hpp"
 #include "graphics/RunPlot.hpp"
+#include "mission/MissionSetup.hpp"
 #include "platform/PcFont.hpp"
 #include "shell/MissionReading.hpp"
 #include "shell/RunDriver.hpp"
@@ -81,7 +82,8 @@ TEST_F(RunPlotWindowTest, TheDecayPlotIsShownPixelExactInEveryMode) {
     shown.console.adapter = c.adapter;
     GraphicsState state;
     int sessions = 0;
-    drawRunPlot(shown.console, state, context.settings, endOfRun,
+    drawRunPlot(shown.console, state, plotPlanOf(context.settings), forceModelsOf(context.settings, context.gravity.j2),
+                endOfRun,
                 [&](Console& console, GraphicsState& g, std::string&) {
                   ++sessions;
                   EXPECT_EQ(g.screenMode, c.mode);
