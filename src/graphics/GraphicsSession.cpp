@@ -39,7 +39,7 @@ std::string cursorStatusLine() {
 }
 
 bool graphicsScreenShown(const GraphicsSessionContext& s) {
-  return s.graphics.graphicsOpen == -1 && s.console.screen.graphicsMode != 0 && s.console.framebuffer.mode != 0;
+  return s.graphics.graphicsOpen == -1 && s.console.screen.graphicsMode != GraphicsMode::none && s.console.framebuffer.mode != GraphicsMode::none;
 }
 
 void writeHelpLines(GraphicsSessionContext& s) {

@@ -162,7 +162,7 @@ TEST(DrawRunPlot, KnownPlotInModes12And2) {
     ASSERT_EQ(p.sessions, 1);
     EXPECT_EQ(p.openDuringSession, -1);
     EXPECT_EQ(p.nameGiven, "");
-    ASSERT_EQ(p.shown.mode, c.mode);
+    ASSERT_EQ(p.shown.mode, graphicsModeOf(c.mode));
     EXPECT_EQ(p.g.xMin, 0.0f);
     EXPECT_EQ(p.g.xMax, 1.0f);
     EXPECT_FLOAT_EQ(p.g.xStep, 0.2f);
@@ -212,7 +212,7 @@ TEST(DrawRunPlot, KnownPlotInModes12And2) {
 
     // Back on the standard text screen; the log is as it was.
     EXPECT_EQ(p.g.graphicsOpen, 0);
-    EXPECT_EQ(p.hc.console.framebuffer.mode, 0);
+    EXPECT_EQ(p.hc.console.framebuffer.mode, GraphicsMode::none);
     EXPECT_EQ(p.hc.console.screen.rows, 25);
     EXPECT_EQ(p.log.plotPointCount, before.plotPointCount);
     EXPECT_EQ(p.log.points, before.points);
@@ -238,8 +238,8 @@ TEST(DrawRunPlot, WithoutASessionTheScreenClosesAtOnce) {
   KnownPlot p(DisplayAdapter::egaColour);
   drawRunPlot(p.hc.console, p.g, plotPlanOf(p.settings), forceModelsOf(p.settings, 0.0), p.log, {});
   EXPECT_EQ(p.g.graphicsOpen, 0);
-  EXPECT_EQ(p.g.screenMode, 9);
-  EXPECT_EQ(p.hc.console.framebuffer.mode, 0);
+  EXPECT_EQ(p.g.screenMode, GraphicsMode::ega);
+  EXPECT_EQ(p.hc.console.framebuffer.mode, GraphicsMode::none);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "support/ScratchFolderTest.hpp"
 #include "astro/AngleHelpers.hpp"
 #include "astro/Calendar.hpp"
+#include "graphics/GraphicsScreen.hpp"
 #include "plotter/Plotter.hpp"
 #include "mission/MissionSetup.hpp"
 #include "reports/OutputTables.hpp"

@@ -42,7 +42,7 @@ TEST_F(PlotterTest, ElementFilePlotsTheSemimajorAxisAgainstTime) {
   EXPECT_LE(p.graphics.yMin, 6778.137f);
   EXPECT_GT(p.graphics.yMax, 6781.0f);
   // Titles from the column label table: y on row 13, x on the bottom row.
-  const int bottomRow = p.graphics.screenMode < 11 ? 24 : 27;
+  const int bottomRow = plotLayoutOf(p.graphics.screenMode).xTitleRow;
   EXPECT_NE(rowText(p.screen, 13).find("Sma (km)"), std::string::npos);
   EXPECT_NE(rowText(p.screen, bottomRow).find("Time (days)"), std::string::npos);
   EXPECT_NE(rowText(p.screen, 1).find("LEO semimajor axis"), std::string::npos);
@@ -100,7 +100,7 @@ TEST_F(PlotterTest, XColumnOtherThanTimeAsksForNoWindowAndKeepsEveryRow) {
     bool negative = false;
     for (int i = 1; i <= 13; ++i) negative |= plots[0].log.points[static_cast<std::size_t>(i)][0] < 0;
     EXPECT_EQ(negative, std::string(c.golden) == "runs/GFIX3.OUT");
-    const int bottomRow = plots[0].graphics.screenMode < 11 ? 24 : 27;
+    const int bottomRow = plotLayoutOf(plots[0].graphics.screenMode).xTitleRow;
     EXPECT_NE(rowText(plots[0].screen, bottomRow).find(std::string(c.xTitle)), std::string::npos);
     EXPECT_NE(rowText(plots[0].screen, 13).find(std::string(c.yTitle.substr(0, 16))), std::string::npos);
   }

@@ -124,10 +124,10 @@ class KeysWhenWaiting : public KeySource {
 class ScreensSeen : public Presenter {
  public:
   void present(const TextScreen& screen, const Framebuffer& fb, bool force) override {
-    const bool graphics = screen.graphicsMode != 0;
+    const bool graphics = screen.graphicsMode != GraphicsMode::none;
     if (graphics && force && (seen.empty() || seen.back().rfind("plot", 0) != 0)) {
       seen.push_back("plot " + trimmed(rowText(screen, 1)) + " / " + trimmed(rowText(screen, screen.rows)) +
-                     " / mode " + std::to_string(fb.mode));
+                     " / mode " + std::to_string(graphicsModeNumber(fb.mode)));
     } else if (!graphics && !seen.empty() && seen.back().rfind("plot", 0) == 0) {
       seen.push_back("text " + textAt(screen, 6, 34, 12));
     }
@@ -172,7 +172,7 @@ TEST_F(RunPlotWiringTest, MenuRunShowsThePlotOfAFullLogUntilEscAndGoesOnToTheEnd
   EXPECT_EQ(fileLines("T1.OUT").size(), 3u + 3601u);
   EXPECT_EQ(context.plotLog.plotPointCount, 3601 - 1999);
   EXPECT_EQ(context.graphics.graphicsOpen, 0);
-  EXPECT_EQ(console.framebuffer.mode, 0);
+  EXPECT_EQ(console.framebuffer.mode, GraphicsMode::none);
   EXPECT_EQ(console.screen.rows, 25);
 }
 

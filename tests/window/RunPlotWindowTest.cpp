@@ -86,7 +86,7 @@ TEST_F(RunPlotWindowTest, TheDecayPlotIsShownPixelExactInEveryMode) {
                 endOfRun,
                 [&](Console& console, GraphicsState& g, std::string&) {
                   ++sessions;
-                  EXPECT_EQ(g.screenMode, c.mode);
+                  EXPECT_EQ(g.screenMode, graphicsModeOf(c.mode));
                   // The plot is there: its title in the text cells, and its
                   // frame, grid and curve (many thousand pixels drawn).
                   std::string top;
