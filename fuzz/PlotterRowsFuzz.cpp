@@ -70,15 +70,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto path = folder.write("FUZZ.OUT", bytes);
 
   const std::vector<ModelLine> expected = modelLines(bytes);
-  TableLineReader reader;
+  DosTextReader reader(tableTextOptions);
   fuzz::require(reader.open(path.string()), "a file just written can be opened", reader.failure());
-  std::string line;
+  DosLine read;
   std::size_t n = 0;
   static const std::vector<PlotterFile> files = plottableFiles();
   std::vector<PlotterRow> rows(files.size());
-  while (reader.nextLine(line)) {
+  while (reader.nextLine(read)) {
+    const std::string& line = read.text;
     fuzz::require(n < expected.size(), "no more lines than the file holds");
-    fuzz::require(line == expected[n].text && reader.lastLineCut() == expected[n].cut,
+    fuzz::require(line == expected[n].text && read.tooLong == expected[n].cut,
                   "each line as the whole file splits", line);
     fuzz::require(line.size() <= maxTableLineLength, "no line longer than the bound");
     fuzz::require(reader.lineNumber() == static_cast<long long>(n + 1), "lines are counted from 1");

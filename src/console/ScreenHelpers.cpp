@@ -112,4 +112,6 @@ void showStatusLine(Console& console, std::string_view text) {
 
 void showScreenNow(Console& console) { console.presenter.present(console.screen, console.framebuffer, true); }
 
+void updateScreen(Console& console) { console.presenter.present(console.screen, console.framebuffer, false); }
+
 }  // namespace tavo

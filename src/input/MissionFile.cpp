@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -154,26 +153,21 @@ constexpr std::size_t maxLineLength = std::size_t{1} << 16;
 // mark) ends the file. A line longer than maxLineLength, or one that holds a
 // carriage return before its end (a file whose lines end in CR alone reads
 // as one such line), is refused.
-std::optional<InputError> readTemplateLines(std::istream& in, const std::string& fileName,
+std::optional<InputError> readTemplateLines(DosTextReader& in, const std::string& fileName,
                                             std::vector<std::string>& lines) {
-  const DosLineOptions options{maxLineLength, true};
-  while (static_cast<int>(lines.size()) < missionLine::lastLine) {
+  DosLine line;
+  while (static_cast<int>(lines.size()) < missionLine::lastLine && in.nextLine(line)) {
     const int lineNumber = static_cast<int>(lines.size()) + 1;
-    std::optional<DosLine> line = readDosLine(in, options);
-    if (!line) break;
-    if (line->tooLong)
+    if (line.tooLong)
       return InputError{fileName, lineNumber,
                         "the line is longer than " + std::to_string(maxLineLength) +
                             " characters; no line of a mission is"};
-    if (line->text.find('\r') != std::string::npos)
+    if (line.text.find('\r') != std::string::npos)
       return InputError{fileName, lineNumber,
                         "a carriage return stands inside the line: the lines of the file end in CR "
                         "alone; save it with CR LF (or LF) line ends"};
-    if (line->endOfFileMark) {
-      if (!line->text.empty()) lines.push_back(std::move(line->text));
-      break;
-    }
-    lines.push_back(std::move(line->text));
+    lines.push_back(std::move(line.text));
+    if (line.endOfFileMark) break;
   }
   return std::nullopt;
 }
@@ -397,8 +391,8 @@ MissionReadResult readMissionFile(const std::string& fileName, RunSettings& sett
     }
     return result;
   }
-  std::ifstream file(*path, std::ios::binary);
-  if (!file) {
+  DosTextReader file({.endOfFileMark = true, .maxLineLength = maxLineLength});
+  if (!file.open(*path)) {
     result.error = InputError{fileName, 0, "the file cannot be opened for reading"};
     return result;
   }
@@ -407,11 +401,10 @@ MissionReadResult readMissionFile(const std::string& fileName, RunSettings& sett
     result.error = *error;
     return result;
   }
-  if (file.bad()) {
+  if (!file.failure().empty()) {
     result.error = InputError{fileName, 0, "the file cannot be read"};
     return result;
   }
-  file.close();
   result.missionFile = *path;
 
   // Everything goes into copies first: a refused file changes nothing.

@@ -1,7 +1,8 @@
 #include "plotter/Plotter.hpp"
 
-#include <array>
 #include <cctype>
+#include <cmath>
+#include <limits>
 #include <string_view>
 
 #include "console/FileSelection.hpp"
@@ -121,15 +122,16 @@ std::string faultText(const PlotReading& r) {
   switch (r.firstFault) {
     case RowFault::tooLong: return "longer than " + std::to_string(maxTableLineLength) + " characters";
     case RowFault::tooFewFields: return "fewer fields than the file's columns";
+    case RowFault::beyondSinglePrecision: return "a value beyond 3.4E+38, more than the plot holds";
     default: return "a field that is not a number";
   }
 }
 
-// Before the plot: the rows that were left out, and a read error that ended
-// the file early, so that a plot of part of the file is never taken for the
-// whole of it.
+// Before the plot: the rows that were left out, a read error that ended the
+// file early, and rows beyond the 2000 points a plot holds, so that a plot
+// of part of the file is never taken for the whole of it.
 void reportReadingFaults(Console& console, const std::string& fileName, const PlotReading& r) {
-  if (r.skipped == 0 && r.failure.empty()) return;
+  if (r.skipped == 0 && r.failure.empty() && r.fullAtLine == 0) return;
   if (r.skipped > 0) {
     centreLine(console, rowsText(r.skipped) + " of " + fileName + (r.skipped == 1 ? " was" : " were") +
                             " left out: not readable as data",
@@ -139,6 +141,10 @@ void reportReadingFaults(Console& console, const std::string& fileName, const Pl
   if (!r.failure.empty())
     centreLine(console, "Reading " + fileName + " stopped after line " + std::to_string(r.failureAfterLine) + ": " + r.failure,
                18);
+  if (r.fullAtLine > 0)
+    centreLine(console, "The plot holds " + std::to_string(plotLogCapacity) + " points: " + fileName +
+                            " was read to line " + std::to_string(r.fullAtLine) + " only",
+               20);
   waitOnFrame(console);
 }
 
@@ -174,16 +180,16 @@ enum class Selection { another, leave };
 // be plotted at all.
 Selection plotFromFile(PlotterContext& ctx, const std::string& fileName) {
   Console& console = ctx.console;
-  TableLineReader file;
+  DosTextReader file(tableTextOptions);
   if (!file.open(fileName)) {
     showCannotOpen(console, fileName, file.failure());
     return Selection::another;
   }
-  std::string header1, header2, header3;
+  DosLine header1, header2, header3;
   file.nextLine(header1);
   file.nextLine(header2);
   file.nextLine(header3);
-  const PlotterFile table = plotterFileOf(header2);
+  const PlotterFile table = plotterFileOf(header2.text);
 
   resetTextScreen(console);
   if (!table.table) {
@@ -211,9 +217,26 @@ Selection plotFromFile(PlotterContext& ctx, const std::string& fileName) {
   return Selection::another;
 }
 
+// Whether a value can go into the plot log's single precision.
+bool fitsSinglePrecision(double v) { return std::fabs(v) <= std::numeric_limits<float>::max(); }
+
+// The next line that holds more than blanks, or false at the end.
+bool nextDataLine(DosTextReader& file, DosLine& line) {
+  while (file.nextLine(line))
+    if (line.text.find_first_not_of(" \t") != std::string::npos) return true;
+  return false;
+}
+
+void noteLeftOut(PlotReading& reading, const DosTextReader& file, RowFault fault) {
+  if (reading.skipped++ == 0) {
+    reading.firstSkippedLine = file.lineNumber();
+    reading.firstFault = fault;
+  }
+}
+
 }  // namespace
 
-PlotReading readPlotData(Console& console, TableLineReader& file, const PlotterFile& table, int xColumn, int yColumn,
+PlotReading readPlotData(Console& console, DosTextReader& file, const PlotterFile& table, int xColumn, int yColumn,
                          const PlotWindow& window, PlotLog& log) {
   TextScreen& s = console.screen;
   clearTextArea(s);
@@ -227,25 +250,30 @@ PlotReading readPlotData(Console& console, TableLineReader& file, const PlotterF
   log.points[0] = {0.0f, 0.0f};  // column 1 is the data column
   log.plotPointCount = 0;
   PlotterRow row{};
-  std::string line;
-  while (log.plotPointCount < plotLogCapacity && row[3] <= window.end && file.nextLine(line)) {
-    if (line.find_first_not_of(" \t") == std::string::npos) continue;
+  DosLine line;
+  while (log.plotPointCount < plotLogCapacity && row[3] <= window.end && nextDataLine(file, line)) {
     ++reading.rows;
     locate(s, 10, 27);
     printText(s, " " + std::to_string(reading.rows));
-    const RowFault fault = file.lastLineCut() ? RowFault::tooLong : parsePlotterRow(line, table, row);
+    updateScreen(console);
+    PlotterRow read = row;
+    RowFault fault = line.tooLong ? RowFault::tooLong : parsePlotterRow(line.text, table, read);
+    const double x = read[static_cast<std::size_t>(xColumn + 2)];
+    const double y = read[static_cast<std::size_t>(yColumn + 2)];
+    if (fault == RowFault::none && !(fitsSinglePrecision(x) && fitsSinglePrecision(y)))
+      fault = RowFault::beyondSinglePrecision;
     if (fault != RowFault::none) {
-      if (reading.skipped++ == 0) {
-        reading.firstSkippedLine = file.lineNumber();
-        reading.firstFault = fault;
-      }
+      noteLeftOut(reading, file, fault);
       continue;
     }
-    const double x = row[static_cast<std::size_t>(xColumn + 2)];
+    row = read;
     if (x < window.start || x > window.end) continue;
     const int n = ++log.plotPointCount;
-    log.points[static_cast<std::size_t>(n)] = {static_cast<float>(x),
-                                               static_cast<float>(row[static_cast<std::size_t>(yColumn + 2)])};
+    log.points[static_cast<std::size_t>(n)] = {static_cast<float>(x), static_cast<float>(y)};
+  }
+  if (log.plotPointCount == plotLogCapacity) {
+    const long long lastKept = file.lineNumber();
+    if (nextDataLine(file, line)) reading.fullAtLine = lastKept;
   }
   reading.failure = file.failure();
   reading.failureAfterLine = file.lineNumber();

@@ -1,24 +1,14 @@
 #include "plotter/PlotterDataFile.hpp"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
+#include <string>
 
 namespace tavo {
 
 namespace {
 
-constexpr std::size_t blockSize = 65536;
-constexpr char dosEndOfFile = 0x1A;
-
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::string_view trimBlanks(std::string_view s) {
-  const std::size_t b = s.find_first_not_of(" \t");
-  if (b == std::string_view::npos) return {};
-  return s.substr(b, s.find_last_not_of(" \t") - b + 1);
-}
 
 // A decimal number as the pictures write it: sign, digits with an optional
 // point, optional exponent with E or D.
@@ -49,71 +39,6 @@ bool parseTableNumber(std::string_view field, double& value) {
 }
 
 }  // namespace
-
-bool TableLineReader::open(const std::string& path) {
-  file_.reset(std::fopen(path.c_str(), "rb"));
-  pos_ = length_ = 0;
-  cut_ = false;
-  lineNumber_ = 0;
-  failure_.clear();
-  if (!file_) {
-    failure_ = std::strerror(errno);
-    atEnd_ = true;
-    return false;
-  }
-  block_.resize(blockSize);
-  atEnd_ = false;
-  return true;
-}
-
-bool TableLineReader::fill() {
-  if (atEnd_) return false;
-  length_ = std::fread(block_.data(), 1, block_.size(), file_.get());
-  pos_ = 0;
-  if (length_ == 0) {
-    if (std::ferror(file_.get())) failure_ = std::strerror(errno);
-    atEnd_ = true;
-    file_.reset();
-    return false;
-  }
-  return true;
-}
-
-int TableLineReader::peekByte() {
-  if (pos_ == length_ && !fill()) return -1;
-  const char c = block_[pos_];
-  if (c == dosEndOfFile) {
-    atEnd_ = true;
-    file_.reset();
-    pos_ = length_ = 0;
-    return -1;
-  }
-  return static_cast<unsigned char>(c);
-}
-
-int TableLineReader::nextByte() {
-  const int c = peekByte();
-  if (c >= 0) ++pos_;
-  return c;
-}
-
-bool TableLineReader::nextLine(std::string& line) {
-  line.clear();
-  cut_ = false;
-  int c = nextByte();
-  if (c < 0) return false;
-  for (; c >= 0; c = nextByte()) {
-    if (c == '\n') break;
-    if (c == '\r') {
-      if (peekByte() == '\n') ++pos_;
-      break;
-    }
-    if (line.size() < maxTableLineLength) line += static_cast<char>(c);
-    else cut_ = true;
-  }
-  ++lineNumber_;
-  return true;
-}
 
 RowFault parsePlotterRow(std::string_view line, const PlotterFile& file, PlotterRow& row) {
   const int numbers = plotterColumnCount(file);

@@ -159,7 +159,7 @@ void MissionExports::finish(const RunResult& result) {
       record.inputs.push_back({"gravity", settings_.gravityFileName, f.path});
     } else if (role.rfind("the atmosphere table", 0) == 0) {
       // Read at start-up, used by the U.S. 1976 drag model only.
-      if (settings_.dragEnabled && settings_.atmosphereModel == AtmosphereModel::us1976) record.inputs.push_back({"atmosphere", "ATMOS76.DAT", f.path});
+      if (settings_.dragEnabled && settings_.atmosphereModel == AtmosphereModel::us1976) record.inputs.push_back({"atmosphere", atmosphereTableFileName, f.path});
     }
   }
   record.gravityDegree = settings_.gravityMaxDegree;

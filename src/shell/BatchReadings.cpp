@@ -21,7 +21,7 @@ bool allZero(const GravityTables& tables) {
 }  // namespace
 
 BatchReadings::BatchReadings() {
-  if (const auto path = programDataPath().find("ATMOS76.DAT")) atmosphere_ = loadAtmosphereTable(path->string());
+  if (const auto path = programDataPath().find(atmosphereTableFileName)) atmosphere_ = loadAtmosphereTable(path->string());
 }
 
 std::optional<InputError> BatchReadings::readGravity(const std::filesystem::path& path,

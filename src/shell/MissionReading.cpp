@@ -95,7 +95,8 @@ std::vector<FileRead> filesReadByMission(const std::string& missionName, const R
     files.push_back({"the gravity file " + shownFileName(settings.gravityFileName) + " of " + shownFileName(missionName),
                      *read.gravityFile});
   }
-  if (auto atmosphere = programDataPath().find("ATMOS76.DAT")) files.push_back({"the atmosphere table ATMOS76.DAT", *atmosphere});
+  if (auto atmosphere = programDataPath().find(atmosphereTableFileName))
+    files.push_back({std::string("the atmosphere table ") + atmosphereTableFileName, *atmosphere});
   if (auto printer = programDataPath().find(printerConfigFileName)) {
     files.push_back({std::string("the printer settings ") + printerConfigFileName, *printer});
   }

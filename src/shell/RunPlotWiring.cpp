@@ -46,7 +46,7 @@ BatchPlotFiles batchPlotFiles(const std::string& missionName, int plotNumber) {
 
 BatchPlotPlan planBatchPlots(const std::vector<BatchPlotMission>& missions) {
   BatchPlotPlan plan;
-  for (const char* shared : {"ATMOS76.DAT", "PRINTER.DAT"}) plan.runFiles.insert(fileIdentity(shared));
+  for (const char* shared : {atmosphereTableFileName, printerConfigFileName}) plan.runFiles.insert(fileIdentity(shared));
   for (const BatchPlotMission& m : missions) {
     plan.runFiles.insert(fileIdentity(m.name));
     if (!m.settings->gravityFileName.empty()) plan.runFiles.insert(fileIdentity(m.settings->gravityFileName));

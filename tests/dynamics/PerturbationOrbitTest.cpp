@@ -7,7 +7,7 @@
 
 #include "GravityFieldFixture.hpp"
 #include "astro/AngleHelpers.hpp"
-#include "dynamics/AtmosphereTable.hpp"
+#include "input/AtmosphereFile.hpp"
 #include "dynamics/EquationsOfMotion.hpp"
 #include "dynamics/Integrator.hpp"
 #include "mission/MissionSetup.hpp"

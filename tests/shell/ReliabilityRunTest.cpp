@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "dynamics/AtmosphereTable.hpp"
+#include "input/AtmosphereFile.hpp"
 #include "input/MissionTimes.hpp"
 #include "shell/RunFixture.hpp"
 

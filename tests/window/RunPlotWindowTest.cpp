@@ -10,7 +10,7 @@
 #include "PrivateDisplay.hpp"
 #include "support/ScratchFolderTest.hpp"
 #include "ShownPixels.hpp"
-#include "dynamics/AtmosphereTable.hpp"
+#include "input/AtmosphereFile.hpp"
 #include "graphics/RunPlot.hpp"
 #include "mission/MissionSetup.hpp"
 #include "platform/PcFont.hpp"
