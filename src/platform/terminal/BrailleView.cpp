@@ -122,85 +122,80 @@ std::vector<int> textRowPlaces(const TextScreen& screen, int textRows, int charH
   return place;
 }
 
-}  // namespace
-
-ViewSize graphicsViewSize(int terminalColumns, int terminalRows) {
-  const int columns = std::max(terminalColumns, minimumColumns);
-  const int rows = std::min(std::max(terminalRows, minimumRows), columns * 3 / 8);
-  return {std::clamp((rows * 8 + 1) / 3, minimumColumns, columns), rows};
-}
-
-GraphicsView brailleView(const Framebuffer& fb, const TextScreen& screen, int terminalColumns, int terminalRows) {
-  GraphicsView view;
-  const auto info = graphicsModeInfo(fb.mode);
-  if (!info || fb.pixels.size() != static_cast<std::size_t>(fb.width) * static_cast<std::size_t>(fb.height))
-    return view;
-  const ViewSize size = graphicsViewSize(terminalColumns, terminalRows);
-  const int columns = size.columns, rows = size.rows;
-  const int width = fb.width, height = fb.height;
-  const int charWidth = info->charWidth, charHeight = info->charHeight;
-  const int textRows = std::min(screen.rows, static_cast<int>(screen.cells.size()) / textColumns);
-  view.size = size;
-  view.cells.assign(static_cast<std::size_t>(rows * columns), ViewCell{});
-
-  // The colour each pixel counts as: its own, or in a text cell holding a
-  // character, that cell's background.
-  std::vector<int> textCellOfPixelRow(static_cast<std::size_t>(height), -1);
-  std::vector<int> textColumnOfPixel(static_cast<std::size_t>(width), -1);
-  for (int y = 0; y < height; ++y)
-    if (y / charHeight < textRows) textCellOfPixelRow[static_cast<std::size_t>(y)] = (y / charHeight) * textColumns;
-  for (int x = 0; x < width; ++x)
-    if (x / charWidth < textColumns) textColumnOfPixel[static_cast<std::size_t>(x)] = x / charWidth;
-  std::vector<int> glyphBackground(static_cast<std::size_t>(textRows * textColumns), -1);
-  for (int t = 0; t < textRows; ++t)
-    for (int c = 0; c < textColumns; ++c) {
-      const TextCell& cell = screen.at(t + 1, c + 1);
-      if (holdsCharacter(cell.ch)) glyphBackground[static_cast<std::size_t>(t * textColumns + c)] = (cell.attr >> 4) & 0x07;
-    }
-  auto colourAt = [&](int x, int y) {
-    const int rowBase = textCellOfPixelRow[static_cast<std::size_t>(y)];
-    const int column = textColumnOfPixel[static_cast<std::size_t>(x)];
-    if (rowBase >= 0 && column >= 0) {
-      const int g = glyphBackground[static_cast<std::size_t>(rowBase + column)];
-      if (g >= 0) return g;
-    }
-    return fb.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] & 0x0F;
-  };
-
-  const std::vector<Span> dotColumns = partSpans(2 * columns, width), dotRows = partSpans(4 * rows, height);
-  for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < columns; ++c) {
-      std::array<int, 16> count{};
-      std::uint16_t dotColours[2][4] = {};
-      for (int i = 0; i < 2; ++i)
-        for (int j = 0; j < 4; ++j) {
-          const Span xs = dotColumns[static_cast<std::size_t>(2 * c + i)];
-          const Span ys = dotRows[static_cast<std::size_t>(4 * r + j)];
-          for (int y = ys.from; y < ys.to; ++y)
-            for (int x = xs.from; x < xs.to; ++x) {
-              const int colour = colourAt(x, y);
-              ++count[static_cast<std::size_t>(colour)];
-              dotColours[i][j] = static_cast<std::uint16_t>(dotColours[i][j] | (1u << colour));
-            }
-        }
-      int background = 0, foreground = -1;
-      for (int k = 1; k < 16; ++k)
-        if (count[static_cast<std::size_t>(k)] > count[static_cast<std::size_t>(background)]) background = k;
-      for (int k = 0; k < 16; ++k)
-        if (k != background && count[static_cast<std::size_t>(k)] > 0 &&
-            (foreground < 0 || count[static_cast<std::size_t>(k)] >= count[static_cast<std::size_t>(foreground)]))
-          foreground = k;
-      std::uint8_t bits = 0;
-      for (int i = 0; i < 2; ++i)
-        for (int j = 0; j < 4; ++j)
-          if (dotColours[i][j] & ~(1u << background)) bits = static_cast<std::uint8_t>(bits | brailleDotBit[i][j]);
-      ViewCell& cell = view.cells[static_cast<std::size_t>(r * columns + c)];
-      cell.glyph = bits != 0 ? U'\u2800' + bits : U' ';
-      cell.foreground = static_cast<std::uint8_t>(foreground >= 0 ? foreground : background);
-      cell.background = static_cast<std::uint8_t>(background);
-    }
+// The colour each pixel counts as: its own, or in a text cell holding a
+// character, that cell's background.
+class PixelColours {
+ public:
+  PixelColours(const Framebuffer& fb, const TextScreen& screen, int textRows, int charWidth, int charHeight)
+      : fb_(fb),
+        textCellOfPixelRow_(static_cast<std::size_t>(fb.height), -1),
+        textColumnOfPixel_(static_cast<std::size_t>(fb.width), -1),
+        glyphBackground_(static_cast<std::size_t>(textRows * textColumns), -1) {
+    for (int y = 0; y < fb.height; ++y)
+      if (y / charHeight < textRows) textCellOfPixelRow_[static_cast<std::size_t>(y)] = (y / charHeight) * textColumns;
+    for (int x = 0; x < fb.width; ++x)
+      if (x / charWidth < textColumns) textColumnOfPixel_[static_cast<std::size_t>(x)] = x / charWidth;
+    for (int t = 0; t < textRows; ++t)
+      for (int c = 0; c < textColumns; ++c) {
+        const TextCell& cell = screen.at(t + 1, c + 1);
+        if (holdsCharacter(cell.ch)) glyphBackground_[static_cast<std::size_t>(t * textColumns + c)] = (cell.attr >> 4) & 0x07;
+      }
   }
 
+  int at(int x, int y) const {
+    const int rowBase = textCellOfPixelRow_[static_cast<std::size_t>(y)];
+    const int column = textColumnOfPixel_[static_cast<std::size_t>(x)];
+    if (rowBase >= 0 && column >= 0) {
+      const int g = glyphBackground_[static_cast<std::size_t>(rowBase + column)];
+      if (g >= 0) return g;
+    }
+    return fb_.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(fb_.width) + static_cast<std::size_t>(x)] &
+           0x0F;
+  }
+
+ private:
+  const Framebuffer& fb_;
+  std::vector<int> textCellOfPixelRow_, textColumnOfPixel_, glyphBackground_;
+};
+
+// One cell of the view from the pixels under its 2 x 4 dots (dot columns
+// xs, dot rows ys): the most frequent colour is the background, the most
+// frequent other one the dots' colour, and a dot is set where any of its
+// pixels is not the background.
+ViewCell brailleCell(const PixelColours& colours, const Span* xs, const Span* ys) {
+  std::array<int, 16> count{};
+  std::uint16_t dotColours[2][4] = {};
+  for (int i = 0; i < 2; ++i)
+    for (int j = 0; j < 4; ++j)
+      for (int y = ys[j].from; y < ys[j].to; ++y)
+        for (int x = xs[i].from; x < xs[i].to; ++x) {
+          const int colour = colours.at(x, y);
+          ++count[static_cast<std::size_t>(colour)];
+          dotColours[i][j] = static_cast<std::uint16_t>(dotColours[i][j] | (1u << colour));
+        }
+  int background = 0, foreground = -1;
+  for (int k = 1; k < 16; ++k)
+    if (count[static_cast<std::size_t>(k)] > count[static_cast<std::size_t>(background)]) background = k;
+  for (int k = 0; k < 16; ++k)
+    if (k != background && count[static_cast<std::size_t>(k)] > 0 &&
+        (foreground < 0 || count[static_cast<std::size_t>(k)] >= count[static_cast<std::size_t>(foreground)]))
+      foreground = k;
+  std::uint8_t bits = 0;
+  for (int i = 0; i < 2; ++i)
+    for (int j = 0; j < 4; ++j)
+      if (dotColours[i][j] & ~(1u << background)) bits = static_cast<std::uint8_t>(bits | brailleDotBit[i][j]);
+  ViewCell cell;
+  cell.glyph = bits != 0 ? U'\u2800' + bits : U' ';
+  cell.foreground = static_cast<std::uint8_t>(foreground >= 0 ? foreground : background);
+  cell.background = static_cast<std::uint8_t>(background);
+  return cell;
+}
+
+// The screen's text over the view, each row that holds some at its place,
+// and the cursor.
+void writeTextOverView(GraphicsView& view, const TextScreen& screen, int textRows, int charWidth, int charHeight,
+                       int width, int height) {
+  const int columns = view.size.columns, rows = view.size.rows;
   std::vector<int> idealRow;
   const std::vector<int> rowPlace = textRowPlaces(screen, textRows, charHeight, height, rows, idealRow);
   std::vector<std::vector<TextRun>> runsOfRow(static_cast<std::size_t>(textRows));
@@ -230,6 +225,36 @@ GraphicsView brailleView(const Framebuffer& fb, const TextScreen& screen, int te
       if (c >= run.first && c <= run.last + 1) column = run.start + (c - run.first);
     view.cursor = std::pair{place >= 0 ? place : idealRow[static_cast<std::size_t>(t)], std::min(column, columns - 1)};
   }
+}
+
+}  // namespace
+
+ViewSize graphicsViewSize(int terminalColumns, int terminalRows) {
+  const int columns = std::max(terminalColumns, minimumColumns);
+  const int rows = std::min(std::max(terminalRows, minimumRows), columns * 3 / 8);
+  return {std::clamp((rows * 8 + 1) / 3, minimumColumns, columns), rows};
+}
+
+GraphicsView brailleView(const Framebuffer& fb, const TextScreen& screen, int terminalColumns, int terminalRows) {
+  GraphicsView view;
+  const auto info = graphicsModeInfo(fb.mode);
+  if (!info || fb.pixels.size() != static_cast<std::size_t>(fb.width) * static_cast<std::size_t>(fb.height))
+    return view;
+  const ViewSize size = graphicsViewSize(terminalColumns, terminalRows);
+  const int columns = size.columns, rows = size.rows;
+  const int charWidth = info->charWidth, charHeight = info->charHeight;
+  const int textRows = std::min(screen.rows, static_cast<int>(screen.cells.size()) / textColumns);
+  view.size = size;
+  view.cells.assign(static_cast<std::size_t>(rows * columns), ViewCell{});
+
+  const PixelColours colours(fb, screen, textRows, charWidth, charHeight);
+  const std::vector<Span> dotColumns = partSpans(2 * columns, fb.width), dotRows = partSpans(4 * rows, fb.height);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c)
+      view.cells[static_cast<std::size_t>(r * columns + c)] =
+          brailleCell(colours, &dotColumns[static_cast<std::size_t>(2 * c)], &dotRows[static_cast<std::size_t>(4 * r)]);
+
+  writeTextOverView(view, screen, textRows, charWidth, charHeight, fb.width, fb.height);
   return view;
 }
 
