@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 
 # The folder of each library under src/.
 declare -A folder=(
-  [dosfiles]=dosfiles [astro]=astro [orbit]=orbit [dynamics]=dynamics [events]=events
+  [dosfiles]=dosfiles [astro]=astro [frames]=frames [orbit]=orbit [dynamics]=dynamics [events]=events
   [propagation]=propagation [quantities]=quantities [input]=input [mission]=mission [exports]=exports
   [platform]=platform [image]=platform/image [terminal]=platform/terminal [window]=platform/window
   [console]=console [reports]=reports [graphics]=graphics [plotter]=plotter [shell]=shell
@@ -19,6 +19,7 @@ declare -A folder=(
 declare -A uses=(
   [dosfiles]=""
   [astro]=""
+  [frames]="astro"
   [orbit]="astro"
   [dynamics]="orbit astro"
   [events]="orbit astro"
