@@ -271,9 +271,14 @@ PlotReading readPlotData(Console& console, DosTextReader& file, const PlotterFil
     const int n = ++log.plotPointCount;
     log.points[static_cast<std::size_t>(n)] = {static_cast<float>(x), static_cast<float>(y)};
   }
+  // A full log with rows to come that the window does not end before: the
+  // plot is of part of what was asked for.
   if (log.plotPointCount == plotLogCapacity) {
     const long long lastKept = file.lineNumber();
-    if (nextDataLine(file, line)) reading.fullAtLine = lastKept;
+    PlotterRow next = row;
+    if (nextDataLine(file, line) &&
+        !(!line.tooLong && parsePlotterRow(line.text, table, next) == RowFault::none && next[3] > window.end))
+      reading.fullAtLine = lastKept;
   }
   reading.failure = file.failure();
   reading.failureAfterLine = file.lineNumber();

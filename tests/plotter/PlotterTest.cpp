@@ -164,6 +164,8 @@ TEST_F(PlotterTest, ReadingStopsAtTheWindowEndOrTheTwoThousandthPoint) {
       {31, 0.1, {1.5, 2.0}, 22, 6, 1.5f, 2.0f, 0},
       {2500, 0.001, {}, 2000, 2000, 0.0f, 1.999f, 2003},
       {2000, 0.001, {}, 2000, 2000, 0.0f, 1.999f, 0},  // full, with nothing after it
+      // Full, and the window ends before the next row: nothing was left out.
+      {2500, 0.001, {-1.0, 1.9995}, 2000, 2000, 0.0f, 1.999f, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rows);
