@@ -11,6 +11,7 @@ cd "$(dirname "$0")/.."
 declare -A folder=(
   [dosfiles]=dosfiles [astro]=astro [frames]=frames [orbit]=orbit [dynamics]=dynamics [events]=events
   [propagation]=propagation [quantities]=quantities [input]=input [mission]=mission [exports]=exports
+  [outputs]=outputs
   [platform]=platform [image]=platform/image [terminal]=platform/terminal [window]=platform/window
   [console]=console [reports]=reports [graphics]=graphics [plotter]=plotter [shell]=shell
 )
@@ -28,15 +29,16 @@ declare -A uses=(
   [input]="dosfiles quantities propagation"
   [mission]="input"
   [exports]="propagation"
+  [outputs]="dosfiles"
   [platform]="dosfiles"
   [image]="platform"
   [terminal]="platform"
   [window]="platform"
   [console]="platform"
-  [reports]="console quantities propagation input"
+  [reports]="outputs console quantities propagation input"
   [graphics]="reports console image"
   [plotter]="graphics"
-  [shell]="exports plotter mission"
+  [shell]="outputs exports plotter mission"
 )
 
 # closure LIBRARY: the library and everything it may use, one per line.

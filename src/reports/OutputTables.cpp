@@ -15,7 +15,7 @@
 #include "orbit/ElementConversions.hpp"
 #include "input/InputError.hpp"
 #include "dosfiles/DosFiles.hpp"
-#include "platform/TableFileOpening.hpp"
+#include "outputs/TableFileOpening.hpp"
 #include "reports/Picture.hpp"
 
 namespace tavo {
@@ -67,12 +67,14 @@ OutputFileError refusal(OutputTable table, const std::string& fileName, const st
 
 // Two enabled files of one mission with the same name (DOS names ignore the
 // letter case) would overwrite each other's rows: the second is refused
-// before anything is created.
+// before anything is created. The null device takes any number of tables.
 std::optional<OutputFileError> sameNameFailure(const OutputFiles& files) {
   for (OutputTable table : outputTables) {
     const OutputFile& file = outputFileOf(files, table);
     if (!file.enabled) continue;
-    const std::string name = toUpperAscii(dosCreationPath(file.fileName));
+    const std::string path = dosCreationPath(file.fileName);
+    if (fileKindOf(path) == FileKind::nullDevice) continue;
+    const std::string name = toUpperAscii(path);
     for (OutputTable earlier : outputTables) {
       if (earlier == table) break;
       const OutputFile& other = outputFileOf(files, earlier);
@@ -116,7 +118,8 @@ std::optional<OutputFileError> openWithoutChange(OpenedTables& opened, const Out
     opened.paths[k] = dosCreationPath(output.fileName);
     errno = 0;
     TableFileOpening& file = opened.files[k] = openTableFile(opened.paths[k]);
-    if (file.kind == FileKind::pipe || file.kind == FileKind::socket || file.kind == FileKind::device) {
+    if (file.kind == FileKind::pipe || file.kind == FileKind::socket || file.kind == FileKind::device ||
+        file.kind == FileKind::brokenLink) {
       return refusal(table, output.fileName,
                      std::string("is ") + fileKindWords(file.kind) +
                          ", not a regular file; tables are written into regular files (or /dev/null)");

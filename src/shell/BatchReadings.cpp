@@ -21,7 +21,8 @@ bool allZero(const GravityTables& tables) {
 }  // namespace
 
 BatchReadings::BatchReadings() {
-  if (const auto path = programDataPath().find(atmosphereTableFileName)) atmosphere_ = loadAtmosphereTable(path->string());
+  atmosphereFile_ = programDataPath().find(atmosphereTableFileName);
+  if (atmosphereFile_) atmosphere_ = loadAtmosphereTable(atmosphereFile_->string());
 }
 
 std::optional<InputError> BatchReadings::readGravity(const std::filesystem::path& path,
