@@ -163,7 +163,7 @@ std::optional<OutputFileError> writeToFile(OutputTables& tables, OutputTable tab
   }
   const int error = errno != 0 ? errno : EIO;
   // A device such as /dev/full cannot be cut (and keeps nothing anyway).
-  (void)::ftruncate(::fileno(file), static_cast<off_t>(start));
+  [[maybe_unused]] const int cut = ::ftruncate(::fileno(file), static_cast<off_t>(start));
   OutputFileError failure = fileError(table, tables.fileNames[k], "could not be written", error);
   failure.writeFailed = true;
   return failure;

@@ -188,12 +188,14 @@ TEST_F(OemRunTest, AStopJustAfterAnOutputPointWritesNoTimeTwice) {
   EXPECT_EQ(m.metadata.at("STOP_TIME"), m.states.back().epoch);
 }
 
-// Missions of examples/ copied into the scratch folder and run in a batch.
+// The bundled files of examples/ (never what a user's runs left there)
+// copied into the scratch folder, and missions of them run in a batch.
 class ExampleExportTest : public ScratchFolderTest {
  protected:
   int runExamples(const std::vector<std::string>& arguments) {
     const fs::path examples = fs::path(TAVO_SOURCE_DIR) / "examples";
-    for (const auto& entry : fs::directory_iterator(examples)) fs::copy_file(entry.path(), folder() / entry.path().filename(), fs::copy_options::overwrite_existing);
+    for (const std::string& name : splitOn(TAVO_EXAMPLE_FILES, ','))
+      fs::copy_file(examples / name, folder() / name, fs::copy_options::overwrite_existing);
     BatchRequest request;
     std::string error;
     EXPECT_TRUE(parseBatchArguments(arguments, request, error)) << error;
