@@ -188,10 +188,14 @@ struct ViewLayout {
   std::pair<Span, Span> dotSpans(int dotColumn, int dotRow) const {
     return std::pair{dotColumns[static_cast<std::size_t>(dotColumn)], dotRows[static_cast<std::size_t>(dotRow)]};
   }
-  std::size_t pixel(int x, int y) const {
-    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
-  }
 };
+
+// The index of pixel (x, y) in rows of width pixels. The loops over pixels
+// take the width into a local of their own: the view's cells they write are
+// bytes, which the compiler must take to alias any field of the layout.
+std::size_t pixelIndex(int width, int x, int y) {
+  return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+}
 
 // The pointer of a graphics session (its pixels shown inverted): the text
 // cells it fills whole are the text cursor, its other pixels the cross-hair.
@@ -211,7 +215,7 @@ Pointer separatePointer(const Framebuffer& shown, const ViewLayout& v, Framebuff
   std::vector<int> perCell(static_cast<std::size_t>(v.textRows * textColumns), 0);
   for (auto [x, y] : shown.pointerPixels) {
     if (x < 0 || y < 0 || x >= v.width || y >= v.height) continue;
-    const std::size_t at = v.pixel(x, y);
+    const std::size_t at = pixelIndex(v.width, x, y);
     if (pointer.pixels[at]) continue;
     pointer.pixels[at] = 1;
     plain.pixels[at] = static_cast<std::uint8_t>(plain.pixels[at] ^ mask);
@@ -223,7 +227,7 @@ Pointer separatePointer(const Framebuffer& shown, const ViewLayout& v, Framebuff
       pointer.cells.push_back(k);
       const int x0 = (k % textColumns) * v.charWidth, y0 = (k / textColumns) * v.charHeight;
       for (int y = y0; y < y0 + v.charHeight; ++y)
-        for (int x = x0; x < x0 + v.charWidth; ++x) pointer.pixels[v.pixel(x, y)] = 0;
+        for (int x = x0; x < x0 + v.charWidth; ++x) pointer.pixels[pixelIndex(v.width, x, y)] = 0;
     }
   return pointer;
 }
@@ -239,7 +243,7 @@ std::vector<std::uint8_t> countedColours(const Framebuffer& fb, const TextLayer&
       if (text.code == 0) continue;
       for (int y = t * v.charHeight; y < std::min((t + 1) * v.charHeight, v.height); ++y)
         for (int x = c * v.charWidth; x < std::min((c + 1) * v.charWidth, v.width); ++x)
-          counted[v.pixel(x, y)] = text.background;
+          counted[pixelIndex(v.width, x, y)] = text.background;
     }
   return counted;
 }
@@ -248,6 +252,7 @@ std::vector<std::uint8_t> countedColours(const Framebuffer& fb, const TextLayer&
 // the dots' colour the commonest of the others (the higher number on a
 // tie).
 void setCellColours(GraphicsView& view, const std::vector<std::uint8_t>& counted, const ViewLayout& v) {
+  const int width = v.width;
   for (int r = 0; r < v.rows; ++r)
     for (int c = 0; c < v.columns; ++c) {
       std::array<int, 16> count{};
@@ -259,7 +264,7 @@ void setCellColours(GraphicsView& view, const std::vector<std::uint8_t>& counted
           const auto [xs, ys] = v.dotSpans(2 * c + i, 4 * r + j);
           for (int y = ys.from; y < ys.to; ++y)
             for (int x = xs.from; x < xs.to; ++x) {
-              const int colour = counted[v.pixel(x, y)];
+              const int colour = counted[pixelIndex(width, x, y)];
               if (colour == runColour) {
                 ++run;
               } else {
@@ -287,6 +292,7 @@ void setCellColours(GraphicsView& view, const std::vector<std::uint8_t>& counted
 // differs from its cell's background (so one-pixel lines and single points
 // stay visible), but a dotted line keeps its gaps.
 void setDots(GraphicsView& view, const std::vector<std::uint8_t>& counted, const ViewLayout& v) {
+  const int width = v.width, columns = v.columns;
   const int dotColumnCount = 2 * v.columns, dotRowCount = 4 * v.rows;
   std::vector<DotPixels> dots(static_cast<std::size_t>(dotColumnCount) * static_cast<std::size_t>(dotRowCount));
   auto dotAt = [&](int dc, int dr) -> DotPixels& {
@@ -295,11 +301,11 @@ void setDots(GraphicsView& view, const std::vector<std::uint8_t>& counted, const
   for (int dr = 0; dr < dotRowCount; ++dr)
     for (int dc = 0; dc < dotColumnCount; ++dc) {
       const auto [xs, ys] = v.dotSpans(dc, dr);
-      const int background = view.cells[static_cast<std::size_t>((dr / 4) * v.columns + dc / 2)].background;
+      const int background = view.cells[static_cast<std::size_t>((dr / 4) * columns + dc / 2)].background;
       DotPixels& d = dotAt(dc, dr);
       for (int y = ys.from; y < ys.to; ++y)
         for (int x = xs.from; x < xs.to; ++x)
-          if (counted[v.pixel(x, y)] != background) {
+          if (counted[pixelIndex(width, x, y)] != background) {
             d.lit = true;
             d.rows |= 1u << std::min(y - ys.from, 31);
             d.columns |= 1u << std::min(x - xs.from, 31);
@@ -323,7 +329,7 @@ void setDots(GraphicsView& view, const std::vector<std::uint8_t>& counted, const
       for (int i = 0; i < 2; ++i)
         for (int j = 0; j < 4; ++j)
           if (dotAt(2 * c + i, 4 * r + j).set) bits = static_cast<std::uint8_t>(bits | brailleDotBit[i][j]);
-      view.cells[static_cast<std::size_t>(r * v.columns + c)].glyph = bits != 0 ? U'\u2800' + bits : U' ';
+      view.cells[static_cast<std::size_t>(r * columns + c)].glyph = bits != 0 ? U'\u2800' + bits : U' ';
     }
 }
 
@@ -379,6 +385,7 @@ void drawPointer(GraphicsView& view, const Pointer& pointer, const TextLayer& la
     cell.pointer = true;
   }
   if (pointer.pixels.empty()) return;
+  const int width = v.width;
   for (int r = 0; r < v.rows; ++r)
     for (int c = 0; c < v.columns; ++c) {
       std::uint8_t bits = 0;
@@ -387,7 +394,7 @@ void drawPointer(GraphicsView& view, const Pointer& pointer, const TextLayer& la
           const auto [xs, ys] = v.dotSpans(2 * c + i, 4 * r + j);
           for (int y = ys.from; y < ys.to; ++y)
             for (int x = xs.from; x < xs.to; ++x)
-              if (pointer.pixels[v.pixel(x, y)]) bits = static_cast<std::uint8_t>(bits | brailleDotBit[i][j]);
+              if (pointer.pixels[pixelIndex(width, x, y)]) bits = static_cast<std::uint8_t>(bits | brailleDotBit[i][j]);
         }
       if (bits == 0) continue;
       ViewCell& cell = view.cells[static_cast<std::size_t>(r * v.columns + c)];
