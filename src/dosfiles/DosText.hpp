@@ -2,8 +2,8 @@
 // DOS text on Linux: lines that end in CR LF (or a bare LF, as an editor on
 // Linux leaves them), and the DOS end-of-file mark 0x1A.
 //
-// Every text file the program reads goes through one reader, DosTextReader:
-// the mission and gravity files, the atmosphere table, the printer
+// The DOS files the program reads go through one reader, DosTextReader: the
+// mission and gravity files, the atmosphere table, the printer
 // configuration and the tables the plotter reads back. It reads a file a
 // block at a time (a table of several hundred megabytes needs no more memory
 // than a small one), or text already in memory, or a stream; the readers of
