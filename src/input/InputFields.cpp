@@ -11,13 +11,6 @@ bool isDigit(char ch) { return ch >= '0' && ch <= '9'; }
 
 }  // namespace
 
-std::string_view trimBlanks(std::string_view text) {
-  const auto isBlank = [](char ch) { return ch == ' ' || ch == '\t'; };
-  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 std::vector<std::string_view> splitAtCommas(std::string_view line) {
   std::vector<std::string_view> values;
   for (;;) {

@@ -13,10 +13,9 @@
 #include <string_view>
 #include <vector>
 
-namespace tavo {
+#include "dosfiles/DosText.hpp"  // trimBlanks
 
-// text without leading and trailing blanks and tabs.
-std::string_view trimBlanks(std::string_view text);
+namespace tavo {
 
 // The comma-separated values of a value line, each without surrounding
 // blanks: one value (perhaps empty) for a line without a comma.

@@ -18,15 +18,16 @@ const MissionField* findMissionField(std::string_view name) {
 
 std::optional<InputError> MissionText::read(const std::string& fileName, std::istream& in) {
   lines_.clear();
-  while (std::optional<DosLine> line = readDosLine(in, DosLineOptions{maxMissionLineLength, true})) {
-    if (line->tooLong)
+  DosTextReader reader(missionTextOptions);
+  reader.openStream(in);
+  for (DosLine line; reader.nextLine(line);) {
+    if (line.tooLong)
       return InputError{fileName, static_cast<int>(lines_.size()) + 1,
                         "the line is longer than " + std::to_string(maxMissionLineLength) +
                             " characters; no line of a mission is"};
-    lines_.push_back({std::move(line->text), std::string(line->carriageReturn ? "\r" : "") + (line->lineFeed ? "\n" : "")});
-    if (line->endOfFileMark) break;
+    lines_.push_back({std::move(line.text), std::string(line.ending())});
   }
-  if (in.bad()) return InputError{fileName, 0, "the file cannot be read"};
+  if (!reader.failure().empty()) return InputError{fileName, 0, "the file cannot be read"};
   return std::nullopt;
 }
 

@@ -12,8 +12,7 @@
 //   MissionText text;
 //   text.read("LEO40.IN", templateStream);
 //   if (auto problem = text.set(*findMissionField("eccentricity"), "0.5")) ...
-//   std::istringstream in(text.bytes());
-//   readMissionText("ROW.IN", in, settings);   // MissionFile.hpp: the reader's own messages
+//   readMissionText("ROW.IN", text.bytes(), settings);   // MissionFile.hpp: the reader's own messages
 
 #include <array>
 #include <istream>

@@ -4,12 +4,13 @@
 
 #include <filesystem>
 #include <functional>
-#include <istream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dosfiles/DataPath.hpp"
+#include "dosfiles/DosText.hpp"
 #include "dynamics/GravityTables.hpp"
 #include "input/InputError.hpp"
 #include "input/RunSettings.hpp"
@@ -20,6 +21,10 @@ namespace tavo {
 // names included), so that reading never holds more than this of a line
 // however the file was made.
 constexpr std::size_t maxMissionLineLength = std::size_t{1} << 16;
+
+// A mission is DOS text: lines end at a LF (a CR before it dropped), a 0x1A
+// ends the file, a line is kept to maxMissionLineLength characters.
+constexpr DosTextOptions missionTextOptions{.endOfFileMark = true, .maxLineLength = maxMissionLineLength};
 
 struct MissionReadOptions {
   // The folder that relative names (the mission file's own and the gravity
@@ -81,6 +86,6 @@ MissionReadResult readMissionFile(const std::string& fileName, RunSettings& sett
 // The same reading of a mission's text that is no file on disk (a mission
 // being made, a sweep's row): fileName names it in the messages and in
 // settings.inputFileName; missionFile stays empty.
-MissionReadResult readMissionText(const std::string& fileName, std::istream& text, RunSettings& settings);
+MissionReadResult readMissionText(const std::string& fileName, std::string_view text, RunSettings& settings);
 
 }  // namespace tavo

@@ -1,7 +1,5 @@
 #include "shell/SweepCheck.hpp"
 
-#include <sstream>
-
 #include "input/MissionFile.hpp"
 #include "mission/MissionLoading.hpp"
 #include "shell/Sweep.hpp"
@@ -25,8 +23,7 @@ const SweepCheck::GravityCheck& SweepCheck::gravityOf(const RunSettings& setting
 
 SweepCheck::Outcome SweepCheck::check(int csvLine, const std::string& name, const std::string& bytes) {
   RunSettings settings;
-  std::istringstream in(bytes);
-  MissionReadResult read = readMissionText(name, in, settings);
+  MissionReadResult read = readMissionText(name, bytes, settings);
   const GravityCheck* gravity = read.ok() ? &gravityOf(settings) : nullptr;
   OrbitalElements elements;
   if (gravity && !(read.error = gravity->error)) read.error = setInitialOrbit(settings, gravity->j2, elements);

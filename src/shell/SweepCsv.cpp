@@ -1,6 +1,5 @@
 #include "shell/SweepCsv.hpp"
 
-#include "dosfiles/DosText.hpp"
 #include "input/InputFields.hpp"
 
 namespace tavo {
@@ -11,26 +10,21 @@ std::nullopt_t CsvReader::refuse(int lineNumber, std::string problem) {
 }
 
 std::optional<std::string> CsvReader::nextLine() {
-  if (ended_ || fault_) return std::nullopt;
-  std::optional<DosLine> line = readDosLine(in_, DosLineOptions{maxCsvRecordLength, true});
-  if (!line) {
-    ended_ = true;
-    if (in_.bad()) return refuse(0, "the file cannot be read");
+  if (fault_) return std::nullopt;
+  DosLine line;
+  if (!reader_.nextLine(line)) {
+    if (!reader_.failure().empty()) return refuse(0, "the file cannot be read");
     return std::nullopt;
   }
-  ++lineNumber_;
-  if (line->tooLong)
+  lineNumber_ = static_cast<int>(reader_.lineNumber());
+  if (line.tooLong)
     return refuse(lineNumber_, "the line is longer than " + std::to_string(maxCsvRecordLength) +
                                    " characters; no row of mission fields is");
-  if (line->text.find('\r') != std::string::npos)
+  if (line.text.find('\r') != std::string::npos)
     return refuse(lineNumber_, "a carriage return stands inside the line: the lines of the file end in CR "
                                "alone; save it with CR LF (or LF) line ends");
-  if (lineNumber_ == 1 && line->text.compare(0, 3, "\xEF\xBB\xBF") == 0) line->text.erase(0, 3);
-  if (line->endOfFileMark) {
-    ended_ = true;
-    if (line->text.empty()) return std::nullopt;
-  }
-  return std::move(line->text);
+  if (lineNumber_ == 1 && line.text.compare(0, 3, "\xEF\xBB\xBF") == 0) line.text.erase(0, 3);
+  return std::move(line.text);
 }
 
 std::optional<CsvRecord> CsvReader::next() {

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "dosfiles/DosText.hpp"
+
 namespace tavo {
 
 struct CsvRecord {
@@ -27,7 +29,8 @@ constexpr std::size_t maxCsvRecordLength = std::size_t{1} << 16;
 
 class CsvReader {
  public:
-  explicit CsvReader(std::istream& in) : in_(in) {}
+  // Reads the rest of in (which must outlive the reader).
+  explicit CsvReader(std::istream& in) : reader_(textOptions) { reader_.openStream(in); }
 
   // The next record, or nothing at the end of the table or at a fault (then
   // fault() is set): a quote that is not closed, text after a closing quote,
@@ -46,9 +49,9 @@ class CsvReader {
   std::optional<std::string> nextLine();
   std::nullopt_t refuse(int lineNumber, std::string problem);
 
-  std::istream& in_;
+  static constexpr DosTextOptions textOptions{.endOfFileMark = true, .maxLineLength = maxCsvRecordLength};
+  DosTextReader reader_;
   int lineNumber_ = 0;  // of the last line read
-  bool ended_ = false;
   std::optional<Fault> fault_;
 };
 

@@ -38,8 +38,7 @@ const MissionField& field(std::string_view name) {
 }
 
 std::optional<InputError> readText(const MissionText& text, RunSettings& settings) {
-  std::istringstream in(text.bytes());
-  return readMissionText("T.IN", in, settings).error;
+  return readMissionText("T.IN", text.bytes(), settings).error;
 }
 
 TEST(MissionFields, EachFieldIsTheValueTheReaderReadsThere) {
@@ -88,7 +87,7 @@ TEST(MissionFields, EachFieldIsTheValueTheReaderReadsThere) {
       {"dragCoefficient", "2.5", [](S s) { return s.dragCoefficient == 2.5; }},
       {"dragArea", "3.5", [](S s) { return s.dragArea == 3.5; }},
       {"spacecraftMass", "450", [](S s) { return s.spacecraftMass == 450; }},
-      {"atmosphereModel", "2", [](S s) { return s.atmosphereModel == 2; }},
+      {"atmosphereModel", "2", [](S s) { return s.atmosphereModel == AtmosphereModel::jacchia1970; }},
       {"solarFlux", "101", [](S s) { return s.solarFlux == 101; }},
       {"solarFluxAverage", "102", [](S s) { return s.solarFluxAverage == 102; }},
       {"geomagneticIndex", "7", [](S s) { return s.geomagneticIndex == 7; }},
@@ -100,7 +99,7 @@ TEST(MissionFields, EachFieldIsTheValueTheReaderReadsThere) {
       {"summaryEnabled", "yes", [](S s) { return s.summaryEnabled; }},
       {"summaryPauseSeconds", "2.5", [](S s) { return s.summaryPauseSeconds == 2.5; }},
       {"plotsEnabled", "yes", [](S s) { return s.plotsEnabled; }},
-      {"plotQuantity", "21", [](S s) { return s.plotQuantity == 21; }},
+      {"plotQuantity", "21", [](S s) { return s.plotQuantity == PlotQuantity::siteAzimuth; }},
   };
   std::set<std::string> covered;
   for (const Case& c : cases) {
