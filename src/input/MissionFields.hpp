@@ -83,7 +83,7 @@ inline constexpr auto catalogue = std::to_array<MissionField>({
     wholeLine("eventThreshold", 44, K::number, "degrees, km or km/s", "event threshold (degrees, km or km/s)"),
     wholeLine("searchStep", 47, K::number, "s", "event search step, s",
               "above 0 in event mode, and at most 1e8 search intervals in the run"),
-    wholeLine("integrationTolerance", 50, K::number, "", "integration tolerance", "from 2.2e-16 to 1"),
+    wholeLine("integrationTolerance", 50, K::number, "", "integration tolerance", "from 2.3e-16 to 1"),
     wholeLine("rootTolerance", 53, K::number, "s", "root-finder tolerance, s"),
     wholeLine("siteLatitude", 57, K::number, "degrees", "ground-site geodetic latitude, degrees"),
     wholeLine("siteLongitude", 60, K::number, "degrees", "ground-site east longitude, degrees"),

@@ -189,7 +189,7 @@ void readRunLines(const MissionLines& in, RunSettings& s) {
   // The step control cannot meet a tolerance below the precision of a
   // double, and rejects every step above 1 (Integrator.hpp).
   if (!(s.integrationTolerance >= minimumTolerance && s.integrationTolerance <= maximumTolerance))
-    in.refuse(L::integrationTolerance, "expected an integration tolerance from 2.2e-16 to 1, found " +
+    in.refuse(L::integrationTolerance, "expected an integration tolerance from 2.3e-16 to 1, found " +
                                            foundText(in.line(L::integrationTolerance, "")));
   s.rootTolerance = in.number(L::rootTolerance, "root-finder tolerance, seconds");
 }

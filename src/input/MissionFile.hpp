@@ -74,7 +74,9 @@ struct MissionReadResult {
 // a search step <= 0 in event mode, mu <= 0, an inverse flattening of 0, a
 // mass <= 0 with drag on, a plot quantity outside 1..28 with plots on, a
 // negative largest degree or order, an output file that is on without a name,
-// an integration tolerance the step control cannot meet (outside 2.2e-16..1).
+// an integration tolerance the step control cannot meet (below the precision
+// of a double, 2.220446e-16, or above 1; the message names the range from
+// 2.3e-16 to 1, which is taken at both ends).
 // A mission file that is not a regular file (a folder, a pipe, a
 // device) is refused as such, and so are a line longer than 65536 characters
 // (reading stops there), a carriage return inside a line (a file whose lines

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -208,6 +209,20 @@ TEST_F(MissionFieldRanges, EveryRangeIsTheOneTheReaderChecks) {
       check(text, "outputFile" + n + "Name empty, " + on, field("outputFile" + n + "Name"), on[0] == 'Y');
     }
   }
+  // A range stated as "from A to B" is taken at both of its ends.
+  std::set<std::string> fromTo;
+  for (const MissionField& f : missionFields) {
+    const std::string range(f.range);
+    std::smatch ends;
+    if (!std::regex_search(range, ends, std::regex("^from (\\S+) to (\\S+)"))) continue;
+    for (const std::string& end : {ends[1].str(), ends[2].str()}) {
+      MissionText text = templateText();
+      ASSERT_FALSE(text.set(f, end));
+      check(text, std::string(f.name) + " = " + end, f, false);
+    }
+    fromTo.insert(std::string(f.name));
+  }
+  EXPECT_EQ(fromTo.count("integrationTolerance"), 1u);
   // Each range the catalogue states is tried.
   for (const MissionField& f : missionFields)
     EXPECT_EQ(refusedSomewhere.count(std::string(f.name)), f.range.empty() ? 0u : 1u) << f.name;
