@@ -1,5 +1,6 @@
 #include "input/GravityFile.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <istream>
 #include <system_error>
@@ -34,6 +35,9 @@ struct TextSource {
   bool more() const { return pos < text.size(); }
   char peek() const { return text[pos]; }
   void advance() { ++pos; }
+  // The characters from here to the end of what is in memory (more() first).
+  std::string_view rest() const { return text.substr(pos); }
+  void advance(std::size_t count) { pos += count; }
 };
 
 // The characters of a stream, read a block at a time.
@@ -51,6 +55,9 @@ struct StreamSource {
   }
   char peek() const { return block[pos]; }
   void advance() { ++pos; }
+  // The characters from here to the end of the block (more() first).
+  std::string_view rest() const { return std::string_view(block).substr(pos, size - pos); }
+  void advance(std::size_t count) { pos += count; }
 };
 
 // Splits the characters into fields one at a time, counting lines.
@@ -77,24 +84,34 @@ struct FieldReader {
   // passed already; next() counts their commas.
   bool atEnd() { return !skipSeparators(); }
 
-  // The next field, or nothing at the end of the file. Two commas with
-  // nothing between them give an empty field.
-  std::optional<Field> next() {
+  // The next field into field (its text's room used again), or false at the
+  // end of the file. Two commas with nothing between them give an empty
+  // field.
+  bool next(Field& field) {
     const bool more = skipSeparators();
     const int commas = pendingCommas;
     pendingCommas = 0;
-    if (!more) return std::nullopt;
-    if (started && commas > 1) return Field{{}, secondCommaLine};
-    started = true;
-    Field field{{}, lineNumber};
-    while (source.more() && !isSeparator(source.peek()) && source.peek() != dosEndOfFile) {
-      if (field.text.size() < maxFieldLength)
-        field.text += source.peek();
-      else
-        field.tooLong = true;
-      source.advance();
+    if (!more) return false;
+    field.text.clear();
+    field.tooLong = false;
+    if (started && commas > 1) {
+      field.lineNumber = secondCommaLine;
+      return true;
     }
-    return field;
+    started = true;
+    field.lineNumber = lineNumber;
+    // A run of the characters in memory at a time.
+    while (source.more()) {
+      const std::string_view rest = source.rest();
+      std::size_t length = 0;
+      while (length < rest.size() && !isSeparator(rest[length]) && rest[length] != dosEndOfFile) ++length;
+      const std::size_t kept = std::min(length, maxFieldLength - std::min(maxFieldLength, field.text.size()));
+      field.text.append(rest.data(), kept);
+      if (kept < length) field.tooLong = true;
+      source.advance(length);
+      if (length < rest.size()) break;
+    }
+    return true;
   }
 };
 
@@ -117,36 +134,38 @@ std::optional<InputError> readRecords(Source& source, const std::string& fileNam
   GravityTables read = tables;
   FieldReader<Source> reader{source};
   int lastLine = 1;
+  Field fieldRead;
   while (!reader.atEnd()) {
     int n = 0, m = 0;
     double values[2] = {0.0, 0.0};
     for (int index = 0; index < 4; ++index) {
-      const std::optional<Field> field = reader.next();
-      const std::string what = fieldName(index, n, m);
+      const Field* const field = reader.next(fieldRead) ? &fieldRead : nullptr;
+      // Named only for a message.
+      const auto what = [&] { return fieldName(index, n, m); };
       if (!field)
         return InputError{fileName, lastLine,
-                          "the file ends inside a record; expected " + what};
+                          "the file ends inside a record; expected " + what()};
       lastLine = field->lineNumber;
       if (field->text.empty())
         return InputError{fileName, field->lineNumber,
-                          "expected a number (" + what + "), found an empty field"};
+                          "expected a number (" + what() + "), found an empty field"};
       const std::optional<double> value =
           field->tooLong ? std::optional<double>() : parseNumber(field->text);
       if (index < 2) {
         if (!value)
           return InputError{fileName, field->lineNumber,
-                            "expected a whole number (" + what + "), found " +
+                            "expected a whole number (" + what() + "), found " +
                                 quotedForMessage(field->text)};
         const std::optional<std::int16_t> whole = roundToInt16(*value);
         if (!whole || *whole < 0)
           return InputError{fileName, field->lineNumber,
-                            "expected a whole number from 0 to 32767 (" + what + "), found " +
+                            "expected a whole number from 0 to 32767 (" + what() + "), found " +
                                 quotedForMessage(field->text)};
         (index == 0 ? n : m) = *whole;
       } else {
         if (!value)
           return InputError{fileName, field->lineNumber,
-                            "expected a number (" + what + "), found " +
+                            "expected a number (" + what() + "), found " +
                                 quotedForMessage(field->text)};
         values[index - 2] = *value;
       }
