@@ -14,7 +14,7 @@ mkdir -p "$scratch/elsewhere"
 mv "$scratch/first" "$scratch/elsewhere/prefix"
 prefix=$scratch/elsewhere/prefix
 
-for f in bin/tavo share/tavo/ATMOS76.DAT share/tavo/EGM96.GRV share/tavo/JGM3.GRV share/tavo/PRINTER.DAT \
+for f in bin/tavo lib/tavo/tavo-window.so share/tavo/ATMOS76.DAT share/tavo/EGM96.GRV share/tavo/JGM3.GRV share/tavo/PRINTER.DAT \
          share/doc/tavo/examples/LEO40.IN share/doc/tavo/examples/PASSES.IN share/doc/tavo/README.md \
          share/doc/tavo/slurm/tavo-array.sbatch share/man/man1/tavo.1 share/bash-completion/completions/tavo; do
   [ -f "$prefix/$f" ] || fail "the install lacks $f"
@@ -23,6 +23,7 @@ done
 
 reference_run "$build/tavo"
 installed_run "$prefix/bin/tavo" "$prefix/share/doc/tavo/examples"
+installed_window "$prefix/bin/tavo"
 
 # Without its data folder the installed program falls back on nothing from
 # the build: no gravity field, no atmosphere, other numbers.

@@ -26,3 +26,15 @@ installed_run() {
   done
   [ "$(ls "$scratch/empty" | wc -l)" = 7 ] || fail "the run wrote other files: $(ls "$scratch/empty")"
 }
+
+# installed_window TAVO: the program links no SDL2 and finds its window
+# plug-in in its own install tree; without a display the plug-in's own
+# reason comes back, one line.
+installed_window() {
+  readelf -d "$1" | grep -qi sdl && fail "the installed program links SDL2"
+  local status=0
+  env -i PATH=/usr/bin:/bin HOME="$scratch" "$1" --display=window </dev/null >/dev/null 2>"$scratch/window.err" || status=$?
+  [ "$status" = 1 ] || fail "--display=window without a display ended with status $status"
+  [ "$(cat "$scratch/window.err")" = "tavo: no window: no display for the window (DISPLAY and WAYLAND_DISPLAY are not set)" ] ||
+    fail "the installed program did not reach its window plug-in: $(cat "$scratch/window.err")"
+}
