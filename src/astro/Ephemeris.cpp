@@ -174,7 +174,11 @@ constexpr MoonPlan makeMoonPlan() {
 }
 
 constexpr MoonPlan moonPlan = makeMoonPlan();
-static_assert(!moonPlan.longitude.repeated && !moonPlan.latitude.repeated && !moonPlan.distance.repeated,
+// Each series' plan on its own, to be named where the code is made.
+constexpr SeriesPlan longitudePlan = moonPlan.longitude;
+constexpr SeriesPlan latitudePlan = moonPlan.latitude;
+constexpr SeriesPlan distancePlan = moonPlan.distance;
+static_assert(!longitudePlan.repeated && !latitudePlan.repeated && !distancePlan.repeated,
               "each term of a series has an argument of its own");
 
 // The terms of each series must stay within the powers made below.
@@ -213,9 +217,9 @@ typedef double TurnLanes __attribute__((vector_size(16)));
 
 // The turn of a pair of multiples: straight-line code, every index known when
 // the program is compiled; a pair with a zero multiple is the other power.
-template <const auto& Pairs, std::size_t K, class First, class Second>
+template <bool LD, std::size_t K, class First, class Second>
 [[gnu::always_inline]] inline Turn pairTurn(const First& first, const Second& second) {
-  constexpr Pair p = Pairs[K];
+  constexpr Pair p = LD ? moonPlan.lD[K] : moonPlan.fG[K];
   if constexpr (p.second == 0) {
     return first[p.first];
   } else if constexpr (p.first == 0) {
@@ -228,13 +232,13 @@ template <const auto& Pairs, std::size_t K, class First, class Second>
 template <std::size_t... K>
 [[gnu::always_inline]] inline void formLDPairs(TurnLanes* lD, const Powers<maxL>& l, const Powers<maxD>& d,
                                                std::index_sequence<K...>) {
-  ((lD[K] = [](const Turn& t) { return TurnLanes{t.c, t.s}; }(pairTurn<moonPlan.lD, K>(l, d))), ...);
+  ((lD[K] = [](const Turn& t) { return TurnLanes{t.c, t.s}; }(pairTurn<true, K>(l, d))), ...);
 }
 
 template <std::size_t... K>
 [[gnu::always_inline]] inline void formFGPairs(Turn* fG, const Powers<maxF>& f, const Powers<maxG>& g,
                                                std::index_sequence<K...>) {
-  ((fG[K] = pairTurn<moonPlan.fG, K>(f, g)), ...);
+  ((fG[K] = pairTurn<false, K>(f, g)), ...);
 }
 
 // Group G of a series: the sum of its coefficients times the turns of their
@@ -372,20 +376,20 @@ namespace {
 
   // The terms of the node and of Venus (l - 18 V + 16 Ls).
   const Turn venus = turnOf(l - 18.0 * V + 16.0 * a.Ls);
-  const double sumLambda = seriesValue<longitudeTerms, moonPlan.longitude, true>(
-                               lD, fG, std::make_index_sequence<moonPlan.longitude.groups>()) +
+  const double sumLambda = seriesValue<longitudeTerms, longitudePlan, true>(
+                               lD, fG, std::make_index_sequence<longitudePlan.groups>()) +
                            (-17.0 + 7.0) * a.sinNode +
                            (9.0 + 4.0 * a.T) * venus.c + (-11.0 + 4.0 * a.T) * venus.s;
   const Turn lambda = turnOf(a.Lm + sumLambda * arcsecondsToRadians);
 
   const Turn fPlusNode = fPowers[1] * Turn{a.cosNode, a.sinNode};
-  const double sumBeta = seriesValue<latitudeTerms, moonPlan.latitude, true>(
-                             lD, fG, std::make_index_sequence<moonPlan.latitude.groups>()) -
+  const double sumBeta = seriesValue<latitudeTerms, latitudePlan, true>(
+                             lD, fG, std::make_index_sequence<latitudePlan.groups>()) -
                          8.0 * fPlusNode.s;
   const Turn beta = turnOf(sumBeta * arcsecondsToRadians);
 
-  const double radii = 60.36298 + seriesValue<distanceTerms, moonPlan.distance, false>(
-                                      lD, fG, std::make_index_sequence<moonPlan.distance.groups>());
+  const double radii = 60.36298 + seriesValue<distanceTerms, distancePlan, false>(
+                                      lD, fG, std::make_index_sequence<distancePlan.groups>());
 
   MoonEphemeris m;
   m.distance = radii * earthRadius;
