@@ -14,10 +14,14 @@ bool sameBits(double a, double b) {
 }  // namespace
 
 EphemerisMemo::Entry& EphemerisMemo::entryAt(double t, double julianDate0) {
-  // From the latest back: the times asked for again are mostly recent ones.
-  for (int k = 0; k < entries; ++k) {
-    Entry& e = entries_[static_cast<std::size_t>((latest_ - k + entries) % entries)];
-    if (e.filled && sameBits(e.t, t) && sameBits(e.julianDate0, julianDate0)) return e;
+  const auto isAt = [&](const Entry& e) {
+    return e.filled && sameBits(e.t, t) && sameBits(e.julianDate0, julianDate0);
+  };
+  // The second body and the radiation pressure ask for the time just made.
+  Entry& latest = entries_[static_cast<std::size_t>(latest_)];
+  if (isAt(latest)) return latest;
+  for (Entry& e : entries_) {
+    if (isAt(e)) return e;
   }
   latest_ = (latest_ + 1) % entries;
   Entry& e = entries_[static_cast<std::size_t>(latest_)];
