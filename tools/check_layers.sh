@@ -9,6 +9,7 @@ cd "$(dirname "$0")/.."
 declare -A allowed=(
   [dosfiles]="dosfiles"
   [astro]="astro"
+  [frames]="frames astro"
   [orbit]="orbit astro"
   [dynamics]="dynamics orbit astro"
   [events]="events orbit astro"
@@ -16,6 +17,7 @@ declare -A allowed=(
   [input]="input dosfiles propagation events dynamics orbit astro"
   [mission]="mission input dosfiles propagation events dynamics orbit astro"
   [exports]="exports propagation events dynamics orbit astro"
+  [outputs]="outputs dosfiles"
 )
 
 status=0

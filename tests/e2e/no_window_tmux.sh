@@ -16,7 +16,8 @@ cp "$tavo_built" "$work/bin/tavo"
 tavo=$work/bin/tavo
 [ -e "$work/bin/tavo-window.so" ] && fail "the copy has a plug-in beside it"
 
-readelf -d "$tavo" | grep -qi "sdl" && fail "the program links SDL2: $(readelf -d "$tavo" | grep -i sdl)"
+dynamic=$(readelf -d "$tavo")
+grep -qi "sdl" <<<"$dynamic" && fail "the program links SDL2: $(grep -i sdl <<<"$dynamic")"
 
 # A batch run: the tables, and no SDL2 library loaded on the way.
 cp "$examples/LEO40.IN" "$examples/EGM96.GRV" "$examples/ATMOS76.DAT" "$work/run/"

@@ -1,6 +1,7 @@
-# Shared by the install checks: a scratch folder removed at the end, and the
-# bundled LEO mission run by the build (the reference, with the example's
-# own data files beside it) and by an installed program (only its files).
+# Shared by the install checks: a scratch folder removed at the end, the
+# Debian package built from the build, and the bundled LEO mission run by the
+# build (the reference, with the example's own data files beside it) and by
+# an installed program (only its files).
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/tavo-install.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -27,11 +28,19 @@ installed_run() {
   [ "$(ls "$scratch/empty" | wc -l)" = 7 ] || fail "the run wrote other files: $(ls "$scratch/empty")"
 }
 
+# build_deb: the Debian package of $build in $scratch/package; sets deb.
+build_deb() {
+  (cd "$build" && cpack -G DEB -B "$scratch/package" >"$scratch/cpack.log" 2>&1) || fail "cpack failed: $(cat "$scratch/cpack.log")"
+  deb=$(ls "$scratch"/package/tavo_*.deb)
+}
+
 # installed_window TAVO: the program links no SDL2 and finds its window
 # plug-in in its own install tree; without a display the plug-in's own
 # reason comes back, one line.
 installed_window() {
-  readelf -d "$1" | grep -qi sdl && fail "the installed program links SDL2"
+  local dynamic
+  dynamic=$(readelf -d "$1")
+  grep -qi sdl <<<"$dynamic" && fail "the installed program links SDL2"
   local status=0
   env -i PATH=/usr/bin:/bin HOME="$scratch" "$1" --display=window </dev/null >/dev/null 2>"$scratch/window.err" || status=$?
   [ "$status" = 1 ] || fail "--display=window without a display ended with status $status"
