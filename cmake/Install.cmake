@@ -2,7 +2,7 @@
 # from it (`cpack -G DEB` in the build folder).
 #
 #   bin/tavo
-#   lib/tavo/tavo-window.so            the window presenter, loaded when a window is asked for
+#   lib/tavo/plugins/tavo-window.so    the window presenter, loaded when a window is asked for
 #   share/tavo/                        data files: gravity fields, ATMOS76.DAT, PRINTER.DAT
 #   share/doc/tavo/examples/           the bundled missions
 #   share/doc/tavo/                    README.md, docs/*.md, the run record schema, the Slurm recipe

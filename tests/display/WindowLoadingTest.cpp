@@ -20,8 +20,9 @@ TEST(WindowLoading, LooksBesideTheProgramThenInTheInstallTree) {
   ASSERT_EQ(candidates.size(), 2u);
   EXPECT_EQ(candidates[0], fs::path("/opt/tavo/bin/tavo-window.so"));
   EXPECT_EQ(candidates[1].filename(), fs::path("tavo-window.so"));
-  EXPECT_EQ(candidates[1].parent_path().filename(), fs::path("tavo"));
-  EXPECT_EQ(candidates[1].parent_path().parent_path().parent_path(), fs::path("/opt/tavo"));
+  EXPECT_EQ(candidates[1].parent_path().filename(), fs::path("plugins"));
+  EXPECT_EQ(candidates[1].parent_path().parent_path().filename(), fs::path("tavo"));
+  EXPECT_EQ(candidates[1].parent_path().parent_path().parent_path().parent_path(), fs::path("/opt/tavo"));
 }
 
 class WindowLoadingFaults : public testing::ScratchFolderTest {};

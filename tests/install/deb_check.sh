@@ -13,7 +13,7 @@ source_dir=$(readlink -f "$2")
 
 build_deb
 contents=$(dpkg-deb -c "$deb")
-for f in ./usr/bin/tavo ./usr/lib/tavo/tavo-window.so ./usr/share/tavo/EGM96.GRV ./usr/share/tavo/ATMOS76.DAT ./usr/share/tavo/PRINTER.DAT \
+for f in ./usr/bin/tavo ./usr/lib/tavo/plugins/tavo-window.so ./usr/share/tavo/EGM96.GRV ./usr/share/tavo/ATMOS76.DAT ./usr/share/tavo/PRINTER.DAT \
          ./usr/share/doc/tavo/examples/LEO40.IN ./usr/share/doc/tavo/copyright ./usr/share/doc/tavo/changelog.gz \
          ./usr/share/man/man1/tavo.1.gz ./usr/share/bash-completion/completions/tavo \
          ./usr/share/applications/tavo.desktop ./usr/share/icons/hicolor/scalable/apps/tavo.svg; do
@@ -49,7 +49,7 @@ dpkg-deb -x "$deb" "$scratch/root"
 program=$scratch/root/usr/bin/tavo
 # The libraries the program and its window plug-in name (SDL2 the
 # plug-in's), each from a package of Depends.
-for file in "$program" "$scratch/root/usr/lib/tavo/tavo-window.so"; do
+for file in "$program" "$scratch/root/usr/lib/tavo/plugins/tavo-window.so"; do
   libraries=$(ldd "$file")
   while read -r soname; do
     path=$(awk -v so="$soname" '$1 == so && !found {print $3; found = 1}' <<<"$libraries")

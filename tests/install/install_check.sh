@@ -15,7 +15,7 @@ mkdir -p "$scratch/elsewhere"
 mv "$scratch/first" "$scratch/elsewhere/prefix"
 prefix=$scratch/elsewhere/prefix
 
-for f in bin/tavo lib/tavo/tavo-window.so share/tavo/ATMOS76.DAT share/tavo/EGM96.GRV share/tavo/JGM3.GRV share/tavo/PRINTER.DAT \
+for f in bin/tavo lib/tavo/plugins/tavo-window.so share/tavo/ATMOS76.DAT share/tavo/EGM96.GRV share/tavo/JGM3.GRV share/tavo/PRINTER.DAT \
          share/doc/tavo/examples/LEO40.IN share/doc/tavo/examples/PASSES.IN share/doc/tavo/README.md \
          share/doc/tavo/slurm/tavo-array.sbatch share/doc/tavo/copyright share/doc/tavo/changelog.gz \
          share/doc/tavo/LICENSE share/doc/tavo/NOTICE share/man/man1/tavo.1.gz share/bash-completion/completions/tavo \

@@ -5,7 +5,7 @@
 // load none of its libraries and work where it is not installed.
 //
 // The plug-in is looked for beside the running program (the build tree) and
-// then in lib/tavo of its install tree (beside its bin folder), so a moved
+// then in lib/tavo/plugins of its install tree (beside its bin folder), so a moved
 // prefix or an unpacked package finds its own. Once loaded it stays loaded
 // until the program ends: the window's code is there.
 

@@ -25,7 +25,7 @@ class DesktopWindow : public Presenter, public KeySource {
   virtual bool waitForInput(std::chrono::milliseconds timeout) = 0;
 };
 
-// The plug-in's file, beside the program or in lib/tavo of its install tree.
+// The plug-in's file, beside the program or in lib/tavo/plugins of its install tree.
 constexpr const char* windowPluginFileName = "tavo-window.so";
 // Its entry point (a C name, so that the loader finds it by name).
 constexpr const char* windowPluginEntryName = "tavoOpenWindow";
