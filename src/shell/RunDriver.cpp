@@ -73,9 +73,9 @@ class ProgramRunObservers : public RunObserver {
     for (int k = 1; k <= outputFileCount; ++k) {
       if (tables_.files[static_cast<std::size_t>(k - 1)]) opened_.push_back(k);
     }
-    // Rows are held and written a buffer at a time; before the run waits for
-    // the user they are written, so that what the user looks at is there.
-    tables_.holdRows = true;
+    // Rows held and written a buffer at a time; before the run waits for the
+    // user they are written, so that what the user looks at is there.
+    tables_.holdRows = options_.holdTableRows;
     return std::nullopt;
   }
 
