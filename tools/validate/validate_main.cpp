@@ -538,15 +538,16 @@ int peer(const Options& o) {
   report("reference_own_error_m",
          positionError(tv::integrateLocatedReference(model, m.initialState, times, 1e-15).back(), reference) * 1e3);
 
-  // The program's error, and its floor: the program at tolerance 1e-14,
+  // The program's error (its states as it integrates them: the ephemeris in
+  // its own frame), and its floor: the program at tolerance 1e-14,
   // where what is left is mostly the difference of the two transcriptions
   // of the models and the steps across the shadow's edges.
-  programRun(tavo, folder, {"run", "--oem=peer.oem", "--record", missionFile.filename().string()});
+  programRun(tavo, folder, {"run", "--oem=peer.oem", "--oem-frame=TOD", "--record", missionFile.filename().string()});
   const double programError = positionError(lastOemState(folder / "peer.oem"), reference);
   const double programEvaluations = recordField(folder / (missionFile.stem().string() + ".run.json"),
                                                 "derivative_evaluations");
   writeWithLine(missionFile, folder / "PEERFLOOR.IN", 50, "1e-14");
-  programRun(tavo, folder, {"run", "--oem=floor.oem", "PEERFLOOR.IN"});
+  programRun(tavo, folder, {"run", "--oem=floor.oem", "--oem-frame=TOD", "PEERFLOOR.IN"});
   report("program_tolerance", tolerance);
   report("program_error_m", programError * 1e3);
   report("program_floor_error_m", positionError(lastOemState(folder / "floor.oem"), reference) * 1e3);
