@@ -88,30 +88,21 @@ EarthTurn earthTurnAt(const GravityModel& field, double t) {
   return {std::cos(theta), std::sin(theta)};
 }
 
-// (2n - 1)/n and (n - 1)/n: the zonal recursion P(n,0) = ((2n - 1) s
-// P(n-1,0) - (n - 1) P(n-2,0)) / n without its divisions.
-struct ZonalFactors {
+// The factors of degree n: (2n - 1)/n and (n - 1)/n, the zonal recursion
+// P(n,0) = ((2n - 1) s P(n-1,0) - (n - 1) P(n-2,0)) / n without its
+// divisions; 2n - 1 and n + 1 as doubles, the factors of the sectoral
+// recursion and of the radial sum.
+struct DegreeFactors {
   double rise[gravityTableMaxDegree + 1];
   double fall[gravityTableMaxDegree + 1];
-};
-constexpr ZonalFactors zonalFactors = [] {
-  ZonalFactors f{};
-  for (int n = 1; n <= gravityTableMaxDegree; ++n) {
-    f.rise[n] = (2.0 * n - 1.0) / n;
-    f.fall[n] = (n - 1.0) / n;
-  }
-  return f;
-}();
-
-// 2n - 1 and n + 1 as doubles, the factors of the sectoral recursion and of
-// the radial sum.
-struct DegreeFactors {
   double twoNMinusOne[gravityTableMaxDegree + 1];
   double nPlusOne[gravityTableMaxDegree + 1];
 };
 constexpr DegreeFactors degreeFactors = [] {
   DegreeFactors f{};
   for (int n = 0; n <= gravityTableMaxDegree; ++n) {
+    f.rise[n] = n == 0 ? 0.0 : (2.0 * n - 1.0) / n;
+    f.fall[n] = n == 0 ? 0.0 : (n - 1.0) / n;
     f.twoNMinusOne[n] = 2.0 * n - 1.0;
     f.nPlusOne[n] = n + 1.0;
   }

@@ -4,7 +4,8 @@
 // arguments, the angles through the inverse trigonometric helpers, every sum
 // in the order of the term lists. Tests and benchmarks hold the evaluation of
 // astro/Ephemeris against it; it is not part of the program and must not be
-// "improved".
+// "improved". The angles go through the program's eclipticToEquatorial,
+// which only this transcription uses (and its own test holds).
 
 #include <cmath>
 
@@ -42,15 +43,6 @@ inline PlainSolarArguments plainSolarArguments(const PlainTimeArguments& ta) {
   a.node = plainArgument(0.347343, -0.00014709391, ta.d);
   a.eps = (84428.0 - 47.0 * ta.T + 9.0 * std::cos(a.node)) * arcsecondsToRadians;
   return a;
-}
-
-inline EquatorialAngles plainEclipticToEquatorial(double lambda, double beta, double epsilon) {
-  EquatorialAngles e;
-  e.rightAscension = atan2Positive(std::sin(lambda) * std::cos(epsilon) - std::tan(beta) * std::sin(epsilon),
-                                   std::cos(lambda));
-  e.declination = arcsin(std::sin(beta) * std::cos(epsilon) +
-                         std::cos(beta) * std::sin(epsilon) * std::sin(lambda));
-  return e;
 }
 
 inline SunEphemeris plainSunPosition(double t, double julianDate0) {
@@ -145,7 +137,7 @@ inline MoonEphemeris plainMoonPosition(double t, double julianDate0, double eart
 
   MoonEphemeris m;
   m.distance = radii * earthRadius;
-  const EquatorialAngles e = plainEclipticToEquatorial(lambda, beta, eps);
+  const EquatorialAngles e = eclipticToEquatorial(lambda, beta, eps);
   const double cd = cos(e.declination);
   m.position = {m.distance * cd * cos(e.rightAscension), m.distance * cd * sin(e.rightAscension),
                 m.distance * sin(e.declination)};
