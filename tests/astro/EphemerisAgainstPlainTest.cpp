@@ -78,5 +78,26 @@ TEST(EphemerisAgainstPlain, SunAndMoonAgreeWithTheTermByTermSeriesOver3000Dates)
   std::printf("largest relative differences: Sun %.3g, Moon %.3g\n", worstSun, worstMoon);
 }
 
+// Where the plain transcription is wrong: atan2Positive sets a right
+// ascension within 1e-8 rad of an axis exactly on the axis, so its Sun
+// stepped by up to 1.5 km for a tenth of a second around the equinox
+// direction. The rotation through the obliquity has no such band: just after
+// the Sun's y coordinate passes zero it grows as the Sun moves (about
+// 1.8e-7 of the unit vector a second), where the plain one holds it at zero.
+TEST(EphemerisAgainstPlain, TheSunMovesOnThroughTheEquinoxDirection) {
+  constexpr double julianDate0 = 2451623.5;  // 2000 March 20, the equinox that day
+  const auto y = [&](double t) { return sunPosition(t, julianDate0).unitVector[1]; };
+  double before = 0.0, after = 86400.0;
+  ASSERT_LT(y(before), 0.0);
+  ASSERT_GT(y(after), 0.0);
+  while (after - before > 1e-6) (y(0.5 * (before + after)) < 0.0 ? before : after) = 0.5 * (before + after);
+  const double rate = (y(after + 10.0) - y(after)) / 10.0;  // per second
+  EXPECT_NEAR(rate, 1.8e-7, 0.2e-7);
+  for (double dt : {0.01, 0.03}) {
+    EXPECT_NEAR(y(after + dt), rate * dt, 0.05 * rate * dt) << dt;
+    EXPECT_EQ(reference::plainSunPosition(after + dt, julianDate0).unitVector[1], 0.0) << dt;
+  }
+}
+
 }  // namespace
 }  // namespace tavo
