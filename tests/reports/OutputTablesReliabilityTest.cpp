@@ -26,6 +26,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::tableSettings;
+using testing::tableHeader;
+using testing::tableRow;
+using testing::tableModels;
 
 std::string readBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -57,9 +60,9 @@ TEST_F(FullDisk, ARowCutByAFullDiskIsTakenBackAndEveryFileKeepsWholeRows) {
   const OrbitalElements e = leoElements();
   const AuxiliaryGeometry geometry{};
   const auto fileSize = [&](int k, int rows) {
-    return outputHeaderLines(k, settings).size() + rows * outputDataRow(k, settings, runModelsOf(settings, 0.0), 45000.0, e, geometry).size();
+    return tableHeader(k, settings).size() + rows * tableRow(k, settings, 45000.0, e, geometry).size();
   };
-  const rlim_t limit = fileSize(1, 2) + outputDataRow(1, settings, runModelsOf(settings, 0.0), 45000.0, e, geometry).size() / 2;
+  const rlim_t limit = fileSize(1, 2) + tableRow(1, settings, 45000.0, e, geometry).size() / 2;
   for (int k = 2; k <= outputFileCount; ++k) ASSERT_LE(fileSize(k, 2), limit) << "file " << k;
 
   std::optional<OutputFileError> failure;
@@ -67,9 +70,9 @@ TEST_F(FullDisk, ARowCutByAFullDiskIsTakenBackAndEveryFileKeepsWholeRows) {
     FileSizeLimit disk(limit);
     ASSERT_TRUE(disk.ok());
     OutputTables tables;
-    failure = openOutputFiles(tables, settings, runModelsOf(settings, 0.0), 45000.0, e, e, geometry);
+    failure = openOutputFiles(tables, tablePlanOf(settings), tableModels(settings), 45000.0, e, e, geometry);
     for (int row = 1; !failure && row < 10; ++row)
-      failure = writeDataRows(tables, settings, runModelsOf(settings, 0.0), 45000.0 + 600.0 * row, e, geometry);
+      failure = writeDataRows(tables, tableModels(settings), 45000.0 + 600.0 * row, e, geometry);
     for (const auto& file : tables.files) EXPECT_FALSE(file) << "a table left open";
   }
   ASSERT_TRUE(failure);
@@ -77,9 +80,9 @@ TEST_F(FullDisk, ARowCutByAFullDiskIsTakenBackAndEveryFileKeepsWholeRows) {
   EXPECT_NE(failure->message.find("\"OUT1.OUT\" could not be written"), std::string::npos) << failure->message;
   EXPECT_NE(failure->message.find("File too large"), std::string::npos) << failure->message;
   for (int k = 1; k <= outputFileCount; ++k) {
-    const std::string expected = outputHeaderLines(k, settings) +
-                                 outputDataRow(k, settings, runModelsOf(settings, 0.0), 45000.0, e, geometry) +
-                                 outputDataRow(k, settings, runModelsOf(settings, 0.0), 45600.0, e, geometry);
+    const std::string expected = tableHeader(k, settings) +
+                                 tableRow(k, settings, 45000.0, e, geometry) +
+                                 tableRow(k, settings, 45600.0, e, geometry);
     EXPECT_EQ(readBytes("OUT" + std::to_string(k) + ".OUT"), expected) << "file " << k;
   }
 }
@@ -96,22 +99,21 @@ TEST_F(FullDisk, HeldRowsThatMeetAFullDiskEndAsRowsWrittenOneByOne) {
   const RunSettings settings = tableSettings();
   const OrbitalElements e = leoElements();
   const AuxiliaryGeometry geometry{};
-  const RunModels models = runModelsOf(settings, 0.0);
-  const auto row = [&](int k, double t) { return outputDataRow(k, settings, models, t, e, geometry); };
-  const rlim_t limit = outputHeaderLines(1, settings).size() + 2 * row(1, 45000.0).size() + row(1, 45000.0).size() / 2;
+  const auto row = [&](int k, double t) { return tableRow(k, settings, t, e, geometry); };
+  const rlim_t limit = tableHeader(1, settings).size() + 2 * row(1, 45000.0).size() + row(1, 45000.0).size() / 2;
 
   std::optional<OutputFileError> failure;
   {
     FileSizeLimit disk(limit);
     ASSERT_TRUE(disk.ok());
     OutputTables tables;
-    ASSERT_FALSE(openOutputFiles(tables, settings, models, 45000.0, e, e, geometry));
+    ASSERT_FALSE(openOutputFiles(tables, tablePlanOf(settings), tableModels(settings), 45000.0, e, e, geometry));
     tables.holdRows = true;
     for (int point = 1; point < 10; ++point) {
-      ASSERT_FALSE(writeDataRows(tables, settings, models, 45000.0 + 600.0 * point, e, geometry)) << point;
+      ASSERT_FALSE(writeDataRows(tables, tableModels(settings), 45000.0 + 600.0 * point, e, geometry)) << point;
     }
     for (int k = 1; k <= outputFileCount; ++k) {
-      EXPECT_EQ(readBytes("OUT" + std::to_string(k) + ".OUT"), outputHeaderLines(k, settings) + row(k, 45000.0))
+      EXPECT_EQ(readBytes("OUT" + std::to_string(k) + ".OUT"), tableHeader(k, settings) + row(k, 45000.0))
           << "file " << k << " before closing";
     }
     failure = closeOutputFiles(tables);
@@ -123,8 +125,7 @@ TEST_F(FullDisk, HeldRowsThatMeetAFullDiskEndAsRowsWrittenOneByOne) {
   EXPECT_NE(failure->message.find("\"OUT1.OUT\" could not be written: File too large"), std::string::npos)
       << failure->message;
   for (int k = 1; k <= outputFileCount; ++k) {
-    EXPECT_EQ(readBytes("OUT" + std::to_string(k) + ".OUT"),
-              outputHeaderLines(k, settings) + row(k, 45000.0) + row(k, 45600.0))
+    EXPECT_EQ(readBytes("OUT" + std::to_string(k) + ".OUT"), tableHeader(k, settings) + row(k, 45000.0) + row(k, 45600.0))
         << "file " << k;
   }
 }
@@ -135,8 +136,8 @@ TEST_F(FullDisk, ARowWithoutFiniteValuesEndsTheRunBeforeAnyRowOfItsPoint) {
   OrbitalElements broken = e;
   broken.geodeticAltitude() = std::numeric_limits<double>::quiet_NaN();
   OutputTables tables;
-  ASSERT_FALSE(openOutputFiles(tables, settings, runModelsOf(settings, 0.0), 45000.0, e, e, {}));
-  const auto failure = writeDataRows(tables, settings, runModelsOf(settings, 0.0), 45600.0, broken, {});
+  ASSERT_FALSE(openOutputFiles(tables, tablePlanOf(settings), tableModels(settings), 45000.0, e, e, {}));
+  const auto failure = writeDataRows(tables, tableModels(settings), 45600.0, broken, {});
   ASSERT_TRUE(failure);
   EXPECT_EQ(failure->fileNumber, 2);
   EXPECT_EQ(failure->message,
@@ -144,7 +145,7 @@ TEST_F(FullDisk, ARowWithoutFiniteValuesEndsTheRunBeforeAnyRowOfItsPoint) {
   for (const auto& file : tables.files) EXPECT_FALSE(file) << "a table left open";
   for (int k = 1; k <= outputFileCount; ++k) {
     EXPECT_EQ(readBytes("OUT" + std::to_string(k) + ".OUT"),
-              outputHeaderLines(k, settings) + outputDataRow(k, settings, runModelsOf(settings, 0.0), 45000.0, e, {}))
+              tableHeader(k, settings) + tableRow(k, settings, 45000.0, e, {}))
         << "file " << k;
   }
 }
