@@ -1,5 +1,6 @@
 #include "input/GravityFile.hpp"
 
+#include <algorithm>
 #include <istream>
 #include <system_error>
 
@@ -64,12 +65,16 @@ struct FieldReader {
     }
     started = true;
     field.lineNumber = lineNumber;
-    while (source.more() && !isSeparator(source.peek())) {
-      if (field.text.size() < maxFieldLength)
-        field.text += source.peek();
-      else
-        field.tooLong = true;
-      source.advance();
+    // A run of the characters in memory at a time.
+    while (source.more()) {
+      const std::string_view run = source.inMemory();
+      std::size_t length = 0;
+      while (length < run.size() && !isSeparator(run[length]) && run[length] != dosEndOfFileMark) ++length;
+      const std::size_t kept = std::min(length, maxFieldLength - std::min(maxFieldLength, field.text.size()));
+      field.text.append(run.data(), kept);
+      if (kept < length) field.tooLong = true;
+      source.advance(length);
+      if (length < run.size()) break;
     }
     return true;
   }
