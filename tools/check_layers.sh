@@ -15,7 +15,7 @@ declare -A allowed=(
   [events]="events orbit astro"
   [propagation]="propagation events dynamics orbit astro"
   [input]="input dosfiles propagation events dynamics orbit astro"
-  [mission]="mission input dosfiles propagation events dynamics orbit astro"
+  [mission]="mission input dosfiles frames propagation events dynamics orbit astro"
   [exports]="exports propagation events dynamics orbit astro"
 )
 

@@ -144,7 +144,7 @@ EventSummaryExport::EventSummaryExport(std::string path, const RunModels& models
 
 std::optional<std::string> EventSummaryExport::openingOutputs(const RunPoint&) {
   const OutputPlan& plan = models_.output;
-  if (!hasIsoYear(plan.julianDate0, plan.epochTime) || !hasIsoYear(plan.julianDate0, plan.finalTime)) {
+  if (!hasIsoYear(plan, plan.epochTime) || !hasIsoYear(plan, plan.finalTime)) {
     failure_ = "The event summary file \"" + file_.path() +
                "\" needs dates in the years 0000 to 9999, and this run leaves them.";
     return failure_;
@@ -203,7 +203,7 @@ std::string EventSummaryExport::refinedColumns(const Event& start, const Event& 
   const EventCode code = models_.events.code;
   const double tolerance = std::max(models_.events.rootTolerance, 1e-4);
   const EarthModel& earth = models_.forces.earth;
-  const double jd0 = models_.output.julianDate0;
+  const OutputPlan& plan = models_.output;
   OrbitFrom orbit(start.forces, models_.integrator, start.t, start.state);
   if (code == EventCode::siteElevation) {
     SiteGeometry site;
@@ -213,7 +213,7 @@ std::string EventSummaryExport::refinedColumns(const Event& start, const Event& 
     };
     const double tPeak = minimumOf(minusElevation, start.t, end.t, tolerance);
     const double elevation = -minusElevation(tPeak);
-    return number("%.6f", elevation * degreesPerRadian) + "," + isoTimeText(jd0, tPeak, timeDecimals) + "," +
+    return number("%.6f", elevation * degreesPerRadian) + "," + isoTimeText(plan, tPeak, timeDecimals) + "," +
            number("%.3f", site.range) + ",,,";
   }
   if (code == EventCode::earthShadow || code == EventCode::moonShadow) {
@@ -228,7 +228,7 @@ std::string EventSummaryExport::refinedColumns(const Event& start, const Event& 
     if (!(umbra(tDeepest) < 0.0)) return ",,,,,";
     const double entrance = zeroOf(umbra, start.t, tDeepest, tolerance);
     const double exit = zeroOf(umbra, tDeepest, end.t, tolerance);
-    return ",,," + isoTimeText(jd0, entrance, timeDecimals) + "," + isoTimeText(jd0, exit, timeDecimals) + "," +
+    return ",,," + isoTimeText(plan, entrance, timeDecimals) + "," + isoTimeText(plan, exit, timeDecimals) + "," +
            number("%.3f", exit - entrance);
   }
   return ",,,,,";
@@ -240,7 +240,7 @@ void EventSummaryExport::writeRow(const Event* start, const Event* end, const st
   const EventCode code = models_.events.code;
   auto times = [&](const Event* e) {
     if (!e) return std::string(",");
-    return isoTimeText(plan.julianDate0, e->t, timeDecimals) + "," +
+    return isoTimeText(plan, e->t, timeDecimals) + "," +
            number("%.9f", daysSinceEpoch(e->t, plan.epochTime));
   };
   std::string row = csvField(summaryOf(code).name) + "," + times(start) + "," + times(end) + ",";

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "propagation/RunPlan.hpp"
+
 namespace tavo {
 
 // Whether the date at simulation time t (s since 0 h UT of the epoch date,
@@ -15,6 +17,11 @@ bool hasIsoYear(double julianDate0, double t);
 // (0..9), rounded; a time that rounds to midnight is written as 00:00:00 of
 // the next day. Needs hasIsoYear.
 std::string isoTimeText(double julianDate0, double t, int decimals = 6);
+
+// The same for the labels of a run's plan: under a model set with its own
+// time scales (plan.celestial) true UTC, a leap second as 23:59:60.
+bool hasIsoYear(const OutputPlan& plan, double t);
+std::string isoTimeText(const OutputPlan& plan, double t, int decimals = 6);
 
 // Now, in universal time, whole seconds ("2024-03-01T12:00:00"); the
 // environment's SOURCE_DATE_EPOCH (seconds since 1970), when set, stands for

@@ -9,6 +9,9 @@ namespace tavo {
 namespace {
 
 constexpr int epochDecimals = 6;  // microseconds
+// What the header says of the modern models.
+constexpr const char* modernModelsNote =
+    "GCRF, TT, IAU 2006/2000A Earth orientation, Sun and Moon of ERFA, true UTC labels";
 
 }  // namespace
 
@@ -32,25 +35,30 @@ std::optional<std::string> OemExport::fail(std::optional<std::string> error) {
 
 std::optional<std::string> OemExport::openingOutputs(const RunPoint& epoch) {
   // Every epoch of the file has the four-digit year the message's times need.
-  if (!hasIsoYear(plan_.julianDate0, plan_.epochTime) || !hasIsoYear(plan_.julianDate0, plan_.finalTime)) {
+  if (!hasIsoYear(plan_, plan_.epochTime) || !hasIsoYear(plan_, plan_.finalTime)) {
     return fail("The ephemeris file \"" + file_.path() +
                 "\" needs dates in the years 0000 to 9999, and this run leaves them.");
   }
   if (auto error = fail(file_.open())) return error;
   opened_ = true;
-  const std::string start = isoTimeText(plan_.julianDate0, plan_.epochTime, epochDecimals);
-  const std::string stop = isoTimeText(plan_.julianDate0, plan_.finalTime, epochDecimals);
+  const std::string start = isoTimeText(plan_, plan_.epochTime, epochDecimals);
+  const std::string stop = isoTimeText(plan_, plan_.finalTime, epochDecimals);
   std::string head = "CCSDS_OEM_VERS = 2.0\n";
   head += "COMMENT Written by TAVO " TAVO_VERSION " from the mission " + identity_.objectName + "\n";
-  head += "COMMENT States at the " + std::string(eventMode_ ? "reported events" : "print times") +
-          " of the run, in the inertial frame of date\n";
+  if (plan_.celestial) {
+    head += "COMMENT States at the " + std::string(eventMode_ ? "reported events" : "print times") +
+            " of the run, under the modern models (" + modernModelsNote + ")\n";
+  } else {
+    head += "COMMENT States at the " + std::string(eventMode_ ? "reported events" : "print times") +
+            " of the run, in the inertial frame of date\n";
+  }
   head += "CREATION_DATE = " + identity_.creationDate + "\n";
   head += "ORIGINATOR = " + identity_.originator + "\n\n";
   head += "META_START\n";
   head += "OBJECT_NAME = " + identity_.objectName + "\n";
   head += "OBJECT_ID = " + identity_.objectId + "\n";
   head += "CENTER_NAME = EARTH\n";
-  head += "REF_FRAME = TOD\n";
+  head += "REF_FRAME = " + std::string(plan_.celestial ? plan_.celestial->inertialFrameName() : "TOD") + "\n";
   head += "TIME_SYSTEM = UTC\n";
   head += "START_TIME = ";
   if (auto error = fail(file_.write(head))) return error;
@@ -65,7 +73,7 @@ std::optional<std::string> OemExport::openingOutputs(const RunPoint& epoch) {
 
 std::optional<std::string> OemExport::writeState(double t, const StateVector& x) {
   if (!opened_ || !failure_.empty()) return std::nullopt;
-  if (auto error = fail(file_.write(oemStateLine(isoTimeText(plan_.julianDate0, t, epochDecimals), x) + "\n"))) {
+  if (auto error = fail(file_.write(oemStateLine(isoTimeText(plan_, t, epochDecimals), x) + "\n"))) {
     return error;
   }
   if (states_ == 0) firstTime_ = t;
@@ -82,8 +90,8 @@ void OemExport::runEnded(RunEnd, const std::string&) {
   if (!opened_) return;
   // The span of the states written (the same length of text: four-digit years).
   if (states_ > 0 && failure_.empty()) {
-    fail(file_.overwriteAt(startOffset_, isoTimeText(plan_.julianDate0, firstTime_, epochDecimals)));
-    fail(file_.overwriteAt(stopOffset_, isoTimeText(plan_.julianDate0, lastTime_, epochDecimals)));
+    fail(file_.overwriteAt(startOffset_, isoTimeText(plan_, firstTime_, epochDecimals)));
+    fail(file_.overwriteAt(stopOffset_, isoTimeText(plan_, lastTime_, epochDecimals)));
   }
   fail(file_.close());
 }

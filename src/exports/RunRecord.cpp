@@ -58,9 +58,12 @@ std::string fileList(const std::vector<RecordedFile>& files) {
   return list + "  ]";
 }
 
-std::string timeOrNull(double julianDate0, std::optional<double> t) {
-  if (!t || !hasIsoYear(julianDate0, *t)) return "null";
-  return jsonString(isoTimeText(julianDate0, *t, 3));
+std::string timeOrNull(const RunRecord& r, std::optional<double> t) {
+  OutputPlan plan;
+  plan.julianDate0 = r.julianDate0;
+  plan.celestial = r.celestial;
+  if (!t || !hasIsoYear(plan, *t)) return "null";
+  return jsonString(isoTimeText(plan, *t, 3));
 }
 
 }  // namespace
@@ -109,16 +112,17 @@ std::string runRecordJson(const RunRecord& r) {
   }
   field(r.eventMode ? "search_step_s" : "print_step_s", jsonNumber(r.stepSeconds));
   field("output_elements", jsonString(r.meanElements ? "mean" : "osculating"));
+  field("models", jsonString(r.models));
   j += "  \"forces\": {\"geopotential\": true, \"drag\": " + jsonBool(r.drag);
   if (r.drag) j += ", \"atmosphere\": " + jsonString(r.atmosphereModel == 1 ? "US1976" : "Jacchia1970");
   j += ", \"radiation_pressure\": " + jsonBool(r.radiationPressure) + ", \"sun\": " + jsonBool(r.sunGravity) +
        ", \"moon\": " + jsonBool(r.moonGravity) + "},\n";
-  field("start_utc", timeOrNull(r.julianDate0, r.epochTime));
-  field("end_utc", timeOrNull(r.julianDate0, r.finalTime));
+  field("start_utc", timeOrNull(r, r.epochTime));
+  field("end_utc", timeOrNull(r, r.finalTime));
   field("duration_days", jsonNumber((r.finalTime - r.epochTime) / 86400.0));
   field("end_reason", jsonString(runEndWord(r.end)));
   if (!r.message.empty()) field("message", jsonString(r.message));
-  field("last_output_utc", timeOrNull(r.julianDate0, r.lastOutputTime));
+  field("last_output_utc", timeOrNull(r, r.lastOutputTime));
   field("output_points", std::to_string(r.outputPoints));
   if (r.eventMode) field("reported_events", std::to_string(r.reportedEvents));
   field("derivative_evaluations", std::to_string(r.derivativeEvaluations));

@@ -8,6 +8,7 @@
 // so that a shell script can check it with grep and sed.
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,6 +50,10 @@ struct RunRecord {
   int atmosphereModel = 0;
   bool meanElements = false;
   double julianDate0 = 0.0, epochTime = 0.0, finalTime = 0.0;  // days; s; s
+  // The model set that ran ("classic", "modern") and, for the modern one,
+  // the calendar of its times (true UTC).
+  std::string models = "classic";
+  std::shared_ptr<const CelestialModel> celestial;
   RunEnd end = RunEnd::finalTime;
   std::string message;
   long long derivativeEvaluations = 0, acceptedSteps = 0, rejectedSteps = 0;

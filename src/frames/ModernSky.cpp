@@ -40,6 +40,14 @@ std::variant<std::shared_ptr<const ModernSky>, std::string> ModernSky::make(cons
     return "The modern models count time in UTC, which begins in 1960: the epoch date " + std::string(date) +
            " has none.";
   }
+  if (!(plan.earthRadius > 0.0) || !(plan.flattening >= 0.0 && plan.flattening < 1.0)) {
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "The modern models take geodetic coordinates on an oblate Earth: the inverse flattening "
+                  "must be above 1, not %.9g.",
+                  1.0 / plan.flattening);
+    return std::string(text);
+  }
   std::shared_ptr<const ModernSky> sky(new ModernSky(plan, *epoch));
   if (plan.earthOrientation) {
     const EarthOrientationData& data = *plan.earthOrientation;

@@ -1,8 +1,10 @@
 #include "orbit/ElementConversions.hpp"
 
 #include <cmath>
+#include <numbers>
 
 #include "astro/AngleHelpers.hpp"
+#include "astro/CelestialModel.hpp"
 #include "astro/SiderealTime.hpp"
 #include "orbit/Kepler.hpp"
 
@@ -42,6 +44,44 @@ double retrogradeFrame(const Vector3& hhat, double& raan, Vector3& fhat, Vector3
   return i;
 }
 
+// The east longitude (rad, [0, 2pi)) of an Earth-fixed direction.
+double longitudeOf(const Vector3& earthFixed) {
+  const double lambda = std::atan2(earthFixed[1], earthFixed[0]);
+  return lambda < 0.0 ? lambda + 2.0 * std::numbers::pi : lambda;
+}
+
+// The Earth-fixed fields of elements from the Earth orientation of a model
+// set that brings its own: the sub-satellite point of r (km, inertial), the
+// node's longitude, and the geodetic altitude and latitude of the perigee
+// and the apogee, whose direction in the orbit plane (fhat, ghat) lies at
+// the longitude raan + argp. An orbit without a node (equatorial) takes, as
+// the classic conversion does, the angle of the Greenwich meridian from the
+// inertial x axis, here the negated longitude of that axis.
+void earthFixedFields(const CelestialModel& model, double t, const Vector3& r, bool hasNode, double raan,
+                      double argp, const Vector3& fhat, const Vector3& ghat, OrbitalElements& el) {
+  const Matrix3 m = model.earthOrientation(t).inertialToEarthFixed;
+  const GeodeticCoordinates sub = model.geodeticOf(rotated(m, r));
+  el[geodeticLatitudeField] = sub.latitude;
+  el[eastLongitudeField] = sub.longitude;
+  el[geodeticAltitudeField] = sub.altitude;
+  if (hasNode) {
+    el[nodeLongitudeField] = longitudeOf(rotated(m, {std::cos(raan), std::sin(raan), 0.0}));
+  } else {
+    const double xAxis = longitudeOf(rotated(m, {1.0, 0.0, 0.0}));
+    el[nodeLongitudeField] = xAxis > 0.0 ? 2.0 * std::numbers::pi - xAxis : 0.0;
+  }
+  const double c = std::cos(raan + argp), s = std::sin(raan + argp);
+  const Vector3 perigee{c * fhat[0] + s * ghat[0], c * fhat[1] + s * ghat[1], c * fhat[2] + s * ghat[2]};
+  const double rp = el[perigeeRadiusField], ra = el[apogeeRadiusField];
+  const GeodeticCoordinates low = model.geodeticOf(rotated(m, {rp * perigee[0], rp * perigee[1], rp * perigee[2]}));
+  const GeodeticCoordinates high =
+      model.geodeticOf(rotated(m, {-ra * perigee[0], -ra * perigee[1], -ra * perigee[2]}));
+  el[perigeeAltitudeField] = low.altitude;
+  el[perigeeLatitudeField] = low.latitude;
+  el[apogeeAltitudeField] = high.altitude;
+  el[apogeeLatitudeField] = high.latitude;
+}
+
 }  // namespace
 
 ElementsResult stateToElements(double t, const StateVector& state, const OrbitConstants& constants,
@@ -72,6 +112,7 @@ ElementsResult stateToElements(double t, const StateVector& state, const OrbitCo
   double i = 0.0;
   double raan = 0.0;
   double nodeLongitude = 0.0;
+  bool hasNode = true;  // false: an equatorial orbit, whose node is taken at raan 0
   Vector3 fhat, ghat;  // the unit vectors f, g of the orbit plane
   if (1.0 + hhat[2] != 0.0) {
     // Equinoctial parameters p = tan(i/2) sin raan, q = tan(i/2) cos raan.
@@ -86,6 +127,7 @@ ElementsResult stateToElements(double t, const StateVector& state, const OrbitCo
       nodeLongitude = mod2pi(raan - greenwich);
     } else {
       nodeLongitude = mod2pi(greenwich);
+      hasNode = false;
     }
   } else {
     i = retrogradeFrame(hhat, raan, fhat, ghat);
@@ -161,6 +203,7 @@ ElementsResult stateToElements(double t, const StateVector& state, const OrbitCo
   el[meanAnomalyField] = ma;
   el[eccentricAnomalyField] = ea;
   el[speedField] = vmag;
+  if (constants.celestial) earthFixedFields(*constants.celestial, t, r, hasNode, raan, argp, fhat, ghat, el);
   return ElementsResult::closedOrbit;
 }
 

@@ -36,6 +36,9 @@ struct RunState {
   double sensorEventValue = 0.0;     // rad, limb event value of the last sensor evaluation
   double shadowEventValue = 0.0;     // rad, shadow event value of the last shadow evaluation
   double stepSize = 0.0;             // s, the integrator's current step
+  // s: the step the working orbit's next integration starts with when the
+  // models carry it (0: the first step of the settings).
+  double carriedStep = 0.0;
   long long derivativeEvaluations = 0;  // summed over every integrate call of the run
   long long acceptedSteps = 0, rejectedSteps = 0;  // the same
   ForceModel forces;                 // accumulators cleared at the run start
@@ -94,8 +97,16 @@ struct Run {
 
   // Integrates x from t toward tEnd; false when the stop source stopped it or
   // the integrator failed (t and x are then those of the last accepted step).
-  bool advance(double& t, double tEnd, StateVector& x) {
-    const IntegrationResult result = integrate(state.forces, models.integrator, hooks, t, tEnd, x);
+  // When the models carry the step, the integration starts with the working
+  // orbit's step, and one of the working orbit (not a refinement of an
+  // event, which integrates from the interval's end) leaves its step for the next.
+  bool advance(double& t, double tEnd, StateVector& x, bool workingOrbit = true) {
+    IntegratorSettings settings = models.integrator;
+    if (settings.carryStep && state.carriedStep != 0.0) settings.initialStep = std::fabs(state.carriedStep);
+    const IntegrationResult result = integrate(state.forces, settings, hooks, t, tEnd, x);
+    if (settings.carryStep && workingOrbit && result.outcome == IntegrationOutcome::reachedEnd) {
+      state.carriedStep = result.carriedStep;
+    }
     state.stepSize = result.stepSize;
     state.derivativeEvaluations += result.derivativeEvaluations;
     state.acceptedSteps += result.acceptedSteps;
@@ -196,7 +207,7 @@ struct Run {
   double eventFunctionAt(double t) {
     StateVector x = state.stateAtIntervalEnd;
     double s = state.intervalEndTime;
-    const double reached = advance(s, t, x) ? t : s;
+    const double reached = advance(s, t, x, false) ? t : s;
     OrbitalElements e;
     double g = state.g;
     // A state that is not a closed orbit has no elements; the failure ends the
@@ -318,6 +329,7 @@ void eventMode(Run& run, PropagationResult& result) {
 
 // The reason the plan cannot be run, if there is one.
 std::optional<std::string> planRefusal(const RunModels& models) {
+  if (!models.refusal.empty()) return models.refusal;
   const OutputPlan& plan = models.output;
   const bool eventMode = models.events.eventMode;
   const char* stepName = eventMode ? "event search" : "print";

@@ -127,9 +127,10 @@ FileKey tableKey(const std::string& name) {
   return FileKey{0, 0, fileIdentity(name)};
 }
 
-bool readMission(BatchMission& mission, BatchReadings& shared) {
+bool readMission(BatchMission& mission, BatchReadings& shared, const ModelChoice& models) {
   mission.context = std::make_unique<ProgramContext>(mission.headless.console);
   ProgramContext& context = *mission.context;
+  context.models = models;
   if (!shared.atmosphereFault().empty()) {
     mission.readError = shared.atmosphereFault();
     return false;
@@ -147,7 +148,14 @@ bool readMission(BatchMission& mission, BatchReadings& shared) {
     if (read.error->fileName != mission.name) mission.readError = shownFileName(mission.name) + ": " + mission.readError;
     return false;
   }
-  mission.filesRead = filesReadByMission(mission.name, context.settings, read);
+  // A model set that cannot serve the mission (a modern epoch before UTC,
+  // a run beyond the Earth orientation file) is refused with it.
+  if (const RunModels models = runModelsOf(context.settings, context.gravity.j2, context.models);
+      !models.refusal.empty()) {
+    mission.readError = shownFileName(mission.name) + ": " + models.refusal;
+    return false;
+  }
+  mission.filesRead = filesReadByMission(mission.name, context.settings, read, context.models);
   // The interactive program names the mission in the table headers as its
   // file selection lists it: the file's own name, in the current folder.
   context.settings.inputFileName = fs::path(mission.name).filename().string();
@@ -369,7 +377,7 @@ int runBatch(const BatchRequest& request, std::ostream& out, std::ostream& err) 
     std::atomic<std::size_t> nextToRead{0};
     auto reader = [&] {
       for (std::size_t k; (k = nextToRead.fetch_add(1)) < missions.size();) {
-        readOk[k] = readMission(*missions[k], shared) ? 1 : 0;
+        readOk[k] = readMission(*missions[k], shared, request.models) ? 1 : 0;
       }
     };
     std::vector<std::thread> readers;
@@ -403,7 +411,7 @@ int runBatch(const BatchRequest& request, std::ostream& out, std::ostream& err) 
       const ProgramContext& context = *missions[i]->context;
       missions[i]->exports = std::make_unique<MissionExports>(
           exporting[i].names, missions[i]->name, context.settings,
-          runModelsOf(context.settings, context.gravity.j2), missions[i]->filesRead);
+          runModelsOf(context.settings, context.gravity.j2, context.models), missions[i]->filesRead);
     }
   }
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "mission/ModelSet.hpp"
 #include "platform/Console.hpp"
 #include "shell/BatchExports.hpp"
 
@@ -35,6 +36,7 @@ struct BatchRequest {
   DisplayAdapter adapter = DisplayAdapter::vgaColour;  // the graphics mode of the plots
   std::optional<std::string> adapterName;              // --adapter=NAME as given
   ExportRequest exports;  // --oem, --events, --record
+  ModelChoice models;     // the model set of every mission (classic unless asked)
 };
 
 // Parses the arguments after "run": "-j N", "-jN" or "--jobs N",

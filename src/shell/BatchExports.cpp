@@ -160,6 +160,8 @@ void MissionExports::finish(const RunResult& result) {
     } else if (role.rfind("the atmosphere table", 0) == 0) {
       // Read at start-up, used by the U.S. 1976 drag model only.
       if (settings_.dragEnabled && settings_.atmosphereModel == 1) record.inputs.push_back({"atmosphere", "ATMOS76.DAT", f.path});
+    } else if (role.rfind("the Earth orientation file", 0) == 0) {
+      record.inputs.push_back({"earth orientation", f.path.string(), f.path});
     }
   }
   record.gravityDegree = settings_.gravityMaxDegree;
@@ -176,6 +178,8 @@ void MissionExports::finish(const RunResult& result) {
   record.moonGravity = settings_.moonGravityEnabled;
   record.meanElements = settings_.outputElementsKind == ElementsKind::mean;
   record.julianDate0 = models_.output.julianDate0;
+  record.models = models_.modelSet;
+  record.celestial = models_.output.celestial;
   record.epochTime = models_.output.epochTime;
   record.finalTime = models_.output.finalTime;
   record.end = result.end;

@@ -80,7 +80,7 @@ bool readMissionForRun(ProgramContext& context, const std::string& fileName) {
     showInputError(context.console, *result.error);
     return false;
   }
-  context.filesRead = filesReadByMission(fileName, context.settings, result);
+  context.filesRead = filesReadByMission(fileName, context.settings, result, context.models);
   std::string entryName = listEntry;
   while (!entryName.empty() && entryName.back() == ' ') entryName.pop_back();
   if (entryName == fileName) context.settings.inputFileName = listEntry;
@@ -88,7 +88,7 @@ bool readMissionForRun(ProgramContext& context, const std::string& fileName) {
 }
 
 std::vector<FileRead> filesReadByMission(const std::string& missionName, const RunSettings& settings,
-                                         const MissionReadResult& read) {
+                                         const MissionReadResult& read, const ModelChoice& models) {
   std::vector<FileRead> files;
   if (read.missionFile) files.push_back({"the mission file " + shownFileName(missionName), *read.missionFile});
   if (read.gravityFile) {
@@ -99,7 +99,12 @@ std::vector<FileRead> filesReadByMission(const std::string& missionName, const R
   if (auto printer = programDataPath().find(printerConfigFileName)) {
     files.push_back({std::string("the printer settings ") + printerConfigFileName, *printer});
   }
+  if (models.earthOrientation) files.push_back({earthOrientationRole(models), models.earthOrientationPath});
   return files;
+}
+
+std::string earthOrientationRole(const ModelChoice& models) {
+  return "the Earth orientation file " + shownFileName(models.earthOrientationPath.string());
 }
 
 }  // namespace tavo
