@@ -19,6 +19,7 @@
 #include "shell/Batch.hpp"
 #include "shell/Sweep.hpp"
 #include "shell/MainMenu.hpp"
+#include "shell/ModelSetting.hpp"
 #include "shell/ProgramContext.hpp"
 
 #ifndef TAVO_VERSION
@@ -49,7 +50,8 @@ bool environmentSet(const char* name) {
   return value != nullptr && *value != '\0';
 }
 
-void runOn(tavo::KeySource& keys, tavo::Presenter& presenter, tavo::DisplayAdapter adapter) {
+void runOn(tavo::KeySource& keys, tavo::Presenter& presenter, tavo::DisplayAdapter adapter,
+           const tavo::ModelChoice& models) {
   tavo::SystemClock clock;
   tavo::Console console(keys, clock, presenter);
   console.adapter = adapter;
@@ -59,10 +61,11 @@ void runOn(tavo::KeySource& keys, tavo::Presenter& presenter, tavo::DisplayAdapt
     return value ? std::optional<std::string>(value) : std::nullopt;
   });
   tavo::ProgramContext context(console);
+  context.models = models;
   tavo::runInteractiveProgram(context, tavo::standardMenuActions());
 }
 
-int runInteractive(tavo::DisplayRequest request, tavo::DisplayAdapter adapter) {
+int runInteractive(tavo::DisplayRequest request, tavo::DisplayAdapter adapter, const tavo::ModelChoice& models) {
   using tavo::DisplayKind;
   const DisplayKind kind = tavo::chooseDisplay(request, tavo::attachedToTerminal(),
                                                environmentSet("DISPLAY") || environmentSet("WAYLAND_DISPLAY"));
@@ -78,17 +81,17 @@ int runInteractive(tavo::DisplayRequest request, tavo::DisplayAdapter adapter) {
     std::optional<tavo::WindowScreen> window;
     if (kind != DisplayKind::terminal) window.emplace(kind == DisplayKind::windowAndTerminal);
     if (kind == DisplayKind::window) {
-      runOn(*window, *window, adapter);
+      runOn(*window, *window, adapter, models);
       return 0;
     }
     tavo::TerminalScreen terminal;  // gives the terminal back on every way out
     if (!window) {
-      runOn(terminal, terminal, adapter);
+      runOn(terminal, terminal, adapter, models);
       return 0;
     }
     tavo::PresenterPair both(*window, terminal);
     tavo::MergedKeySource keys(*window, terminal, [&] { window->waitForInput(std::chrono::milliseconds(10)); });
-    runOn(keys, both, adapter);
+    runOn(keys, both, adapter, models);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tavo: %s\n", e.what());
     return 1;
@@ -128,7 +131,14 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return 2;
     }
-    return runInteractive(display.request, *adapter);
+    // The model set of the interactive runs comes from the environment alone.
+    const auto models = tavo::chooseModels(std::nullopt, std::nullopt, std::getenv(tavo::modelsEnvironmentVariable),
+                                           std::getenv(tavo::earthOrientationEnvironmentVariable), error);
+    if (!models) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 2;
+    }
+    return runInteractive(display.request, *adapter, *models);
   }
   if (args[0] == "--help" || args[0] == "-h") {
     std::fputs(helpText, stdout);
@@ -139,6 +149,7 @@ int main(int argc, char** argv) {
     std::fputs(tavo::sweepUsageText, stdout);
     std::fputs("\nBoth:\n", stdout);
     std::fputs(tavo::adapterUsageText, stdout);
+    std::fputs(tavo::modelsUsageText, stdout);
     return 0;
   }
   if (args[0] == "--version") {

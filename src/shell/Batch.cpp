@@ -28,6 +28,7 @@
 #include "shell/BatchReadings.hpp"
 #include "shell/FileIdentity.hpp"
 #include "shell/MissionReading.hpp"
+#include "shell/ModelSetting.hpp"
 #include "shell/MainMenu.hpp"
 #include "shell/ProgramContext.hpp"
 #include "shell/ProgressText.hpp"
@@ -37,8 +38,8 @@
 namespace tavo {
 
 const char* const batchUsageText =
-    "  tavo run [-j N] [--no-plots] [--adapter=NAME] [--oem[=FILE]]\n"
-    "           [--events[=FILE]] [--record] [--] FILE.IN [FILE.IN ...]\n"
+    "  tavo run [-j N] [--no-plots] [--adapter=NAME] [--models=SET] [--eop=FILE]\n"
+    "           [--oem[=FILE]] [--events[=FILE]] [--record] [--] FILE.IN [FILE.IN ...]\n"
     "      Runs the missions without screens or keys and writes their output\n"
     "      files into the current folder, the same files as the interactive\n"
     "      program. -j N runs N missions at the same time (default: the number\n"
@@ -336,6 +337,10 @@ bool parseBatchArguments(const std::vector<std::string>& arguments, BatchRequest
       request.writePlots = false;
     } else if (!optionsEnded && a.rfind(adapterOptionPrefix, 0) == 0) {
       request.adapterName = a.substr(adapterOptionPrefix.size());
+    } else if (!optionsEnded && a.rfind(modelsOptionPrefix, 0) == 0) {
+      request.modelsName = a.substr(modelsOptionPrefix.size());
+    } else if (!optionsEnded && a.rfind(earthOrientationOptionPrefix, 0) == 0) {
+      request.earthOrientationFile = a.substr(earthOrientationOptionPrefix.size());
     } else if (!optionsEnded && parseExportOption(a, request.exports, error)) {
       if (!error.empty()) return false;
     } else if (!optionsEnded && a.size() > 1 && a[0] == '-') {
@@ -510,6 +515,14 @@ int runBatchCommand(const std::vector<std::string>& arguments) {
     return batchUsageError;
   }
   request.adapter = *adapter;
+  const std::optional<ModelChoice> models =
+      chooseModels(request.modelsName, request.earthOrientationFile, std::getenv(modelsEnvironmentVariable),
+                   std::getenv(earthOrientationEnvironmentVariable), error);
+  if (!models) {
+    std::cerr << error << '\n';
+    return batchUsageError;
+  }
+  request.models = *models;
   request.progress = ::isatty(STDERR_FILENO) != 0;
   batchSignalled = 0;
   // A signal that was ignored when the program started (nohup, a shell's

@@ -37,10 +37,13 @@ struct BatchRequest {
   std::optional<std::string> adapterName;              // --adapter=NAME as given
   ExportRequest exports;  // --oem, --events, --record
   ModelChoice models;     // the model set of every mission (classic unless asked)
+  std::optional<std::string> modelsName;               // --models=NAME as given
+  std::optional<std::string> earthOrientationFile;     // --eop=FILE as given
 };
 
 // Parses the arguments after "run": "-j N", "-jN" or "--jobs N",
-// "--no-plots", "--adapter=NAME" (kept as given in adapterName), the export
+// "--no-plots", "--adapter=NAME" (kept as given in adapterName),
+// "--models=NAME" and "--eop=FILE" (kept as given), the export
 // options (--oem[=FILE], --events[=FILE], --record) and mission
 // names ("--" ends the options). False with a one-line message in error for
 // an unknown option, a bad job count or no mission.
