@@ -21,4 +21,22 @@ double terrestrialMinusUniversal(const RunSettings& settings);
 // Earth's orientation; with timescale, evaluates the bodies at TT.
 void improve(ReferenceModel& model, Improvement what);
 
+// The whole of today's models at once, as the program's modern set defines
+// them but by a route of its own: the state in the GCRS; the clock SI seconds
+// from the epoch taken as UTC, the bodies (eraEpv00, eraMoon98, geocentric
+// GCRS) at TT; the Earth-fixed frame the true equator of date (eraPnm06a,
+// interpolated) turned by the Greenwich apparent sidereal time of UT1 = UTC
+// (eraGst06), equinox-based where the program goes through the CIO; drag
+// with the geodetic altitude of the Earth-fixed position and an atmosphere
+// turning about the pole of date at the rate of the Earth rotation angle.
+// The second atmosphere model is not covered (the program's Jacchia inputs
+// are its own).
+void modernise(ReferenceModel& model);
+
+// The rotation from the classic models' inertial frame, the true equator and
+// equinox of the epoch held fixed (eraPnm06a at the epoch's TT), into the
+// GCRS: what carries the program's classic states into the modern
+// reference's frame.
+Matrix3 trueOfEpochToGcrs(const RunSettings& settings);
+
 }  // namespace tavo::validate

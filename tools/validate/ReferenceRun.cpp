@@ -86,6 +86,10 @@ State6 keplerPropagate(const State6& x0, double mu, double dt) {
   return x;
 }
 
+bool hasKinkedForce(const ReferenceModel& model) {
+  return model.settings.dragEnabled && model.settings.atmosphereModel == 1;
+}
+
 std::vector<State6> integrateReference(const ReferenceModel& model, const State6& x0,
                                        const std::vector<double>& times,
                                        const IntegrationSettings& integration) {
@@ -97,11 +101,17 @@ std::vector<State6> integrateReference(const ReferenceModel& model, const State6
     const Vec3 a = acceleration(model, t, x);
     dxdt = {x[3], x[4], x[5], a[0], a[1], a[2]};
   };
+  State6 x = x0;
+  const auto observe = [&out](const State6& state, double) { out.push_back(state); };
+  if (hasKinkedForce(model)) {
+    auto stepper = odeint::make_controlled(integration.absoluteTolerance, integration.relativeTolerance,
+                                           odeint::runge_kutta_dopri5<State6>());
+    odeint::integrate_times(stepper, system, x, times.begin(), times.end(), 10.0, observe);
+    return out;
+  }
   odeint::bulirsch_stoer<State6> stepper(integration.absoluteTolerance,
                                          integration.relativeTolerance);
-  State6 x = x0;
-  odeint::integrate_times(stepper, system, x, times.begin(), times.end(), 10.0,
-                          [&out](const State6& state, double) { out.push_back(state); });
+  odeint::integrate_times(stepper, system, x, times.begin(), times.end(), 10.0, observe);
   return out;
 }
 
@@ -153,6 +163,34 @@ std::vector<TableRow> readStateTable(const std::string& fileName, const RunSetti
       row.state[k] = values[columns[k]];
       row.halfUnit[k] = halfUnitOf(values[columns[k]]);
     }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+std::vector<TableRow> readOemStates(const std::string& fileName, const RunSettings& settings) {
+  std::ifstream in(fileName);
+  if (!in) throw std::runtime_error(fileName + ": cannot be opened");
+  const MissionTimes times = missionTimesOf(settings);
+  std::vector<TableRow> rows;
+  std::string line;
+  bool data = false;
+  for (int lineNumber = 1; std::getline(in, line); ++lineNumber) {
+    if (line.rfind("META_STOP", 0) == 0) {
+      data = true;
+      continue;
+    }
+    if (!data || line.empty() || line.rfind("COMMENT", 0) == 0) continue;
+    std::istringstream fields(line);
+    std::string epoch;
+    TableRow row;
+    fields >> epoch;
+    for (double& v : row.state) fields >> v;
+    if (!fields) throw std::runtime_error(fileName + " line " + std::to_string(lineNumber) + ": not a state line");
+    for (int k = 0; k < 6; ++k) row.halfUnit[k] = 0.5e-16 * std::abs(row.state[k]);
+    // The k-th state is the k-th print time (the last one the end of the run).
+    const double t = times.epochTime + static_cast<double>(rows.size()) * times.printStep;
+    row.t = t > times.finalTime - 1e-6 ? times.finalTime : t;
     rows.push_back(row);
   }
   return rows;

@@ -38,10 +38,20 @@ struct IntegrationSettings {
 };
 
 // States at each of times (s, increasing, the first at the start), by
-// Boost.Odeint's Bulirsch-Stoer stepper from x0 at times.front().
+// Boost.Odeint's Bulirsch-Stoer stepper from x0 at times.front(), or by its
+// Dormand-Prince 5(4) stepper with step control where the force has kinks
+// (hasKinkedForce).
 std::vector<State6> integrateReference(const ReferenceModel& model, const State6& x0,
                                        const std::vector<double>& times,
                                        const IntegrationSettings& integration = {});
+
+// Drag with the U.S. 1976 table: its density is piecewise linear in the
+// altitude, with a kink at every tabulated one. The extrapolation of
+// Bulirsch-Stoer assumes a smooth right-hand side and its error estimate
+// fails there (over 7 days at 400 km its runs at 1e-12, 1e-13 and 1e-14
+// differ by 10 m); a Runge-Kutta step control shrinks the steps that straddle
+// a kink instead.
+bool hasKinkedForce(const ReferenceModel& model);
 
 // One row of the state-vector table: simulation time (s) and the state as
 // printed, with the half unit of the last printed digit of each component.
@@ -55,6 +65,11 @@ struct TableRow {
 // times of the mission (from the epoch and the print step; the end of the run
 // for a last, shorter interval).
 std::vector<TableRow> readStateTable(const std::string& fileName, const RunSettings& settings);
+
+// Reads the states of the program's orbit ephemeris message (--oem), 17
+// significant digits, as rows at the mission's print times (the half units
+// are those of that precision).
+std::vector<TableRow> readOemStates(const std::string& fileName, const RunSettings& settings);
 
 std::vector<double> timesOf(const std::vector<TableRow>& rows);
 

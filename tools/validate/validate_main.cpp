@@ -3,14 +3,20 @@
 // of the program's models; the secular rates of three orbits against theory.
 // Prints key=value lines that tools/validate/run_validation.sh gathers.
 //
-//   tavo_validate compare MISSION.IN STATE.OUT [--diff FILE]
-//   tavo_validate self MISSION.IN
+//   tavo_validate compare MISSION.IN STATE.OUT|MISSION.oem [--modern [--true-of-epoch]] [--diff FILE]
+//   tavo_validate self MISSION.IN [--modern]
 //   tavo_validate kepler MISSION.IN STATE.OUT
 //   tavo_validate effect MISSION.IN ephemeris|timescale|frame [--diff FILE]
 //   tavo_validate j2rates MISSION.IN ELEMENTS.OUT
 //   tavo_validate decay MISSION.IN ELEMENTS.OUT
 //   tavo_validate geoinclination MISSION.IN ELEMENTS.OUT
-// Options: --rtol R (relative tolerance of the reference, default 1e-13).
+// Options: --rtol R (relative tolerance of the reference, default 1e-13);
+// --modern: the reference with today's models (modernise), for a run with
+// --models=modern; a file ending in .oem is read as the run's ephemeris
+// message (17 digits) instead of the state-vector table (7); --true-of-epoch:
+// the program's states are a classic run's, carried from the true equator
+// and equinox of the epoch into the GCRS before they meet the modern
+// reference.
 
 #include <cmath>
 #include <cstdio>
@@ -39,6 +45,8 @@ constexpr double degree = M_PI / 180.0;
 
 struct Options {
   std::string command, mission, table, effect, diffFile;
+  bool modern = false;
+  bool trueOfEpoch = false;
   tv::IntegrationSettings integration;
 };
 
@@ -50,6 +58,10 @@ Options parse(int argc, char** argv) {
     if (a == "--rtol" && k + 1 < argc) {
       o.integration.relativeTolerance = std::stod(argv[++k]);
       o.integration.absoluteTolerance = o.integration.relativeTolerance * 10.0;
+    } else if (a == "--modern") {
+      o.modern = true;
+    } else if (a == "--true-of-epoch") {
+      o.trueOfEpoch = true;
     } else if (a == "--diff" && k + 1 < argc) {
       o.diffFile = argv[++k];
     } else {
@@ -173,11 +185,34 @@ std::vector<double> unwrapped(std::vector<double> a) {
   return a;
 }
 
+bool endsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
 int compare(const Options& o) {
   const tv::Mission m = tv::readMission(o.mission);
-  const auto rows = tv::readStateTable(o.table, m.settings);
-  const auto ref = tv::integrateReference(modelOf(m, o.mission), m.initialState, tv::timesOf(rows),
-                                          o.integration);
+  auto rows =
+      endsWith(o.table, ".oem") ? tv::readOemStates(o.table, m.settings) : tv::readStateTable(o.table, m.settings);
+  if (o.trueOfEpoch) {
+    const tv::Matrix3 toGcrs = tv::trueOfEpochToGcrs(m.settings);
+    for (tv::TableRow& row : rows) {
+      tv::State6 x{};
+      for (int i = 0; i < 3; ++i) {
+        for (int k = 0; k < 3; ++k) {
+          x[i] += toGcrs[i][k] * row.state[k];
+          x[3 + i] += toGcrs[i][k] * row.state[3 + k];
+        }
+      }
+      row.state = x;
+    }
+  }
+  // The reference starts from the initial elements in its own frame: a
+  // classic run's initial state, carried into the GCRS, is the start.
+  tv::State6 start = m.initialState;
+  if (o.trueOfEpoch && !rows.empty()) start = rows.front().state;
+  tv::ReferenceModel model = modelOf(m, o.mission);
+  if (o.modern) tv::modernise(model);
+  const auto ref = tv::integrateReference(model, start, tv::timesOf(rows), o.integration);
   const auto d = tv::differences(rows, ref, missionTimesOf(m.settings).epochTime);
   reportWorst(d, true);
   writeDiff(o.diffFile, d);
@@ -186,7 +221,8 @@ int compare(const Options& o) {
 
 int self(const Options& o) {
   const tv::Mission m = tv::readMission(o.mission);
-  const tv::ReferenceModel model = modelOf(m, o.mission);
+  tv::ReferenceModel model = modelOf(m, o.mission);
+  if (o.modern) tv::modernise(model);
   const auto times = printTimes(m.settings);
   tv::IntegrationSettings tighter = o.integration;
   tighter.relativeTolerance /= 10.0;
