@@ -110,7 +110,7 @@ void BM_SitePassDay(benchmark::State& st) {
     PlotLog plotLog;
     SummaryMemory summaryMemory;
     RunContext context{headless.console, runSettings, gravity,      osculating,
-                       mean,             abortRequested, plotLog, summaryMemory,
+                       mean,             abortRequested, &plotLog, &summaryMemory,
                        &atmosphere.table};
     RunOptions options;
     options.showSummaries = false;

@@ -4,7 +4,7 @@
 #   bin/tavo
 #   share/tavo/                        data files: gravity fields, ATMOS76.DAT, PRINTER.DAT
 #   share/doc/tavo/examples/           the bundled missions
-#   share/doc/tavo/                    README.md, docs/*.md, the Slurm recipe
+#   share/doc/tavo/                    README.md, docs/*.md, the run record schema, the Slurm recipe
 #   share/man/man1/tavo.1
 #   share/bash-completion/completions/tavo
 
@@ -16,7 +16,7 @@ install(FILES data/ATMOS76.DAT data/EGM96.GRV data/JGM3.GRV examples/PRINTER.DAT
 # installed ones are found in the data folder.
 file(GLOB tavo_example_missions CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/examples/*.IN)
 install(FILES ${tavo_example_missions} DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
-file(GLOB tavo_docs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/docs/*.md)
+file(GLOB tavo_docs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/docs/*.md ${CMAKE_CURRENT_SOURCE_DIR}/docs/*.schema.json)
 install(FILES README.md ${tavo_docs} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY tools/slurm DESTINATION ${CMAKE_INSTALL_DOCDIR} USE_SOURCE_PERMISSIONS)
 install(FILES docs/tavo.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

@@ -71,8 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool abortRequested = false;
   PlotLog plotLog;
   SummaryMemory summaryMemory;
-  RunContext context{headless.console, settings, gravity, osculating, mean, abortRequested, plotLog,
-                     summaryMemory, &setup.atmosphere};
+  RunContext context{headless.console, settings, gravity, osculating, mean, abortRequested, &plotLog,
+                     &summaryMemory, &setup.atmosphere};
   RunOptions options;
   options.showSummaries = false;
   long attempts = 0;

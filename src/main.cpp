@@ -1,9 +1,12 @@
 // TAVO: with no arguments the interactive program on the terminal; with
 // "run" the batch mode; --help and --version.
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <new>
 #include <exception>
 #include <optional>
 #include <string>
@@ -99,10 +102,18 @@ int runInteractive(tavo::DisplayRequest request, tavo::DisplayAdapter adapter, c
   return 0;
 }
 
-}  // namespace
+// Writes the text of --help or --version: 0 when it reached the standard
+// output whole, else the fault said on stderr and 3, as a batch whose report
+// was lost.
+int writeStandardOutput(const std::string& text) {
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0) return 0;
+  std::fprintf(stderr, "tavo: the standard output cannot be written: %s\n", std::strerror(errno != 0 ? errno : EIO));
+  return tavo::batchReportLost;
+}
 
-int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+// The program with its arguments (without the program's name); the exit status.
+int runTavo(std::vector<std::string> args) {
   // The leading --display=D and --adapter=NAME options, in any order: the
   // display is the interactive program's; an adapter before "run" is handed
   // on to the batch command.
@@ -140,22 +151,17 @@ int main(int argc, char** argv) {
     }
     return runInteractive(display.request, *adapter, *models);
   }
+  if ((args[0] == "--help" || args[0] == "-h" || args[0] == "--version") && args.size() > 1) {
+    std::fprintf(stderr, "tavo: %s takes no further argument, found \"%s\" (try tavo --help)\n", args[0].c_str(),
+                 args[1].c_str());
+    return 2;
+  }
   if (args[0] == "--help" || args[0] == "-h") {
-    std::fputs(helpText, stdout);
-    std::fputs(tavo::displayOptionHelp, stdout);
-    std::fputs(aboutText, stdout);
-    std::fputs("\nBatch mode:\n", stdout);
-    std::fputs(tavo::batchUsageText, stdout);
-    std::fputs(tavo::sweepUsageText, stdout);
-    std::fputs("\nBoth:\n", stdout);
-    std::fputs(tavo::adapterUsageText, stdout);
-    std::fputs(tavo::modelsUsageText, stdout);
-    return 0;
+    return writeStandardOutput(std::string(helpText) + tavo::displayOptionHelp + aboutText + "\nBatch mode:\n" +
+                               tavo::batchUsageText + tavo::sweepUsageText + "\nBoth:\n" + tavo::adapterUsageText +
+                               tavo::modelsUsageText);
   }
-  if (args[0] == "--version") {
-    std::printf("tavo %s\n", TAVO_VERSION);
-    return 0;
-  }
+  if (args[0] == "--version") return writeStandardOutput(std::string("tavo ") + TAVO_VERSION + "\n");
   // Batch mode: "tavo run FILE.IN ..." is dispatched here.
   if (args[0] == "run") {
     std::vector<std::string> batchArgs(args.begin() + 1, args.end());
@@ -165,4 +171,24 @@ int main(int argc, char** argv) {
   if (args[0] == "sweep") return tavo::runSweepCommand({args.begin() + 1, args.end()});
   std::fprintf(stderr, "tavo: unknown argument '%s' (try tavo --help)\n", args[0].c_str());
   return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Whatever goes wrong beyond what the program says itself (memory that
+  // runs out, a current folder that was removed, the system refusing a
+  // thread) ends it with one line and status 1; the files it was writing
+  // are closed on the way out, whole rows in the tables and every export
+  // and plot file either whole or as it was.
+  try {
+    return runTavo(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const std::bad_alloc&) {
+    std::fputs("tavo: out of memory\n", stderr);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tavo: %s\n", e.what());
+  } catch (...) {
+    std::fputs("tavo: ended by an unknown fault\n", stderr);
+  }
+  return 1;
 }

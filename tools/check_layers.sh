@@ -17,6 +17,7 @@ declare -A allowed=(
   [input]="input dosfiles propagation events dynamics orbit astro"
   [mission]="mission input dosfiles frames propagation events dynamics orbit astro"
   [exports]="exports propagation events dynamics orbit astro"
+  [outputs]="outputs dosfiles"
 )
 
 status=0

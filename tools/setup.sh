@@ -16,6 +16,7 @@ packages=(
   bc time       # the measurement scripts (tools/measure_*.sh, bench/run_tmux_timing.sh)
   gnuplot-nox   # the plots of the validation page
   python3       # tools/compare_tables.py
+  python3-jsonschema  # the run records checked against docs/run-record.schema.json
 )
 missing=()
 for p in "${packages[@]}"; do

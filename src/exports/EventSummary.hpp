@@ -36,6 +36,8 @@ extern const char* const eventSummaryHeader;
 class EventSummaryExport : public RunObserver {
  public:
   EventSummaryExport(std::string path, const RunModels& models);
+  // The summaries go into this open file (see ExportFile::writeInto).
+  void writeInto(std::FILE* file) { file_.writeInto(file); }
 
   std::optional<std::string> openingOutputs(const RunPoint& epoch) override;
   std::optional<std::string> outputPoint(const RunPoint& point, bool lastPrintTime) override;

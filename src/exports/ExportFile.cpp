@@ -13,6 +13,10 @@ std::string ExportFile::failure(const char* doing, int error) const {
 }
 
 std::optional<std::string> ExportFile::open() {
+  if (sink_) {
+    file_ = std::unique_ptr<std::FILE, int (*)(std::FILE*)>(sink_, [](std::FILE*) { return 0; });
+    return std::nullopt;
+  }
   errno = 0;
   file_.reset(std::fopen(path_.c_str(), "wb"));
   if (!file_) return failure("created", errno ? errno : EIO);
@@ -44,8 +48,8 @@ std::optional<std::string> ExportFile::close() {
   errno = 0;
   const bool flushed = std::fflush(file_.get()) == 0;
   const int flushError = errno;
-  std::FILE* f = file_.release();
-  const bool closed = std::fclose(f) == 0;
+  const auto closeFile = file_.get_deleter();
+  const bool closed = closeFile(file_.release()) == 0;
   if (!flushed || !closed) return failure("written", flushError ? flushError : (errno ? errno : EIO));
   return std::nullopt;
 }

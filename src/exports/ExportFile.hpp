@@ -14,7 +14,12 @@ class ExportFile {
  public:
   // what: how the messages name the file ("The ephemeris file").
   ExportFile(std::string path, std::string what);
-  // Creates (or empties) the file; the failure when it cannot.
+  // Writes into `file` instead of creating path: the temporary that the
+  // batch made beside path and puts in its place when the run is over. The
+  // file stays the caller's: close() flushes it and leaves it open.
+  void writeInto(std::FILE* file) { sink_ = file; }
+  // Creates (or empties) the file, or takes the one given to writeInto; the
+  // failure when it cannot.
   std::optional<std::string> open();
   bool isOpen() const { return file_ != nullptr; }
   // Appends text; the failure when the system refuses it.
@@ -30,6 +35,7 @@ class ExportFile {
  private:
   std::string failure(const char* doing, int error) const;
   std::string path_, what_;
+  std::FILE* sink_ = nullptr;
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file_;
 };
 

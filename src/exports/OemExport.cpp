@@ -73,6 +73,7 @@ std::optional<std::string> OemExport::openingOutputs(const RunPoint& epoch) {
 
 std::optional<std::string> OemExport::writeState(double t, const StateVector& x) {
   if (!opened_ || !failure_.empty()) return std::nullopt;
+  if (states_ > 0 && t == lastTime_) return std::nullopt;
   if (auto error = fail(file_.write(oemStateLine(isoTimeText(plan_, t, epochDecimals), x) + "\n"))) {
     return error;
   }

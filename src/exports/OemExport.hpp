@@ -12,7 +12,8 @@
 // (TIME_SYSTEM = UTC). START_TIME and STOP_TIME are the first and the last
 // state written: the file gives the run's planned span at first and is
 // mended when the run ends, also after a stop, so that it always describes
-// the states it holds.
+// the states it holds. No two states have one time: a run stopped just after
+// an output point reports that time again, and the state is written once.
 
 #include <string>
 
@@ -31,6 +32,8 @@ struct OemIdentity {
 class OemExport : public RunObserver {
  public:
   OemExport(std::string path, OemIdentity identity, const OutputPlan& plan, bool eventMode);
+  // The message goes into this open file (see ExportFile::writeInto).
+  void writeInto(std::FILE* file) { file_.writeInto(file); }
 
   std::optional<std::string> openingOutputs(const RunPoint& epoch) override;
   std::optional<std::string> outputPoint(const RunPoint& point, bool lastPrintTime) override;

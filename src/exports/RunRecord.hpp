@@ -4,7 +4,7 @@
 // order, tolerances, force switches, mode, span), how it ended (reason,
 // derivative evaluations, accepted and rejected steps, output points, wall
 // time) and what it wrote (name, size and SHA-256 of every file), as one
-// JSON object. Every file of "inputs" and "written" is one line of its own,
+// JSON object; docs/run-record.schema.json describes it. Every file of "inputs" and "written" is one line of its own,
 // so that a shell script can check it with grep and sed.
 
 #include <filesystem>
@@ -37,18 +37,26 @@ class RunTally : public RunObserver {
   bool eventMode_;
 };
 
+// The version of the record's layout (the "schema" key; docs/run-record.schema.json).
+constexpr int runRecordSchema = 1;
+
+// What the run really applied, which may be less than the mission asks for:
+// a gravity file that was not found gives no field, the U.S. 1976
+// atmosphere without its table no drag.
 struct RunRecord {
   std::string version;  // of the program
   RecordedFile mission;
-  std::vector<RecordedFile> inputs;  // besides the mission
-  int gravityDegree = 0, gravityOrder = 0;
+  std::vector<RecordedFile> inputs;  // besides the mission: the files the run used
+  bool geopotential = false;  // a field beyond the central attraction (degree 2 or more, from a file)
+  int gravityDegree = 0, gravityOrder = 0;  // of that field (written 0 without one)
   double tolerance = 0.0, rootTolerance = 0.0;
   bool eventMode = false;
   int eventCode = 0;
   double stepSeconds = 0.0;  // the print step, or the search step in event mode
   bool drag = false, radiationPressure = false, sunGravity = false, moonGravity = false;
-  int atmosphereModel = 0;
+  std::string atmosphere;  // the drag model's atmosphere: "US1976" or "Jacchia1970"
   bool meanElements = false;
+  std::vector<std::string> warnings;  // what the run used instead of what the mission names
   double julianDate0 = 0.0, epochTime = 0.0, finalTime = 0.0;  // days; s; s
   // The model set that ran ("classic", "modern") and, for the modern one,
   // the calendar of its times (true UTC).
@@ -67,11 +75,9 @@ struct RunRecord {
 // The words of the end reasons in a record.
 const char* runEndWord(RunEnd end);
 
-// The JSON text of a record; every file is read for its size and SHA-256
-// (a file that cannot be read gets null for both).
+// The JSON text of a record: every key in every record (null where it does
+// not apply to the run's mode, its drag or its end); every file is read for
+// its size and SHA-256 (a file that cannot be read gets null for both).
 std::string runRecordJson(const RunRecord& record);
-
-// Writes the record to path; the failure, naming the file, when it cannot.
-std::optional<std::string> writeRunRecord(const std::string& path, const RunRecord& record);
 
 }  // namespace tavo

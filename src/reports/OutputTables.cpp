@@ -15,7 +15,7 @@
 #include "orbit/ElementConversions.hpp"
 #include "input/InputError.hpp"
 #include "dosfiles/DosFiles.hpp"
-#include "platform/TableFileOpening.hpp"
+#include "outputs/TableFileOpening.hpp"
 #include "reports/Picture.hpp"
 
 namespace tavo {
@@ -122,11 +122,13 @@ OutputFileError refusal(std::size_t k, const std::string& fileName, const std::s
 
 // Two enabled files of one mission with the same name (DOS names ignore the
 // letter case) would overwrite each other's rows: the second is refused
-// before anything is created.
+// before anything is created. The null device takes any number of tables.
 std::optional<OutputFileError> sameNameFailure(const RunSettings& settings) {
   for (std::size_t k = 0; k < settings.outputFiles.size(); ++k) {
     if (!settings.outputFiles[k].enabled) continue;
-    const std::string name = toUpperAscii(dosCreationPath(settings.outputFiles[k].fileName));
+    const std::string path = dosCreationPath(settings.outputFiles[k].fileName);
+    if (fileKindOf(path) == FileKind::nullDevice) continue;
+    const std::string name = toUpperAscii(path);
     for (std::size_t j = 0; j < k; ++j) {
       if (settings.outputFiles[j].enabled && toUpperAscii(dosCreationPath(settings.outputFiles[j].fileName)) == name) {
         return refusal(k, settings.outputFiles[k].fileName, "has the name of output file " + std::to_string(j + 1));
@@ -167,7 +169,8 @@ std::optional<OutputFileError> openWithoutChange(OpenedTables& opened, const Run
     opened.paths[k] = dosCreationPath(output.fileName);
     errno = 0;
     TableFileOpening& file = opened.files[k] = openTableFile(opened.paths[k]);
-    if (file.kind == FileKind::pipe || file.kind == FileKind::socket || file.kind == FileKind::device) {
+    if (file.kind == FileKind::pipe || file.kind == FileKind::socket || file.kind == FileKind::device ||
+        file.kind == FileKind::brokenLink) {
       return refusal(k, output.fileName,
                      std::string("is ") + fileKindWords(file.kind) +
                          ", not a regular file; tables are written into regular files (or /dev/null)");

@@ -21,7 +21,8 @@ bool allZero(const GravityTables& tables) {
 }  // namespace
 
 BatchReadings::BatchReadings() {
-  if (const auto path = programDataPath().find("ATMOS76.DAT")) atmosphere_ = loadAtmosphereTable(path->string());
+  atmosphereFile_ = programDataPath().find("ATMOS76.DAT");
+  if (atmosphereFile_) atmosphere_ = loadAtmosphereTable(atmosphereFile_->string());
 }
 
 std::optional<InputError> BatchReadings::readGravity(const std::filesystem::path& path,

@@ -13,7 +13,7 @@
 #include "dynamics/AtmosphereTable.hpp"
 #include "dynamics/GravityTables.hpp"
 #include "input/InputError.hpp"
-#include "platform/TableFileOpening.hpp"
+#include "outputs/TableFileOpening.hpp"
 
 namespace tavo {
 
@@ -27,6 +27,8 @@ class BatchReadings {
   // for every mission; empty: none.
   const AtmosphereTable& atmosphere() const { return atmosphere_.table; }
   const std::string& atmosphereFault() const { return atmosphere_.error; }
+  // Where the table was read from; none when no ATMOS76.DAT was found.
+  const std::optional<std::filesystem::path>& atmosphereFile() const { return atmosphereFile_; }
 
   // As readGravityFile: the file at path into tables, shownName naming it in
   // an error. The first call for a file reads it, the others (from any
@@ -44,6 +46,7 @@ class BatchReadings {
   };
 
   AtmosphereTableLoad atmosphere_;
+  std::optional<std::filesystem::path> atmosphereFile_;
   std::mutex mutex_;  // guards gravity_, not the readings it holds
   std::map<FileKey, std::shared_ptr<GravityReading>> gravity_;
 };

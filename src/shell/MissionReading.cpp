@@ -1,5 +1,6 @@
 #include "shell/MissionReading.hpp"
 
+#include <algorithm>
 #include <vector>
 
 #include "console/KeyInput.hpp"
@@ -81,10 +82,50 @@ bool readMissionForRun(ProgramContext& context, const std::string& fileName) {
     return false;
   }
   context.filesRead = filesReadByMission(fileName, context.settings, result, context.models);
+  const bool fieldKept = std::any_of(context.gravity.tables.c.begin(), context.gravity.tables.c.end(), [](const auto& row) {
+    return std::any_of(row.begin(), row.end(), [](double c) { return c != 0.0; });
+  });
+  for (const std::string& note :
+       missingDataNotes(context.settings, result.gravityFile.has_value(), fieldKept, context.atmosphere)) {
+    showMissingData(context.console, note);
+  }
   std::string entryName = listEntry;
   while (!entryName.empty() && entryName.back() == ' ') entryName.pop_back();
   if (entryName == fileName) context.settings.inputFileName = listEntry;
   return true;
+}
+
+bool geopotentialApplied(const RunSettings& settings, bool gravityFileRead) {
+  return gravityFileRead && settings.gravityMaxDegree >= 2;
+}
+
+bool dragApplied(const RunSettings& settings, const AtmosphereTable& atmosphere) {
+  if (!settings.dragEnabled) return false;
+  if (settings.atmosphereModel != 1) return true;  // Jacchia 1970 needs no table
+  return std::any_of(atmosphere.entries.begin(), atmosphere.entries.end(), [](float d) { return d != 0.0f; });
+}
+
+std::vector<std::string> missingDataNotes(const RunSettings& settings, bool gravityFileRead, bool fieldKept,
+                                          const AtmosphereTable& atmosphere) {
+  std::vector<std::string> notes;
+  const bool fieldUsed = settings.gravityMaxDegree >= 2 || settings.initialElementsKind == ElementsKind::mean ||
+                         settings.outputElementsKind == ElementsKind::mean;
+  if (!gravityFileRead && fieldUsed) {
+    notes.push_back("gravity file " + shownFileName(settings.gravityFileName, 40) + " not found: " +
+                    (fieldKept ? "the last mission's field is used" : "no field beyond the central attraction"));
+  }
+  if (settings.dragEnabled && !dragApplied(settings, atmosphere)) {
+    notes.push_back("no ATMOS76.DAT table: no drag (the U.S. 1976 atmosphere needs it)");
+  }
+  return notes;
+}
+
+void showMissingData(Console& console, const std::string& note) {
+  clearTextArea(console.screen);
+  showCursor(console.screen, false);
+  centreLine(console, note.substr(0, messageWidth), 5);
+  centreLine(console, " < press any key to continue > ", 25);
+  waitAnyKey(console);
 }
 
 std::vector<FileRead> filesReadByMission(const std::string& missionName, const RunSettings& settings,

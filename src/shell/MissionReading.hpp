@@ -37,6 +37,25 @@ std::vector<FileRead> filesReadByMission(const std::string& missionName, const R
 // orientation file NAME").
 std::string earthOrientationRole(const ModelChoice& models);
 
+// What a run uses instead of a data file that its mission needs and that
+// is found neither in the current folder nor in the data folders, one line
+// each: the gravity file (when the field is used: degree 2 or more, or mean
+// elements), "gravity file NAME not found: no field beyond the central
+// attraction", or "...: the last mission's field is used" when
+// fieldKept (the interactive program keeps the last field read); ATMOS76.DAT
+// for the U.S. 1976 drag model. As the DOS program does, the run goes on.
+std::vector<std::string> missingDataNotes(const RunSettings& settings, bool gravityFileRead, bool fieldKept,
+                                          const AtmosphereTable& atmosphere);
+
+// Whether the run applies a field beyond the central attraction and drag,
+// which a missing file takes away.
+bool geopotentialApplied(const RunSettings& settings, bool gravityFileRead);
+bool dragApplied(const RunSettings& settings, const AtmosphereTable& atmosphere);
+
+// The reading screen's notice of such a file: the line centred on row 5 of
+// a cleared text area, until a key is pressed.
+void showMissingData(Console& console, const std::string& note);
+
 // The screen of a refused input file: framed, the message (file, line and
 // what was expected) centred from row 10, wrapped at blanks to fit the frame;
 // waits for a key.

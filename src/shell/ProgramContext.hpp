@@ -1,9 +1,11 @@
 #pragma once
-// What lives for the whole interactive program (and for one batch mission):
-// the console, the mission settings, the gravity field, the element records,
-// the printer configuration and the abort flag. Created zeroed at start-up
-// and passed by reference; other subsystems add their program-wide records
-// here.
+// The records of the interactive program and of one batch mission, in two
+// parts: what reading a mission fills and its run reads (MissionRecords,
+// all that a batch mission has), and what the menu keeps besides for the
+// whole program (ProgramContext): the console, the data path, the start-up
+// atmosphere table, the printer configuration, the abort flag, the plot log,
+// the summary periods and the graphics state. Created zeroed and passed by
+// reference.
 
 #include <string>
 #include <vector>
@@ -23,18 +25,24 @@
 
 namespace tavo {
 
-struct ProgramContext {
-  explicit ProgramContext(Console& c) : console(c) {}
-
-  Console& console;
-  // Where data files are looked for (ATMOS76.DAT, PRINTER.DAT, gravity files).
-  DataPath dataPath = programDataPath();
+struct MissionRecords {
   RunSettings settings;
   // The tables and j2 of the last gravity file read (kept when a mission's
   // gravity file is not found).
   GravityField gravity;
   OrbitalElements osculatingElements;
   OrbitalElements meanElements;
+  // The files the mission read for its run, which its tables must not
+  // overwrite (set when the mission is read).
+  std::vector<FileRead> filesRead;
+};
+
+struct ProgramContext : MissionRecords {
+  explicit ProgramContext(Console& c) : console(c) {}
+
+  Console& console;
+  // Where data files are looked for (ATMOS76.DAT, PRINTER.DAT, gravity files).
+  DataPath dataPath = programDataPath();
   // The U.S. 1976 density table loaded at start-up (zero when ATMOS76.DAT is
   // missing or faulty); shared by every run.
   AtmosphereTable atmosphere;
@@ -46,9 +54,6 @@ struct ProgramContext {
   // Set by Esc inside the integrator, read by the run driver, cleared by the
   // menu loop before every menu display that follows a run.
   bool abortRequested = false;
-  // The files the mission read for its run, which its tables must not
-  // overwrite (set when the mission is read).
-  std::vector<FileRead> filesRead;
   // The plot points of the last run (the interactive plotter refills it).
   PlotLog plotLog;
   // The periods of the last closed orbit shown by a summary.

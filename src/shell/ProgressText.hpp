@@ -1,7 +1,8 @@
 #pragma once
-// The estimate of the time left that the batch progress bar ends with.
+// The batch progress bar and the estimate of the time left that it ends with.
 
 #include <string>
+#include <vector>
 
 namespace tavo {
 
@@ -12,5 +13,10 @@ namespace tavo {
 // intervals is not 1 percent done for many minutes); empty before, and when
 // everything is done.
 std::string timeLeftText(double elapsedSeconds, double fraction);
+
+// The bar: "[#####-----]  50%  day 0.12 of 0.25" for one mission (its span
+// in days), "... 3 of 8 missions done" for several, then the time left;
+// done holds the fraction of each mission's span reached (0..1).
+std::string progressBarText(const std::vector<double>& done, double missionDays, double elapsedSeconds);
 
 }  // namespace tavo

@@ -53,12 +53,12 @@ class ProgramRunObservers : public RunObserver {
 
   void runStarting() override {
     showCursor(context_.console.screen, false);
-    context_.plotLog.plotPointCount = 0;
+    if (context_.plotLog) context_.plotLog->plotPointCount = 0;
   }
 
   void initialPoint(const RunPoint& epoch) override {
     showSummaryPage(epoch, initialSummaryPause);
-    if (settings_.plotsEnabled) recordPlotPoint(epoch);
+    if (plotting()) recordPlotPoint(epoch);
     runBanner(context_.console);
   }
 
@@ -95,15 +95,15 @@ class ProgramRunObservers : public RunObserver {
       showSummaryPage(point, summaryPause_);
       runBanner(context_.console);
     }
-    if (settings_.plotsEnabled) recordPlotPoint(point);
+    if (plotting()) recordPlotPoint(point);
     if (options_.outputPoint) options_.outputPoint(point.t, point.state);
     return std::nullopt;
   }
 
   void runEnded(RunEnd end, const std::string& message) override {
     // The end-of-run plot: not after Esc or a failure.
-    if (settings_.plotsEnabled && (end == RunEnd::finalTime || end == RunEnd::reachedGround)) {
-      if (options_.drawRunPlot) options_.drawRunPlot(context_.plotLog);
+    if (plotting() && (end == RunEnd::finalTime || end == RunEnd::reachedGround)) {
+      if (options_.drawRunPlot) options_.drawRunPlot(*context_.plotLog);
     }
     if (auto error = closeOutputFiles(tables_); error && end != RunEnd::failed) {
       closeFailure_ = error->message;
@@ -122,13 +122,16 @@ class ProgramRunObservers : public RunObserver {
   const std::string& closeFailure() const { return closeFailure_; }
 
  private:
+  bool plotting() const { return settings_.plotsEnabled && context_.plotLog; }
+
   void showSummaryPage(const RunPoint& point, double pause) {
-    if (!options_.showSummaries) return;
-    showSummary(context_.console, settings_, models_.forces.earth, point.t, point.elements, context_.summaryMemory, pause);
+    if (!options_.showSummaries || !context_.summaryMemory) return;
+    showSummary(context_.console, settings_, models_.forces.earth, point.t, point.elements, *context_.summaryMemory,
+                pause);
   }
 
   void recordPlotPoint(const RunPoint& point) {
-    tavo::recordPlotPoint(context_.plotLog, settings_, models_.output, point.t, point.state, point.elements, point.geometry,
+    tavo::recordPlotPoint(*context_.plotLog, settings_, models_.output, point.t, point.state, point.elements, point.geometry,
                           point.forces, [this](const PlotLog& log) {
                             // The full log is plotted at once; then the run screen comes back.
                             if (options_.drawRunPlot) options_.drawRunPlot(log);

@@ -38,8 +38,11 @@ struct RunContext {
   OrbitalElements& osculating;
   OrbitalElements& mean;
   bool& abortRequested;  // set by Esc during the run; cleared by the menu loop
-  PlotLog& plotLog;      // refilled from point 1 by every run with plots
-  SummaryMemory& summaryMemory;  // the periods of the last closed orbit summarised
+  // Refilled from point 1 by every run with plots; none: no plot points are
+  // kept (a batch run that writes no plots).
+  PlotLog* plotLog = nullptr;
+  // The periods of the last closed orbit summarised; none: no summary pages.
+  SummaryMemory* summaryMemory = nullptr;
   const AtmosphereTable* atmosphere = nullptr;
   // The files the run (or its batch) reads: no table is written into them.
   const std::vector<FileRead>* filesRead = nullptr;
@@ -51,7 +54,7 @@ struct RunContext {
 inline RunContext runContextOf(ProgramContext& context) {
   return RunContext{context.console,    context.settings,       context.gravity,
                     context.osculatingElements, context.meanElements, context.abortRequested,
-                    context.plotLog,    context.summaryMemory,  &context.atmosphere,
+                    &context.plotLog,   &context.summaryMemory, &context.atmosphere,
                     &context.filesRead, &context.models};
 }
 

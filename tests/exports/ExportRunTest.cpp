@@ -164,6 +164,28 @@ TEST_F(OemRunTest, EventModeStatesAreTheReportedEventsWithTheirSpan) {
   roundTrip(s, initialElements(7000.0, 0.01, 51.6, 30.0, 40.0, 0.0), 7);
 }
 
+// A run stopped just after an output point ends with a row at that time
+// again (the tables keep it, as the program always wrote them); the message
+// holds each time once, so that a reader can interpolate it.
+TEST_F(OemRunTest, AStopJustAfterAnOutputPointWritesNoTimeTwice) {
+  RunHarness harness(twoBodySettings(0.25, 10.0), initialElements(7000.0, 0.01, 51.6, 30.0, 40.0, 0.0));
+  const RunModels models = runModelsOf(harness.settings, harness.gravity.j2);
+  OemExport oem("T.oem", {"TEST", "TEST", "TAVO", "2024-01-01T00:00:00"}, models.output, false);
+  int points = 0;
+  RunOptions options = RunHarness::withoutSummaries();
+  options.outputPoint = [&points](double, const StateVector&) { ++points; };
+  options.stopRequested = [&points] { return points >= 5; };
+  options.observers = {&oem};
+  ASSERT_EQ(harness.run(options).end, RunEnd::aborted);
+  const auto rows = fileLines("T1.OUT");
+  ASSERT_EQ(rows.size(), 3u + 1u + 6u);
+  EXPECT_EQ(rows[rows.size() - 1].substr(0, 35), rows[rows.size() - 2].substr(0, 35)) << "the stop's row";
+  const OemMessage m = readOem("T.oem");
+  ASSERT_EQ(m.states.size(), 6u);  // the epoch and five print times
+  for (std::size_t k = 1; k < m.states.size(); ++k) EXPECT_LT(m.states[k - 1].epoch, m.states[k].epoch) << k;
+  EXPECT_EQ(m.metadata.at("STOP_TIME"), m.states.back().epoch);
+}
+
 // Missions of examples/ copied into the scratch folder and run in a batch.
 class ExampleExportTest : public ScratchFolderTest {
  protected:
@@ -310,7 +332,7 @@ TEST_F(ExampleExportTest, ExportsThatWouldOverwriteTheBatchsFilesAreRefusedBefor
   const Case cases[] = {
       {{"--oem=PASSES.IN", "PASSES.IN"}, "is the mission file PASSES.IN"},
       {{"--events=PASSES5.OUT", "PASSES.IN"}, "is output file 5 of PASSES.IN"},
-      {{"--oem=x.oem", "--events=X.OEM", "PASSES.IN"}, "is an export of PASSES.IN"},
+      {{"--oem=x.oem", "--events=X.OEM", "PASSES.IN"}, "is the ephemeris file x.oem of PASSES.IN"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(runExamples(c.arguments), batchUsageError);
@@ -324,15 +346,6 @@ TEST_F(ExampleExportTest, ExportsThatWouldOverwriteTheBatchsFilesAreRefusedBefor
   EXPECT_FALSE(parseBatchArguments({"--oem=A.oem", "A.IN", "B.IN"}, request, error));
   EXPECT_NE(error.find("--oem=FILE names the file of one mission"), std::string::npos) << error;
   EXPECT_FALSE(parseBatchArguments({"--events=", "A.IN"}, request, error));
-}
-
-TEST_F(ExampleExportTest, AnExportThatCannotBeWrittenFailsTheBatchAndSaysWhy) {
-  ASSERT_TRUE(fs::exists("/dev/full"));
-  EXPECT_EQ(runExamples({"--no-plots", "--oem=/dev/full", "PASSES.IN"}), batchRunFailed);
-  EXPECT_NE(err.str().find("The ephemeris file \"/dev/full\" cannot be written: No space left on device"),
-            std::string::npos)
-      << err.str();
-  EXPECT_EQ(out.str().find("wrote /dev/full"), std::string::npos);
 }
 
 }  // namespace

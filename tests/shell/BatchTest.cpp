@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FileSizeLimit.hpp"
@@ -27,6 +29,7 @@
 #include "shell/BatchReadings.hpp"
 #include "shell/ProgressText.hpp"
 #include "shell/RunFixture.hpp"
+#include "shell/WorkerPool.hpp"
 
 namespace tavo {
 namespace {
@@ -54,6 +57,14 @@ TEST(BatchArguments, OptionsAndMissions) {
       {{"-jx", "A.IN"}, false, 0, {}},
       {{"--fast", "A.IN"}, false, 0, {}},
       {{"-j", "10000", "A.IN"}, false, 0, {}},
+      {{"--jobs=2", "A.IN"}, true, 2, {"A.IN"}},
+      {{"--no-plots=1", "A.IN"}, false, 0, {}},
+      // A control character in a mission's own name would go into the lines
+      // of the report and the ephemeris header, as it would in a name inside
+      // a mission: refused alike.
+      {{"X\nREF_FRAME = ICRF\nY.IN"}, false, 0, {}},
+      {{"A.IN", "B\tC.IN"}, false, 0, {}},
+      {{"--", "D\x7f.IN"}, false, 0, {}},
   };
   for (const auto& c : cases) {
     BatchRequest request;
@@ -77,6 +88,9 @@ TEST(BatchArguments, OptionsAndMissions) {
   parseBatchArguments({"-j0", "A.IN"}, request, error);
   EXPECT_EQ(error, "tavo run: -j0 needs a number of jobs of at least 1");
   EXPECT_TRUE(parseBatchArguments({"-j", "9999", "A.IN"}, request, error));
+  BatchRequest named;
+  parseBatchArguments({"X\nREF_FRAME = ICRF\nY.IN"}, named, error);
+  EXPECT_EQ(error, "tavo run: expected a mission file name without control characters, found \"X?REF_FRAME = ICRF?Y.IN\"");
 }
 
 
@@ -207,6 +221,37 @@ TEST(ProgressText, TheTimeLeftSaysHowLongTheRunWillTake) {
   for (const Case& c : cases) EXPECT_EQ(timeLeftText(c.elapsed, c.fraction), c.text) << c.elapsed;
 }
 
+// The jobs of a batch: every task's end is told in the order of the tasks,
+// whichever thread ran it; a task that throws (memory that ran out) ends
+// alone, with its exception handed on.
+TEST(WorkerPool, EveryEndIsToldInOrderAndATaskThatThrowsEndsAlone) {
+  for (const bool waiting : {false, true}) {
+    std::vector<std::size_t> told;
+    std::vector<bool> threw;
+    int waits = 0;
+    PoolWork work;
+    work.count = 7;
+    work.run = [](std::size_t k) {
+      if (k == 2) throw std::bad_alloc();
+      std::this_thread::sleep_for(std::chrono::milliseconds(k % 3));
+    };
+    work.finished = [&](std::size_t k, std::exception_ptr error) {
+      told.push_back(k);
+      threw.push_back(error != nullptr);
+    };
+    if (waiting) {
+      work.intervalSeconds = 1e-4;
+      work.whileWaiting = [&waits](bool) { ++waits; };
+    }
+    EXPECT_EQ(runPool(work, 3), 3u);
+    EXPECT_EQ(told, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(threw, (std::vector<bool>{false, false, true, false, false, false, false}));
+    if (waiting) {
+      EXPECT_GE(waits, 1);
+    }
+  }
+}
+
 // The real program: "tavo run" is dispatched from the command line.
 TEST_F(BatchTest, TheCommandLineRunsABatch) {
   const fs::path tavo = fs::path(TAVO_BINARY_DIR) / "tavo";
@@ -239,6 +284,24 @@ TEST_F(BatchTest, TheCommandLineRunsABatch) {
   EXPECT_EQ(status("run --adapter=svga ONE.IN"), batchUsageError);
   EXPECT_EQ(readWholeFile("err.txt"),
             "tavo: --adapter=svga is no display adapter (vga, vga-mono, ega, ega-mono, cga, hercules, mcga)\n");
+  // --version and --help say when their text cannot be written, and take no
+  // further word.
+  const struct {
+    const char* args;
+    int status;
+    const char* err;
+  } answers[] = {
+      {"--version", 0, ""},
+      {"--version >/dev/full", batchReportLost, "tavo: the standard output cannot be written: No space left on device\n"},
+      {"--help >/dev/full", batchReportLost, "tavo: the standard output cannot be written: No space left on device\n"},
+      {"--version extra", batchUsageError, "tavo: --version takes no further argument, found \"extra\" (try tavo --help)\n"},
+      {"-h x", batchUsageError, "tavo: -h takes no further argument, found \"x\" (try tavo --help)\n"},
+  };
+  for (const auto& a : answers) {
+    const int raw = std::system((tavo.string() + " >out.txt " + a.args + " 2>err.txt").c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, a.status) << a.args;
+    EXPECT_EQ(readWholeFile("err.txt"), a.err) << a.args;
+  }
   EXPECT_EQ(status("--adapter=svga"), batchUsageError);
   EXPECT_NE(readWholeFile("err.txt").find("--adapter=svga is no display adapter"), std::string::npos);
 }

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "input/MissionFixture.hpp"
 #include "shell/RunDriver.hpp"
@@ -68,6 +70,61 @@ TEST_F(MissionReadingTest, AGoodFileKeepsTheListEntryForTheOutputHeaders) {
   EXPECT_EQ(context.settings.eventCode, eventCodeOf(13));
   EXPECT_EQ(context.gravity.j2, 1.0826266835531514E-03);  // the fixture's EGM96.GRV
   EXPECT_EQ(context.osculatingElements.semimajorAxis(), 6778.137);
+}
+
+// A gravity file or ATMOS76.DAT that is not found: the run goes on as the
+// DOS program's did, with one line on the reading screen for each, saying
+// what the run uses instead, until a key is pressed.
+// Keys that note row 5 of the screen each time one is waited for.
+class ScreenAtEachKey : public KeySource {
+ public:
+  const TextScreen* screen = nullptr;
+  std::vector<std::string> rows;  // row 5 when a key was waited for, trimmed
+  std::optional<KeyEvent> pollKey() override { return std::nullopt; }
+  KeyEvent waitKey() override {
+    const std::string row = rowText(*screen, 5);
+    const auto first = row.find_first_not_of(' ');
+    rows.push_back(first == std::string::npos ? "" : row.substr(first, row.find_last_not_of(' ') - first + 1));
+    if (textAt(*screen, 25, 25, 31) != " < press any key to continue > ") rows.back() += " (no prompt)";
+    return KeyEvent{'x', false, false};
+  }
+  bool shiftHeld() const override { return false; }
+  bool ctrlHeld() const override { return false; }
+  void discardWaiting() override {}
+};
+
+// A gravity file or ATMOS76.DAT that is not found: the run goes on as the
+// DOS program's did, with one line on the reading screen for each, saying
+// what the run uses instead, until a key is pressed.
+TEST_F(MissionReadingTest, ADataFileThatIsNotFoundIsSaidInOneLineAndTheReadingGoesOn) {
+  const struct {
+    bool fieldBefore;  // a field of an earlier reading is held
+    bool drag;         // U.S. 1976 drag, without its table (none is loaded here)
+    std::vector<std::string> lines;
+  } cases[] = {
+      {false, false, {"gravity file NOSUCH.GRV not found: no field beyond the central attraction"}},
+      {true, false, {"gravity file NOSUCH.GRV not found: the last mission's field is used"}},
+      {false, true,
+       {"gravity file NOSUCH.GRV not found: no field beyond the central attraction",
+        "no ATMOS76.DAT table: no drag (the U.S. 1976 atmosphere needs it)"}},
+  };
+  for (const auto& c : cases) {
+    ScreenAtEachKey keys;
+    ManualClock clock(0.0, 0.0);
+    HeadlessPresenter presenter;
+    Console console(keys, clock, presenter);
+    keys.screen = &console.screen;
+    ProgramContext reading(console);
+    if (c.fieldBefore) reading.gravity.tables.c[2][0] = -1.08e-3;
+    const std::string file = write(test::MissionFixture()
+                                       .set(L::gravityFileName, "NOSUCH.GRV")
+                                       .set(L::gravityMaxDegree, "8")
+                                       .set(L::dragEnabled, c.drag ? "YES" : "NO")
+                                       .set(L::atmosphereModel, "1"));
+    EXPECT_TRUE(readMissionForRun(reading, file));
+    EXPECT_EQ(keys.rows, c.lines);
+    EXPECT_EQ(reading.gravity.tables.c[2][0], c.fieldBefore ? -1.08e-3 : 0.0);
+  }
 }
 
 TEST_F(MissionReadingTest, AnEpochInTheGregorianGapIsShownAndTheReadingGoesOnAfterC) {

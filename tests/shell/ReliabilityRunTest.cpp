@@ -56,7 +56,7 @@ struct DragRun {
   DragRun(RunSettings s, OrbitalElements e) : h(std::move(s), e) {}
   RunResult run(RunOptions options = RunHarness::withoutSummaries()) {
     RunContext context{h.headless.console, h.settings, h.gravity,       h.osculating,
-                       h.mean,             h.abortRequested, h.plotLog, h.summaryMemory,
+                       h.mean,             h.abortRequested, &h.plotLog, &h.summaryMemory,
                        &atmosphere.table};
     return runPropagation(context, options);
   }

@@ -92,8 +92,8 @@ struct RunHarness {
     return options;
   }
   RunResult run(const RunOptions& options = withoutSummaries()) {
-    RunContext context{headless.console, settings,       gravity, osculating,
-                       mean,             abortRequested, plotLog, summaryMemory};
+    RunContext context{headless.console, settings,       gravity,  osculating,
+                       mean,             abortRequested, &plotLog, &summaryMemory};
     return runPropagation(context, options);
   }
 

@@ -17,6 +17,7 @@
 #include "shell/AdapterSetting.hpp"
 #include "shell/Batch.hpp"
 #include "shell/BatchFixture.hpp"
+#include "shell/BatchPlots.hpp"
 #include "shell/RunFixture.hpp"
 #include "shell/RunPlotWiring.hpp"
 
@@ -190,15 +191,21 @@ TEST_F(RunPlotWiringTest, BatchPictureDecodesToTheScreenAndItsParameterLineIsExa
     SCOPED_TRACE(c.parameters);
     HeadlessConsole headless;
     headless.console.adapter = c.adapter;
-    ProgramContext context(headless.console);
-    context.settings.plotsEnabled = true;
-    context.settings.plotQuantity = 16;
-    const BatchPlotPlan plan = planBatchPlots({{"KNOWN.IN", &context.settings}});
-    ASSERT_TRUE(plan.collisions.empty());
-    BatchPlotWriter writer("KNOWN.IN", 0, plan);
-    writer.hook(context)(log);
-    EXPECT_EQ(writer.written(), (std::vector<std::string>{"KNOWN.PNG", "KNOWN.PIC", "KNOWN.PAR"}));
-    EXPECT_TRUE(writer.failures().empty());
+    RunSettings settings;
+    settings.plotsEnabled = true;
+    settings.plotQuantity = 16;
+    const MissionPlan plan = planMission("KNOWN.IN", settings, 0.0, true, {});
+    MissionOutputFiles files(plan, {});
+    ASSERT_FALSE(files.prepare());
+    BatchPlotWriter writer("KNOWN.IN", settings, files);
+    writer.hook(headless.console)(log);
+    std::vector<PlannedFile> placed;
+    std::vector<std::string> failures;
+    files.putInPlace(placed, failures);
+    std::vector<std::string> names;
+    for (const PlannedFile& f : placed) names.push_back(f.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"KNOWN.PNG", "KNOWN.PIC", "KNOWN.PAR"}));
+    EXPECT_TRUE(failures.empty());
     EXPECT_EQ(readWholeFile("KNOWN.PAR"), c.parameters);
 
     // The same plot once more, as the screen shows it.
@@ -206,7 +213,7 @@ TEST_F(RunPlotWiringTest, BatchPictureDecodesToTheScreenAndItsParameterLineIsExa
     again.console.adapter = c.adapter;
     GraphicsState state;
     Framebuffer shown;
-    drawRunPlot(again.console, state, context.settings, log,
+    drawRunPlot(again.console, state, settings, log,
                 [&](Console& console, GraphicsState&, std::string&) { shown = console.framebuffer; });
     const auto picture = readPictureFile("KNOWN.PIC");
     ASSERT_TRUE(picture);
@@ -293,18 +300,6 @@ TEST_F(BatchPlotTest, AFullLogGivesNumberedFilesAndTheRunGoesOnToTheEnd) {
   }
 }
 
-TEST_F(BatchPlotTest, ANumberedPlotFileThatIsATableIsNotWrittenAndTheBatchFails) {
-  writeMission("MID.IN", {{missionLine::printStepMinutes, "0.1"}, {missionLine::outputFileName(1), "MID_1.PNG"}});
-  EXPECT_EQ(run({"MID.IN"}), batchRunFailed);
-  EXPECT_EQ(err_.str(), "MID.IN: MID_1.PNG is a file the batch reads or writes; this plot was not written to it\n");
-  EXPECT_EQ(fileLines("MID_1.PNG").size(), 3u + 3601u);  // the table, whole
-  for (const char* f : {"MID_1.PIC", "MID_1.PAR", "MID.PNG", "MID.PIC", "MID.PAR"}) EXPECT_TRUE(fs::exists(f)) << f;
-  EXPECT_NE(out_.str().find("MID.IN: wrote MID_1.PIC\n"), std::string::npos);
-  // Said once: for the table, not for the plot.
-  const std::string wrote = "wrote MID_1.PNG";
-  EXPECT_EQ(out_.str().find(wrote), out_.str().rfind(wrote));
-}
-
 TEST_F(BatchPlotTest, NoPlotsOptionWritesNoPlotFiles) {
   writeMission("QUIET.IN", {});
   ASSERT_EQ(run({"QUIET.IN"}, false), batchSucceeded) << err_.str();
@@ -317,14 +312,14 @@ TEST_F(BatchPlotTest, PlotFilesNeverTakeTheNameOfAFileOfTheBatch) {
   writeMission("TAB.IN", {{missionLine::outputFileName(1), "tab.png"}});
   EXPECT_EQ(run({"TAB.IN"}), batchUsageError);
   EXPECT_EQ(err_.str(),
-            "tavo run: the plot of TAB.IN would be written to TAB.PNG, a file the batch reads or writes; "
+            "tavo run: TAB.IN: the plot file \"TAB.PNG\" is output file 1 of TAB.IN; it would overwrite it; "
             "nothing was run\n");
   EXPECT_FALSE(fs::exists("tab.png"));
   // The mission file itself.
   writeMission("SELF.PIC", {});
   const std::string mission = readWholeFile("SELF.PIC");
   EXPECT_EQ(run({"SELF.PIC"}), batchUsageError);
-  EXPECT_NE(err_.str().find("would be written to SELF.PIC"), std::string::npos) << err_.str();
+  EXPECT_NE(err_.str().find("the plot file \"SELF.PIC\" is the mission file SELF.PIC"), std::string::npos) << err_.str();
   EXPECT_EQ(readWholeFile("SELF.PIC"), mission);
   // Two missions of the same name in two folders.
   fs::create_directories("a");
@@ -332,7 +327,7 @@ TEST_F(BatchPlotTest, PlotFilesNeverTakeTheNameOfAFileOfTheBatch) {
   writeMission("a/TWIN.IN", {});
   writeMission("b/TWIN.IN", outputs("B"));
   EXPECT_EQ(run({"a/TWIN.IN", "b/TWIN.IN"}), batchUsageError);
-  EXPECT_NE(err_.str().find("a/TWIN.IN and b/TWIN.IN would both write the plot file TWIN.PNG"), std::string::npos)
+  EXPECT_NE(err_.str().find("a/TWIN.IN and b/TWIN.IN would both write TWIN.PNG"), std::string::npos)
       << err_.str();
   // Without plots they run.
   EXPECT_EQ(run({"a/TWIN.IN", "b/TWIN.IN"}, false), batchSucceeded) << err_.str();

@@ -49,7 +49,7 @@ struct SummaryRun {
   RunResult run(bool showSummaries = true) {
     RunOptions options;
     options.showSummaries = showSummaries;
-    RunContext context{console, settings, gravity, osculating, mean, abortRequested, plotLog, memory};
+    RunContext context{console, settings, gravity, osculating, mean, abortRequested, &plotLog, &memory};
     return runPropagation(context, options);
   }
 

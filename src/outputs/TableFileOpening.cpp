@@ -1,4 +1,4 @@
-#include "platform/TableFileOpening.hpp"
+#include "outputs/TableFileOpening.hpp"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -48,8 +48,14 @@ std::string dosCreationPath(std::string_view name) {
 
 FileKind fileKindOf(const fs::path& path) {
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return FileKind::missing;
-  return kindOf(info);
+  if (::stat(path.c_str(), &info) == 0) return kindOf(info);
+  if (errno == ELOOP) return FileKind::brokenLink;
+  if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) return FileKind::brokenLink;
+  return FileKind::missing;
+}
+
+bool writableKind(FileKind kind) {
+  return kind == FileKind::regular || kind == FileKind::nullDevice || kind == FileKind::missing;
 }
 
 const char* fileKindWords(FileKind kind) {
@@ -60,6 +66,7 @@ const char* fileKindWords(FileKind kind) {
     case FileKind::device: return "a device";
     case FileKind::nullDevice: return "the null device";
     case FileKind::regular: return "a regular file";
+    case FileKind::brokenLink: return "a symbolic link that leads to no file";
     case FileKind::missing: break;
   }
   return "missing";
@@ -71,8 +78,9 @@ std::optional<FileKey> existingFileKey(const fs::path& path) {
   return keyOf(info);
 }
 
-std::optional<FileKey> tableFileKey(std::string_view dosName) {
-  const fs::path path = dosCreationPath(dosName);
+std::optional<FileKey> tableFileKey(std::string_view dosName) { return outputFileKey(dosCreationPath(dosName)); }
+
+std::optional<FileKey> outputFileKey(const fs::path& path) {
   if (auto key = existingFileKey(path)) return key;
   // A new file: its folder (which links may reach by several paths) and the
   // name in it, which DOS compares without regard to case.
@@ -87,9 +95,11 @@ TableFileOpening openTableFile(const std::string& path) {
   TableFileOpening opening;
   // The kind first: opening a pipe for writing waits for a reader, and a
   // device is no place for a table. O_NONBLOCK keeps a pipe put there since
-  // from making the open wait; it changes nothing for a regular file.
+  // from making the open wait; it changes nothing for a regular file. A
+  // link that leads to no file is not followed to create one where it points.
   const FileKind before = fileKindOf(path);
-  if (before == FileKind::pipe || before == FileKind::socket || before == FileKind::device) {
+  if (before == FileKind::pipe || before == FileKind::socket || before == FileKind::device ||
+      before == FileKind::brokenLink) {
     opening.kind = before;
     return opening;
   }

@@ -24,14 +24,20 @@ namespace tavo {
 std::string dosCreationPath(std::string_view name);
 
 // What a file on disk is, as far as writing a table into it goes.
-enum class FileKind { missing, regular, nullDevice, folder, pipe, socket, device };
+// brokenLink: a symbolic link that leads to nothing (or round in a loop),
+// which creating the file would follow to wherever it points.
+enum class FileKind { missing, regular, nullDevice, folder, pipe, socket, device, brokenLink };
 
 // The kind of what path leads to (links followed).
 FileKind fileKindOf(const std::filesystem::path& path);
 
-// "a folder", "a pipe (FIFO)", "a socket", "a device"; for the messages of a
-// file that is not a regular one.
+// "a folder", "a pipe (FIFO)", "a socket", "a device", "a symbolic link
+// that leads to no file"; for the messages of a file that is not a regular one.
 const char* fileKindWords(FileKind kind);
+
+// Whether a file of this kind may be written: a regular file, the null
+// device, or a name that is free.
+bool writableKind(FileKind kind);
 
 struct FileKey {
   std::uintmax_t device = 0;
@@ -43,9 +49,12 @@ struct FileKey {
 // The key of an existing file (links followed); nothing when there is none.
 std::optional<FileKey> existingFileKey(const std::filesystem::path& path);
 
-// The file that a table named `dosName` would be written into: the existing
-// file, or for a new one its folder and its name in upper case. Nothing when
-// the folder does not exist either (the table cannot be created).
+// The file that path would be written into: the existing file, or for a new
+// one its folder and its name in upper case. Nothing when the folder does not
+// exist either (the file cannot be created).
+std::optional<FileKey> outputFileKey(const std::filesystem::path& path);
+
+// The same for a table named `dosName` (the path of dosCreationPath).
 std::optional<FileKey> tableFileKey(std::string_view dosName);
 
 // One table file opened for writing and not yet cut.
