@@ -168,13 +168,20 @@ TEST(ModernSkyTest, GeodeticCoordinatesGoThereAndBack) {
   EXPECT_NEAR(equator[0], 6378.137, 1e-9);
 }
 
-TEST(ModernSkyTest, RefusesEpochsWithoutUtcAndRunsBeyondTheFile) {
+TEST(ModernSkyTest, RefusesEpochsWithoutUtcProlateEarthsAndRunsBeyondTheFile) {
   ModernSkyPlan early = weekPlan(nullptr);
   early.year = 1959;
   auto made = ModernSky::make(early);
   ASSERT_TRUE(std::holds_alternative<std::string>(made));
   EXPECT_EQ(std::get<std::string>(made),
             "The modern models count time in UTC, which begins in 1960: the epoch date 12/28/1959 has none.");
+  ModernSkyPlan prolate = weekPlan(nullptr);
+  prolate.flattening = -1.0 / 298.257;
+  made = ModernSky::make(prolate);
+  ASSERT_TRUE(std::holds_alternative<std::string>(made));
+  EXPECT_EQ(std::get<std::string>(made),
+            "The modern models take geodetic coordinates on an oblate Earth: the inverse flattening must be above "
+            "1, not -298.257.");
   ModernSkyPlan longRun = weekPlan(sampleData());
   longRun.finalTime = 43200.0 + 120 * 86400.0;
   made = ModernSky::make(longRun);

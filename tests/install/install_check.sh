@@ -38,7 +38,7 @@ page=$(MANWIDTH=80 man -l "$prefix/share/man/man1/tavo.1" 2>"$scratch/man.err")
 [ -s "$scratch/man.err" ] && fail "man -l warns: $(cat "$scratch/man.err")"
 for text in "tavo run [-j N]" "tavo sweep [--force] TEMPLATE.IN PARAMS.csv" "--display=window|terminal|auto" \
             "TAVO_DISPLAY" "TAVO_ADAPTER" "TAVO_LPT1" "--no-plots" "--adapter=NAME" "EXIT STATUS" \
-            "outputFile1Name" "share/tavo"; do
+            "outputFile1Name" "share/tavo" "--models=classic|modern" "--eop=FILE" "TAVO_MODELS" "TAVO_EOP"; do
   grep -qF -- "$text" <<<"$page" || fail "the man page does not say \"$text\""
 done
 
@@ -61,7 +61,9 @@ expect_completion "--display= " tavo --d
 expect_completion "--adapter= " tavo --a
 expect_completion "A.IN b.in sub " tavo run ""
 expect_completion "A.IN b.in sub " tavo run -j 4 ""
-expect_completion "-- --adapter= --events --events= --jobs --no-plots --oem --oem= --record -j " tavo run -
+expect_completion "-- --adapter= --eop= --events --events= --jobs --models= --no-plots --oem --oem= --record -j " tavo run -
+expect_completion "--models=classic --models=modern " tavo run --models=
+expect_completion "--eop=C.OUT " tavo run --eop=C
 expect_completion "A.IN b.in sub " tavo sweep --force ""
 expect_completion "P.csv sub " tavo sweep A.IN ""
 expect_completion "" tavo sweep A.IN P.csv ""

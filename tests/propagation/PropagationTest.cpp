@@ -228,6 +228,16 @@ TEST(Propagation, APlanThatCannotRunIsRefusedBeforeAnythingIsTold) {
   EXPECT_EQ(result.end, RunEnd::failed);
   EXPECT_EQ(result.message, "The event search step must be greater than 0.");
   EXPECT_TRUE(observer.calls.empty());
+  // Models the set-up could not build (the modern set for an epoch before
+  // 1960) are refused the same way, with the set-up's reason.
+  Mission early("SSONODE.IN");
+  early.settings.epochYear = 1959;
+  early.models = runModelsOf(early.settings, early.gravity.j2, ModelChoice{ModelSet::modern, nullptr, {}});
+  RecordingObserver none;
+  const PropagationResult refused = early.run(none, stop);
+  EXPECT_EQ(refused.end, RunEnd::failed);
+  EXPECT_EQ(refused.message.rfind("The modern models count time in UTC, which begins in 1960", 0), 0u);
+  EXPECT_TRUE(none.calls.empty());
 }
 
 }  // namespace

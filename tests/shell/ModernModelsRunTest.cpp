@@ -111,6 +111,23 @@ TEST_F(ModernModelsRun, ARunBeyondTheEarthOrientationFileIsRefusedBeforeItStarts
   EXPECT_NE(err_.str().find("EARLY.IN: The modern models count time in UTC, which begins in 1960"), std::string::npos);
 }
 
+TEST_F(ModernModelsRun, NoTableIsWrittenIntoTheEarthOrientationFile) {
+  fs::copy_file(sampleEop, "EOP.OUT");
+  const std::string before = readWholeFile("EOP.OUT");
+  auto lines = outputs("E");
+  lines.emplace_back(missionLine::epochDate, "12, 30, 2016");
+  lines.emplace_back(missionLine::outputFileName(3), "EOP.OUT");
+  writeMission("INTO.IN", lines);
+  BatchRequest request;
+  request.missions = {"INTO.IN"};
+  request.models = choose("modern", std::string("EOP.OUT"));
+  EXPECT_EQ(runRequest(request), batchUsageError);
+  EXPECT_NE(err_.str().find("Output file 3 \"EOP.OUT\" is the Earth orientation file EOP.OUT"), std::string::npos)
+      << err_.str();
+  EXPECT_EQ(readWholeFile("EOP.OUT"), before);
+  EXPECT_FALSE(fs::exists("E1.OUT"));
+}
+
 TEST_F(ModernModelsRun, ModelSettingsAreCheckedAsTheyAreGiven) {
   struct Case {
     std::optional<std::string> models, eop;

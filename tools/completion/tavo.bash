@@ -50,8 +50,15 @@ _tavo() {
     run)
       if [[ -z $options_ended && ($prev == -j || $prev == --jobs) ]]; then
         COMPREPLY=($(compgen -W "1 2 4 8 $(nproc 2>/dev/null)" -- "$cur"))
+      elif [[ -z $options_ended && $cur == --models=* ]]; then
+        compopt +o filenames 2>/dev/null
+        COMPREPLY=($(compgen -W "--models=classic --models=modern" -- "$cur"))
+      elif [[ -z $options_ended && $cur == --eop=* ]]; then
+        # Any file: the Earth orientation file has no fixed extension.
+        local IFS=$'\n' f
+        for f in $(compgen -f -- "${cur#--eop=}"); do COMPREPLY+=("--eop=$f"); done
       elif [[ -z $options_ended && $cur == -* ]]; then
-        COMPREPLY=($(compgen -W "-j --jobs --no-plots --adapter= --oem --oem= --events --events= --record --" -- "$cur"))
+        COMPREPLY=($(compgen -W "-j --jobs --no-plots --adapter= --models= --eop= --oem --oem= --events --events= --record --" -- "$cur"))
         [[ ${COMPREPLY[0]} == *= ]] && compopt -o nospace 2>/dev/null
       else
         _tavo_files IN
