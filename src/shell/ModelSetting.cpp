@@ -17,26 +17,32 @@ const char* const modelsUsageText =
     "      finals2000A format (UT1 - UTC and the pole, interpolated). Without\n"
     "      it (and without TAVO_EOP) UT1 = UTC and the pole is not moved.\n";
 
+namespace {
+
+// The value of an option when given, else of its environment variable when
+// set and not empty; setting says which, as the messages name it.
+void takeSetting(const std::optional<std::string>& option, std::string_view prefix, const char* environment,
+                 const char* variable, std::optional<std::string>& value, std::string& setting) {
+  if (option) {
+    value = *option;
+    setting = std::string(prefix) + *option;
+  } else if (environment != nullptr && *environment != '\0') {
+    value = environment;
+    setting = std::string(variable) + "=" + environment;
+  }
+}
+
+}  // namespace
+
 std::optional<ModelChoice> chooseModels(const std::optional<std::string>& modelsOption,
                                         const std::optional<std::string>& earthOrientationOption,
                                         const char* modelsEnvironment, const char* earthOrientationEnvironment,
                                         std::string& error) {
   std::optional<std::string> set, file;
   std::string setSetting, fileSetting;
-  if (modelsOption) {
-    set = *modelsOption;
-    setSetting = std::string(modelsOptionPrefix) + *set;
-  } else if (modelsEnvironment != nullptr && *modelsEnvironment != '\0') {
-    set = modelsEnvironment;
-    setSetting = std::string(modelsEnvironmentVariable) + "=" + *set;
-  }
-  if (earthOrientationOption) {
-    file = *earthOrientationOption;
-    fileSetting = std::string(earthOrientationOptionPrefix) + *file;
-  } else if (earthOrientationEnvironment != nullptr && *earthOrientationEnvironment != '\0') {
-    file = earthOrientationEnvironment;
-    fileSetting = std::string(earthOrientationEnvironmentVariable) + "=" + *file;
-  }
+  takeSetting(modelsOption, modelsOptionPrefix, modelsEnvironment, modelsEnvironmentVariable, set, setSetting);
+  takeSetting(earthOrientationOption, earthOrientationOptionPrefix, earthOrientationEnvironment,
+              earthOrientationEnvironmentVariable, file, fileSetting);
   auto choice = modelChoiceOf(set, setSetting, file, fileSetting);
   if (auto* why = std::get_if<std::string>(&choice)) {
     error = "tavo: " + *why;

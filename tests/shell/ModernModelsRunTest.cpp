@@ -168,6 +168,11 @@ TEST_F(ModernModelsRun, ModelSettingsAreCheckedAsTheyAreGiven) {
   EXPECT_FALSE(fs::exists("O1.OUT"));
   EXPECT_EQ(status("run --models=modern --eop=" + sampleEop + " ONE.IN"), batchSucceeded);
   EXPECT_TRUE(fs::exists("O1.OUT"));
+  // The interactive program reads the environment, and ends before it takes
+  // the terminal when the setting is bad.
+  const int raw = std::system(("TAVO_MODELS=x " + tavo.string() + " >out.txt 2>err.txt </dev/null").c_str());
+  EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 2);
+  EXPECT_EQ(readWholeFile("err.txt"), "tavo: TAVO_MODELS=x is no model set (classic, modern)\n");
 }
 
 }  // namespace
