@@ -79,9 +79,4 @@ class CelestialModel {
   virtual const char* inertialFrameName() const = 0;
 };
 
-// The Earth-fixed position of an inertial one at t, and its geodetic point.
-inline Vector3 earthFixedPosition(const CelestialModel& model, double t, const Vector3& inertial) {
-  return rotated(model.earthOrientation(t).inertialToEarthFixed, inertial);
-}
-
 }  // namespace tavo
