@@ -5,41 +5,86 @@
 #   share/tavo/                        data files: gravity fields, ATMOS76.DAT, PRINTER.DAT
 #   share/doc/tavo/examples/           the bundled missions
 #   share/doc/tavo/                    README.md, docs/*.md, the run record schema, the Slurm recipe
-#   share/man/man1/tavo.1
+#   share/doc/tavo/copyright          the licences (debian/copyright), changelog.gz
+#   share/man/man1/tavo.1.gz
 #   share/bash-completion/completions/tavo
+#   share/applications/tavo.desktop   the desktop entry, and its icon in
+#   share/icons/hicolor/scalable/apps/tavo.svg
 
 # Only what a run reads: the normalised coefficient tables are the source of
 # the .GRV files, not read by the program.
 install(FILES data/ATMOS76.DAT data/EGM96.GRV data/JGM3.GRV examples/PRINTER.DAT
   DESTINATION ${TAVO_INSTALL_DATA_DIR})
-# The examples without the copies of the data files beside them: the
-# installed ones are found in the data folder.
-file(GLOB tavo_example_missions CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/examples/*.IN)
+# The bundled missions without the copies of the data files beside them:
+# the installed ones are found in the data folder.
+list(TRANSFORM TAVO_EXAMPLE_MISSIONS PREPEND examples/ OUTPUT_VARIABLE tavo_example_missions)
 install(FILES ${tavo_example_missions} DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 file(GLOB tavo_docs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/docs/*.md ${CMAKE_CURRENT_SOURCE_DIR}/docs/*.schema.json)
-install(FILES README.md ${tavo_docs} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES README.md NOTICE LICENSE ${tavo_docs} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY tools/slurm DESTINATION ${CMAKE_INSTALL_DOCDIR} USE_SOURCE_PERMISSIONS)
-install(FILES docs/tavo.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES tools/completion/tavo.bash DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
   RENAME tavo)
+install(FILES debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES desktop/tavo.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES desktop/tavo.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+# The package's maintainer: set it for a package to hand out
+# (-DTAVO_MAINTAINER="Name <address>"); the default is a placeholder.
+set(TAVO_MAINTAINER "TAVO maintainers <tavo-maintainers@example.org>" CACHE STRING
+  "Maintainer of the Debian package and of its changelog entry: Name <address>")
+
+# The man page and the changelog gzipped as Debian has them (-9n: the same
+# bytes at every build). The changelog's newest entry names the version
+# being built, so a version without its entry stops the configuration.
+file(STRINGS debian/changelog.in tavo_changelog_top LIMIT_COUNT 1)
+if(NOT tavo_changelog_top MATCHES "^tavo \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "debian/changelog.in: the newest entry is \"${tavo_changelog_top}\", "
+    "not version ${PROJECT_VERSION}: add an entry for it")
+endif()
+configure_file(debian/changelog.in ${CMAKE_CURRENT_BINARY_DIR}/changelog @ONLY)
+function(tavo_gzip source output)
+  add_custom_command(OUTPUT ${output}
+    COMMAND sh -c "gzip -9nc \"$1\" > \"$2\"" sh ${source} ${output}
+    DEPENDS ${source} VERBATIM)
+endfunction()
+tavo_gzip(${CMAKE_CURRENT_SOURCE_DIR}/docs/tavo.1 ${CMAKE_CURRENT_BINARY_DIR}/tavo.1.gz)
+tavo_gzip(${CMAKE_CURRENT_BINARY_DIR}/changelog ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
+add_custom_target(tavo_compressed_docs ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/tavo.1.gz ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/tavo.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# A native package: its Debian changelog is changelog.gz.
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tavo)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "TAVO developers <tavo@localhost>")
+set(CPACK_PACKAGE_CONTACT "${TAVO_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TAVO_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Earth satellite orbit prediction by numerical integration")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "Earth satellite orbit prediction by numerical integration\n"
-  " TAVO integrates the motion of an Earth satellite (Runge-Kutta-Fehlberg 7(8),\n"
-  " geopotential to degree and order 40, drag, Sun and Moon gravity, radiation\n"
-  " pressure) and finds the times of orbital events. Interactive full-screen\n"
-  " program for an 80 x 25 terminal or a window, and a batch mode.")
+# One string of lines under 80 characters; CPack indents them for the
+# control file.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "TAVO integrates the motion of an Earth satellite (Runge-Kutta-Fehlberg"
+  "7(8), geopotential to degree and order 40, drag, Sun and Moon gravity,"
+  "radiation pressure) and finds the times of orbital events: element and"
+  "altitude thresholds, equator crossings, shadow entrances and exits, passes"
+  "over a ground site, Sun and Moon rise and set over the Earth's limb."
+  "It is an interactive full-screen program for an 80 x 25 terminal or a"
+  "window, with a batch mode for scripted runs that exports orbit ephemeris"
+  "messages, event summaries and run records.")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # The libraries the program links (ncursesw, libpng, SDL2, the C++ runtime)
-# become the package's dependencies.
+# become Depends by dpkg-shlibdeps. What else the package asks for: one
+# package a line, a version in parentheses where one is needed.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "parallel, slurm-client")
+set(tavo_deb_depends)
+set(tavo_deb_recommends)
+set(tavo_deb_suggests
+  parallel
+  slurm-client)
+list(JOIN tavo_deb_depends ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
+list(JOIN tavo_deb_recommends ", " CPACK_DEBIAN_PACKAGE_RECOMMENDS)
+list(JOIN tavo_deb_suggests ", " CPACK_DEBIAN_PACKAGE_SUGGESTS)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -13,6 +13,7 @@ packages=(
   libgeographiclib-dev
   man-db parallel
   file          # cpack -G DEB reads the binaries' dependencies with it
+  lintian desktop-file-utils  # the checks of the package and its desktop entry
   bc time       # the measurement scripts (tools/measure_*.sh, bench/run_tmux_timing.sh)
   gnuplot-nox   # the plots of the validation page
   python3       # tools/compare_tables.py

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "astro/Calendar.hpp"
+#include "frames/TimeScales.hpp"
 
 namespace tavo {
 
@@ -63,16 +64,10 @@ std::string isoTimeText(double julianDate0, double t, int decimals) {
   return text;
 }
 
-bool hasIsoYear(const OutputPlan& plan, double t) {
-  if (!plan.celestial) return hasIsoYear(plan.julianDate0, t);
-  if (!std::isfinite(t)) return false;
-  const int year = plan.celestial->labelAt(t).date.year;
-  return year >= 0 && year <= 9999;
-}
-
-std::string isoTimeText(const OutputPlan& plan, double t, int decimals) {
-  if (!plan.celestial) return isoTimeText(plan.julianDate0, t, decimals);
-  return plan.celestial->isoTextAt(t, decimals < 0 ? 0 : decimals > 9 ? 9 : decimals);
+std::optional<std::string> runUtcText(double julianDate0, double t, int decimals) {
+  const auto clock = runUtcClock(julianDate0);
+  if (!clock) return std::nullopt;
+  return isoUtcTextAt(*clock, t, decimals);
 }
 
 std::string creationTimeText() {

@@ -95,12 +95,9 @@ std::string stringList(const std::vector<std::string>& texts) {
   return list + "]";
 }
 
-std::string timeOrNull(const RunRecord& r, std::optional<double> t) {
-  OutputPlan plan;
-  plan.julianDate0 = r.julianDate0;
-  plan.celestial = r.celestial;
-  if (!t || !hasIsoYear(plan, *t)) return "null";
-  return jsonString(isoTimeText(plan, *t, 3));
+std::string timeOrNull(double julianDate0, std::optional<double> t) {
+  const auto text = t ? runUtcText(julianDate0, *t, 3) : std::nullopt;
+  return text ? jsonString(*text) : "null";
 }
 
 }  // namespace
@@ -159,12 +156,12 @@ std::string runRecordJson(const RunRecord& r) {
        ", \"radiation_pressure\": " + jsonBool(r.radiationPressure) + ", \"sun\": " + jsonBool(r.sunGravity) +
        ", \"moon\": " + jsonBool(r.moonGravity) + "},\n";
   field("warnings", stringList(r.warnings));
-  field("start_utc", timeOrNull(r, r.epochTime));
-  field("end_utc", timeOrNull(r, r.finalTime));
+  field("start_utc", timeOrNull(r.julianDate0, r.epochTime));
+  field("end_utc", timeOrNull(r.julianDate0, r.finalTime));
   field("duration_days", jsonNumber((r.finalTime - r.epochTime) / 86400.0));
   field("end_reason", jsonString(runEndWord(r.end)));
   field("message", r.message.empty() ? "null" : jsonString(r.message));
-  field("last_output_utc", timeOrNull(r, r.lastOutputTime));
+  field("last_output_utc", timeOrNull(r.julianDate0, r.lastOutputTime));
   field("output_points", std::to_string(r.outputPoints));
   field("reported_events", inMode(true, std::to_string(r.reportedEvents)));
   field("derivative_evaluations", std::to_string(r.derivativeEvaluations));

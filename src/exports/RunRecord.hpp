@@ -4,11 +4,13 @@
 // order, tolerances, force switches, mode, span), how it ended (reason,
 // derivative evaluations, accepted and rejected steps, output points, wall
 // time) and what it wrote (name, size and SHA-256 of every file), as one
-// JSON object; docs/run-record.schema.json describes it. Every file of "inputs" and "written" is one line of its own,
-// so that a shell script can check it with grep and sed.
+// JSON object; docs/run-record.schema.json describes it. Every file of
+// "inputs" and "written" is one line of its own, so that a shell script can
+// check it with grep and sed. Its times (start_utc, end_utc,
+// last_output_utc) are ISO 8601 UTC with its leap seconds and the zone
+// letter Z (runUtcText).
 
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,10 +60,7 @@ struct RunRecord {
   bool meanElements = false;
   std::vector<std::string> warnings;  // what the run used instead of what the mission names
   double julianDate0 = 0.0, epochTime = 0.0, finalTime = 0.0;  // days; s; s
-  // The model set that ran ("classic", "modern") and, for the modern one,
-  // the calendar of its times (true UTC).
-  std::string models = "classic";
-  std::shared_ptr<const CelestialModel> celestial;
+  std::string models = "classic";  // the model set that ran: "classic" or "modern"
   RunEnd end = RunEnd::finalTime;
   std::string message;
   long long derivativeEvaluations = 0, acceptedSteps = 0, rejectedSteps = 0;

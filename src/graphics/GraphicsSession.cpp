@@ -52,7 +52,8 @@ void clearBottomRows(GraphicsSessionContext& s) {
   clearGraphicsLine(s.console, s.graphics, s.graphics.textRows - 1);
 }
 
-// Pixels shown inverted (each colour number complemented) until restored.
+// Pixels shown inverted (each colour number complemented) until restored:
+// the pointer of the screen, which the framebuffer names for presenters.
 class InvertedPixels {
  public:
   InvertedPixels(Framebuffer& fb, std::vector<std::pair<int, int>> pixels) : fb_(fb), pixels_(std::move(pixels)) {
@@ -61,8 +62,10 @@ class InvertedPixels {
       saved_.push_back(static_cast<std::uint8_t>(pixelAt(fb, x, y)));
       setPixel(fb, x, y, pixelAt(fb, x, y) ^ mask);
     }
+    fb_.pointerPixels = pixels_;
   }
   ~InvertedPixels() {
+    fb_.pointerPixels.clear();
     for (std::size_t i = pixels_.size(); i-- > 0;) setPixel(fb_, pixels_[i].first, pixels_[i].second, saved_[i]);
   }
   InvertedPixels(const InvertedPixels&) = delete;

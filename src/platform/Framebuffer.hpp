@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tavo {
@@ -52,6 +53,12 @@ struct Framebuffer {
   int colours = 0;
   std::vector<std::uint8_t> pixels;  // width * height colour numbers, rows top first
   std::array<PaletteEntry, 16> palette = defaultPalette();
+  // The pixels (x, y) that the program shows inverted for the moment as a
+  // pointer: the text cursor's cell, the cross-hair. A presenter that cannot
+  // show every pixel (the braille view of a terminal) draws them so that
+  // they stand out. Set only while the program waits for a key, so that a
+  // printed or saved screen never sees them.
+  std::vector<std::pair<int, int>> pointerPixels;
   std::uint64_t revision = 0;  // incremented at every change, for presenters
 };
 

@@ -211,7 +211,7 @@ std::optional<OutputFileError> writeToFile(OutputTables& tables, std::size_t k, 
   }
   const int error = errno != 0 ? errno : EIO;
   // A device such as /dev/full cannot be cut (and keeps nothing anyway).
-  (void)::ftruncate(::fileno(file), static_cast<off_t>(start));
+  [[maybe_unused]] const int cut = ::ftruncate(::fileno(file), static_cast<off_t>(start));
   OutputFileError failure = fileError(static_cast<int>(k) + 1, tables.fileNames[k], "could not be written", error);
   failure.writeFailed = true;
   return failure;

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end test of the graphics screen in the terminal: a plot drawn by the
 # graphics code and shown by the terminal presenter, in a private tmux
-# server, at the smallest terminal and at a larger one, in 256 and in 8
-# colours.
+# server, at the smallest terminal and at larger ones (centred where the
+# terminal is wider or higher than the picture), in 256 and in 8 colours.
 #   usage: terminal_view_tmux.sh <path to terminal_plot>
 set -u
 
@@ -49,6 +49,22 @@ n=$(braille_cells)
 [ "$(rows_with_braille)" -ge 40 ] || fail "the picture does not fill 60 rows"
 widest=$(screen | perl -CS -ne 's/\s+$//; print length($_), "\n"' | sort -n | tail -1)
 [ "$widest" -le 160 ] && [ "$widest" -ge 150 ] || fail "picture $widest columns wide at 160 x 60 (4:3 is 160)"
+
+# Wider and higher than 4:3 needs: the picture in the middle, blank around it.
+# 200 x 60 shows 160 x 60 from column 21; 80 x 40 shows 80 x 30 from row 6.
+column_of() { screen | grep -F -- "$1" | head -1 | perl -CS -ne 'print index($_, "'"$1"'") + 1'; }
+title_column=$(column_of "Geodetic altitude")
+tmux -L "$socket" resize-window -t e2e -x 200 -y 60
+for _ in $(seq 50); do [ "$(column_of "Geodetic altitude")" = $((title_column + 20)) ] && break; sleep 0.1; done
+[ "$(column_of "Geodetic altitude")" = $((title_column + 20)) ] || fail "the title did not move 20 columns right at 200 x 60"
+margins=$(screen | perl -CS -ne 'next unless /\S/; s/\s+$//; /^( *)/; print length($1), " ", length($_), "\n"')
+[ "$(cut -d' ' -f1 <<<"$margins" | sort -n | head -1)" -ge 20 ] || fail "the picture is not centred in 200 columns"
+[ "$(cut -d' ' -f2 <<<"$margins" | sort -n | tail -1)" -le 180 ] || fail "the picture reaches past column 180 of 200"
+[ "$(row_of "Geodetic altitude")" = 2 ] || fail "title not on row 2 at 200 x 60"
+tmux -L "$socket" resize-window -t e2e -x 80 -y 40
+for _ in $(seq 50); do [ "$(row_of "Geodetic altitude")" = 6 ] && break; sleep 0.1; done
+[ "$(row_of "Geodetic altitude")" = 6 ] || fail "title not on row 6 at 80 x 40 (the 30 rows in the middle)"
+[ "$(row_of "[Esc] = quit")" = 35 ] || fail "the status row is not row 35 at 80 x 40"
 keys Escape
 wait_for "PLOT_EXIT_0"
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -106,6 +107,16 @@ TEST(GraphicsSession, CharactersReplaceWholeCellsAndTheCursorShowsAsItsCellInver
   // While the first key is awaited the cell at row 13 column 1 is inverted;
   // it is back as it was once the key is read.
   const Framebuffer& before = s.keys.seen.at(0).pixels;
+  // The framebuffer names the cell as the pointer while it waits, and no
+  // longer once the session is over.
+  std::vector<std::pair<int, int>> cell;
+  for (int y = 12 * 16; y < 13 * 16; ++y)
+    for (int x = 0; x < 8; ++x) cell.emplace_back(x, y);
+  std::vector<std::pair<int, int>> pointer = before.pointerPixels;
+  std::sort(pointer.begin(), pointer.end());
+  std::sort(cell.begin(), cell.end());
+  EXPECT_EQ(pointer, cell);
+  EXPECT_TRUE(s.fb().pointerPixels.empty());
   Framebuffer after = before;
   for (int y = 12 * 16; y < 13 * 16; ++y)
     for (int x = 0; x < 8; ++x) after.pixels[y * 640 + x] ^= 15;
@@ -295,6 +306,9 @@ TEST(CursorMode, TheReadOutStartsAtTheCentreAndMovesByPixels) {
       EXPECT_TRUE(x == cx || y == cy) << x << "," << y;
     }
   EXPECT_EQ(inPlot, 33);
+  EXPECT_EQ(seen[1].pixels.pointerPixels.size(), 33u);  // the cross-hair is the pointer, not the read-out
+  EXPECT_TRUE(std::all_of(seen[1].pixels.pointerPixels.begin(), seen[1].pixels.pointerPixels.end(),
+                          [&](std::pair<int, int> p) { return p.first == cx || p.second == cy; }));
   // Fast move: the vertical arm is now 24 pixels to the right.
   auto moved = changedPixels(plot, seen[2].pixels);
   bool armAt398 = false;

@@ -1,6 +1,7 @@
-# Shared by the install checks: a scratch folder removed at the end, and the
-# bundled LEO mission run by the build (the reference, with the example's
-# own data files beside it) and by an installed program (only its files).
+# Shared by the install checks: a scratch folder removed at the end, the
+# Debian package built from the build, and the bundled LEO mission run by the
+# build (the reference, with the example's own data files beside it) and by
+# an installed program (only its files).
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/tavo-install.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -25,4 +26,10 @@ installed_run() {
       fail "LEO$k.OUT of the installed program differs from the build's"
   done
   [ "$(ls "$scratch/empty" | wc -l)" = 7 ] || fail "the run wrote other files: $(ls "$scratch/empty")"
+}
+
+# build_deb: the Debian package of $build in $scratch/package; sets deb.
+build_deb() {
+  (cd "$build" && cpack -G DEB -B "$scratch/package" >"$scratch/cpack.log" 2>&1) || fail "cpack failed: $(cat "$scratch/cpack.log")"
+  deb=$(ls "$scratch"/package/tavo_*.deb)
 }

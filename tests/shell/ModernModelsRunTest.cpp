@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "frames/FrameRotations.hpp"
+#include "reports/Picture.hpp"
 #include "shell/BatchFixture.hpp"
 #include "shell/ModelSetting.hpp"
 
@@ -67,22 +71,68 @@ TEST_F(ModernModelsRun, RowsAcrossALeapSecondCarryTrueUtcLabels) {
   EXPECT_EQ(fileLines("M1.OUT")[5].substr(20, 15), ",     0.0069444");
   const std::string oem = readWholeFile("LEAP.oem");
   EXPECT_NE(oem.find("REF_FRAME = GCRF\n"), std::string::npos);
-  EXPECT_NE(oem.find("COMMENT States at the print times of the run, under the modern models"), std::string::npos);
+  EXPECT_NE(oem.find("COMMENT The run had the modern models: TT, the GCRF, the IAU 2006/2000A Earth\nCOMMENT "
+                     "orientation, the Sun and Moon of ERFA; the states are the run's own.\n"),
+            std::string::npos);
   EXPECT_NE(oem.find("\n2016-12-31T23:59:60.000000 "), std::string::npos);
   EXPECT_NE(oem.find("STOP_TIME = 2017-01-01T00:18:47.000000\n"), std::string::npos);
   const std::string record = readWholeFile("LEAP.run.json");
   EXPECT_NE(record.find("\"models\": \"modern\""), std::string::npos);
   EXPECT_NE(record.find("\"role\": \"earth orientation\""), std::string::npos);
-  EXPECT_NE(record.find("\"end_utc\": \"2017-01-01T00:18:47.000\""), std::string::npos);
+  EXPECT_NE(record.find("\"end_utc\": \"2017-01-01T00:18:47.000Z\""), std::string::npos);
 
-  // The classic models count days of 86 400 s: no leap second, the same
-  // instants labelled a second later.
+  // The classic tables count days of 86 400 s: no leap second, the same
+  // instants labelled a second later; their ephemeris is turned into GCRF.
   request.missions = {"CLASSIC.IN"};
   request.models = ModelChoice{};
   ASSERT_EQ(runRequest(request), batchSucceeded) << err_.str();
   EXPECT_EQ(rowLabels("C1.OUT")[2], " 1/ 1/2017, 00:00:00");
-  EXPECT_NE(readWholeFile("CLASSIC.oem").find("REF_FRAME = TOD\n"), std::string::npos);
+  const std::string classicOem = readWholeFile("CLASSIC.oem");
+  EXPECT_NE(classicOem.find("the states are rotated from it into\nCOMMENT GCRF"), std::string::npos) << classicOem;
+  EXPECT_EQ(classicOem.find("modern models"), std::string::npos);
   EXPECT_NE(readWholeFile("CLASSIC.run.json").find("\"models\": \"classic\""), std::string::npos);
+}
+
+TEST_F(ModernModelsRun, TheEphemerisOfAModernRunIsInItsOwnFrame) {
+  // The GCRF message holds the run's states as they are; TOD turns them by
+  // IAU 2006/2000A at 0 h UTC of the epoch date, and either, read back as
+  // the initial state, starts the run where it started.
+  auto lines = outputs("G");
+  lines.emplace_back(missionLine::epochDate, "12, 30, 2016");
+  writeMission("OWN.IN", lines);
+  BatchRequest request;
+  request.missions = {"OWN.IN"};
+  request.models = choose("modern");
+  request.exports.oem = true;
+  ASSERT_EQ(runRequest(request), batchSucceeded) << err_.str();
+  fs::rename("OWN.oem", "GCRF.oem");
+  const std::vector<std::string> table = fileLines("G3.OUT");
+  request.exports.oemFrame = ExchangeFrame::trueOfDate;
+  ASSERT_EQ(runRequest(request), batchSucceeded) << err_.str();
+  fs::rename("OWN.oem", "TOD.oem");
+  const auto firstState = [](const std::string& file) {
+    const std::string text = readWholeFile(file);
+    std::istringstream in(text.substr(text.find("META_STOP\n\n") + 11));
+    std::string epoch;
+    StateVector x;
+    in >> epoch;
+    for (double& v : x) in >> v;
+    return x;
+  };
+  const StateVector gcrf = firstState("GCRF.oem"), tod = firstState("TOD.oem");
+  const auto clock = UtcEpoch::afterMidnight(2016, 12, 30, 0.0);
+  ASSERT_TRUE(clock);
+  const StateVector turned = toTrueOfDate(ExchangeFrame::gcrf, clock->ttAt(0.0)).apply(gcrf);
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(tod[i], turned[i], 1e-12 * std::fabs(gcrf[i]) + 1e-15) << i;
+  // The epoch row of table 3 is the GCRF state, as printed.
+  EXPECT_NE(table[3].find(formatWithPicture("##.######^^^^", {gcrf[0]})), std::string::npos) << table[3];
+  for (const char* file : {"GCRF.oem", "TOD.oem"}) {
+    BatchRequest again = request;
+    again.exports = {};
+    again.initialState = file;
+    ASSERT_EQ(runRequest(again), batchSucceeded) << err_.str();
+    EXPECT_EQ(fileLines("G3.OUT")[3], table[3]) << file;
+  }
 }
 
 TEST_F(ModernModelsRun, ARunBeyondTheEarthOrientationFileIsRefusedBeforeItStarts) {

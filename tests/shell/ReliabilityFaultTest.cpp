@@ -211,8 +211,7 @@ TEST_F(ReliabilityFaultTest, SignalsStopABatchRunWithWholeRows) {
     writeMission("LONG.IN", prefix, {{missionLine::durationDays, "60.0"}, {missionLine::printStepMinutes, "1.0"}});
     const pid_t child = ::fork();
     if (child == 0) {
-      std::freopen("batch.out", "w", stdout);
-      std::freopen("batch.err", "w", stderr);
+      if (!std::freopen("batch.out", "w", stdout) || !std::freopen("batch.err", "w", stderr)) ::_exit(98);
       // The batch keeps a signal ignored that was ignored when it started
       // (nohup); a test suite run in the background must not pass that on.
       std::signal(sig, SIG_DFL);

@@ -5,7 +5,12 @@
 #include <cmath>
 #include <string>
 
+#include "graphics/AxisScaling.hpp"
+#include "graphics/GraphicsScreen.hpp"
+#include "graphics/PlotFrame.hpp"
+#include "platform/Console.hpp"
 #include "platform/PcFont.hpp"
+#include "reports/PlotLog.hpp"
 
 namespace tavo {
 namespace {
@@ -199,6 +204,141 @@ TEST(BrailleView, CursorStaysWithItsText) {
   EXPECT_EQ(big.cursor, (std::pair{59, 29}));
   showCursor(s.screen, false);
   EXPECT_FALSE(s.view(80, 30).cursor);
+}
+
+
+TEST(BrailleView, APictureWithItsTextOnlyInPixelsShowsAsTheLivePlotDid) {
+  // A plot as the graphics code draws it, then the same pixels with a blank
+  // text screen, as a picture shown again from its file has them.
+  HeadlessConsole hc;
+  GraphicsState g;
+  PlotLog log;
+  for (int i = 1; i <= 100; ++i) log.points[static_cast<std::size_t>(i)] = {i / 100.0f, 200.0f - i * i / 60.0f};
+  log.plotPointCount = 100;
+  computeAxes(g, log, 100, 0);
+  plotFrame(hc.console, g, "Osculating Geodetic Altitude vs Time", "", "Simulation time (days)", "Altitude (km)", dottedGrid);
+  drawCurve(hc.console, g, log, 100);
+  TextScreen blank;
+  setScreenRows(blank, hc.console.screen.rows);
+  blank.cursorVisible = false;
+  hc.console.screen.cursorVisible = false;
+  for (auto [columns, rows] : {std::pair{80, 25}, {80, 30}, {160, 60}}) {
+    const GraphicsView live = brailleView(hc.console.framebuffer, hc.console.screen, columns, rows);
+    const GraphicsView picture = brailleView(hc.console.framebuffer, blank, columns, rows);
+    EXPECT_EQ(picture.cells, live.cells) << columns << " x " << rows;
+    const std::u32string top = viewText(picture, 0, 0, columns) + viewText(picture, 1, 0, columns);
+    EXPECT_NE(top.find(U"Osculating Geodetic Altitude vs Time"), std::u32string::npos) << columns;
+  }
+}
+
+TEST(BrailleView, DottedLinesShowDottedAndSolidOnesSolidAtEverySize) {
+  struct Case {
+    int columns, rows;
+  };
+  // A dot is 4 x 4.8 pixels at 80 x 25, 4 x 4 at 80 x 30, 2 x 2 at 160 x 60:
+  // a dotted line (a pixel every fourth) lights each dot at the first two.
+  for (const Case c : {Case{80, 25}, Case{80, 30}, Case{160, 60}})
+    for (bool horizontal : {true, false})
+      for (std::uint16_t pattern : {std::uint16_t{0x1111}, std::uint16_t{0xFFFF}}) {
+        GraphicsScreenFixture s(12);
+        if (horizontal) {
+          drawLine(s.fb, 0, 240, 639, 240, 15, pattern);
+        } else {
+          drawLine(s.fb, 321, 0, 321, 479, 15, pattern);
+        }
+        const GraphicsView v = s.view(c.columns, c.rows);
+        // The dots along the line, in order.
+        std::vector<bool> dots;
+        for (int r = 0; r < c.rows; ++r)
+          for (int col = 0; col < c.columns; ++col) {
+            const char32_t glyph = v.at(r, col).glyph;
+            const int bits = isBrailleGlyph(glyph) ? static_cast<int>(glyph - U'\u2800') : 0;
+            if (horizontal && bits != 0) {
+              for (int i = 0; i < 2; ++i) {
+                bool on = false;
+                for (int j = 0; j < 4; ++j) on = on || (bits & brailleDotBit[i][j]);
+                dots.push_back(on);
+              }
+            }
+          }
+        if (!horizontal)
+          for (int r = 0; r < c.rows; ++r)
+            for (int j = 0; j < 4; ++j) {
+              bool on = false;
+              for (int col = 0; col < c.columns; ++col) {
+                const char32_t glyph = v.at(r, col).glyph;
+                if (isBrailleGlyph(glyph))
+                  for (int i = 0; i < 2; ++i) on = on || ((glyph - U'\u2800') & brailleDotBit[i][j]);
+              }
+              dots.push_back(on);
+            }
+        SCOPED_TRACE(testing::Message() << c.columns << " x " << c.rows << (horizontal ? " horizontal " : " vertical ")
+                                        << std::hex << pattern);
+        int set = 0, neighbours = 0;
+        for (std::size_t k = 0; k < dots.size(); ++k) {
+          set += dots[k];
+          if (k > 0) neighbours += dots[k] && dots[k - 1];
+        }
+        const int along = horizontal ? 2 * c.columns : 4 * c.rows;
+        if (pattern == 0xFFFF) {
+          EXPECT_EQ(set, along);
+        } else {
+          EXPECT_EQ(neighbours, 0);  // never two dots in a row: it reads as dotted
+          EXPECT_GE(set, along * 2 / 5);
+        }
+      }
+}
+
+TEST(BrailleView, ThePointerIsMarkedOverThePictureAsItIsWithoutIt) {
+  GraphicsScreenFixture s(12);
+  s.text(5, 10, "Order   4");
+  drawLine(s.fb, 0, 300, 639, 300, 15);
+  // The pointer as the graphics session shows it: its pixels inverted.
+  auto invert = [](Framebuffer& fb, const std::vector<std::pair<int, int>>& pixels) {
+    for (auto [x, y] : pixels) setPixel(fb, x, y, pixelAt(fb, x, y) ^ 15);
+    fb.pointerPixels = pixels;
+  };
+  auto cellPixels = [](int row, int col) {
+    std::vector<std::pair<int, int>> pixels;
+    for (int y = (row - 1) * 16; y < row * 16; ++y)
+      for (int x = (col - 1) * 8; x < col * 8; ++x) pixels.emplace_back(x, y);
+    return pixels;
+  };
+  const GraphicsView plain = s.view(80, 25);
+  struct Case {
+    std::vector<std::pair<int, int>> pixels;
+    std::vector<std::pair<int, int>> marked;  // view cells (row, column)
+    char32_t glyph;                           // of the first marked cell
+  };
+  std::vector<std::pair<int, int>> crossHair;
+  for (int x = 392; x <= 408; ++x) crossHair.emplace_back(x, 300);
+  for (int y = 292; y <= 308; ++y)
+    if (y != 300) crossHair.emplace_back(400, y);
+  const Case cases[] = {
+      {cellPixels(5, 10), {{3, 9}}, U'O'},   // the text cursor on a character: that character
+      {cellPixels(5, 12), {{3, 11}}, U'd'},
+      {cellPixels(20, 40), {{16, 39}}, U' '}, // on an empty cell: one blank cell
+      // The cross-hair: its own dots, 17 pixels each way; the first cell
+      // holds the left arm (pixel row 300 is dot row 2 of view row 15).
+      {crossHair, {{15, 49}, {15, 50}, {15, 51}, {16, 50}}, U'\u2824'},
+  };
+  for (const Case& c : cases) {
+    GraphicsScreenFixture p(12);
+    p.text(5, 10, "Order   4");
+    drawLine(p.fb, 0, 300, 639, 300, 15);
+    invert(p.fb, c.pixels);
+    const GraphicsView v = p.view(80, 25);
+    SCOPED_TRACE(testing::Message() << c.pixels.front().first << ", " << c.pixels.front().second);
+    for (int r = 0; r < 25; ++r)
+      for (int col = 0; col < 80; ++col) {
+        const bool marked = std::find(c.marked.begin(), c.marked.end(), std::pair{r, col}) != c.marked.end();
+        EXPECT_EQ(v.at(r, col).pointer, marked) << r << ", " << col;
+        if (!marked) {
+          EXPECT_EQ(v.at(r, col), plain.at(r, col)) << r << ", " << col;
+        }
+      }
+    EXPECT_EQ(v.at(c.marked[0].first, c.marked[0].second).glyph, c.glyph);
+  }
 }
 
 }  // namespace

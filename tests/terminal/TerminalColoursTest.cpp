@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace tavo {
 namespace {
 
@@ -43,6 +45,25 @@ TEST(TerminalColours, NearestOfEachKindOfTerminal) {
   for (const Case& c : cases)
     EXPECT_EQ(terminalColourFor(c.colour, c.terminalColours), c.expected)
         << int(c.colour.red) << "," << int(c.colour.green) << "," << int(c.colour.blue) << " on " << c.terminalColours;
+}
+
+TEST(TerminalColours, ThePointerTakesTheBrightColourFarthestFromThePicture) {
+  const PaletteEntry black{0, 0, 0}, white{63, 63, 63}, darkBlue{0, 0, 42}, brightGreen{21, 63, 21}, yellow{63, 63, 21};
+  struct Case {
+    std::vector<PaletteEntry> picture;
+    int expected;
+  };
+  const Case cases[] = {
+      {{darkBlue, white}, 10},               // the VGA plots: bright green
+      {{black, white}, 10},                  // the two-colour modes
+      {{black, white, brightGreen}, 12},     // a green curve: bright red
+      {{darkBlue, white, brightGreen, yellow}, 13},  // and yellow text: bright magenta
+      {{}, 14},                              // nothing to stand out from: the first
+  };
+  for (const Case& c : cases) EXPECT_EQ(pointerColour(c.picture), c.expected) << c.picture.size();
+  EXPECT_EQ(inkOn(10), 0);
+  EXPECT_EQ(inkOn(14), 0);
+  EXPECT_EQ(inkOn(1), 15);
 }
 
 }  // namespace

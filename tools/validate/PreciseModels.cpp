@@ -114,6 +114,36 @@ double terrestrialMinusUniversal(const RunSettings& s) {
 
 void improve(ReferenceModel& model, Improvement what) {
   const double jd0 = missionTimesOf(model.settings).julianDate0;
+  if (what == Improvement::gcrf) {
+    // UTC of simulation time t is jd0 + t / 86400 (no leap second inside
+    // the runs this is used for), TT that plus TT - UTC.
+    const double ttMinusUtc = terrestrialMinusUniversal(model.settings) / 86400.0;
+    model.sun = [jd0, ttMinusUtc](double t) {
+      Vec3 sun, moon;
+      gcrsBodies(jd0 + t / 86400.0 + ttMinusUtc, sun, moon);
+      return body(sun);
+    };
+    model.moon = [jd0, ttMinusUtc](double t) {
+      Vec3 sun, moon;
+      gcrsBodies(jd0 + t / 86400.0 + ttMinusUtc, sun, moon);
+      return body(moon);
+    };
+    // GCRS -> true of date -> Earth-fixed (no polar motion); the sidereal
+    // time as its drift from a uniform turn, which the node cache holds.
+    const double gstAtJd0 = eraGst06a(jd0, 0.0, jd0 + ttMinusUtc, 0.0);
+    auto drift = std::make_shared<NodeCache<1>>([=](double jd) {
+      const double uniform = earthRotationRate * (jd - jd0) * 86400.0;
+      return std::array<double, 1>{
+          std::remainder(eraGst06a(jd, 0.0, jd + ttMinusUtc, 0.0) - gstAtJd0 - uniform, 2.0 * M_PI)};
+    });
+    auto cache = trueOfDateCache();
+    model.inertialToEarthFixed = [=](double t) {
+      const double jd = jd0 + t / 86400.0;
+      const double angle = gstAtJd0 + earthRotationRate * t + drift->at(jd)[0];
+      return product(rotationZ(angle), matrixOf(cache->at(jd + ttMinusUtc)));
+    };
+    return;
+  }
   const double offset = what == Improvement::timescale ? terrestrialMinusUniversal(model.settings)
                                                        : 0.0;
   if (what != Improvement::frame) {
@@ -173,53 +203,15 @@ void modernise(ReferenceModel& model) {
   if (s.dragEnabled && s.atmosphereModel == 2) {
     throw std::runtime_error("the modern reference has no Jacchia 1970 drag");
   }
-  const MissionTimes times = missionTimesOf(s);
-  // The epoch as a UTC instant: 0 h UTC of its date plus the time of day in
-  // SI seconds, then TAI and TT.
-  double utc1 = 0.0, utc2 = 0.0, tai1 = 0.0, tai2 = 0.0, tt1 = 0.0, tt2 = 0.0;
-  if (eraDtf2d("UTC", s.epochYear, s.epochMonth, s.epochDay, 0, 0, 0.0, &utc1, &utc2) < 0 ||
-      eraUtctai(utc1, utc2, &tai1, &tai2) < 0) {
-    throw std::runtime_error("the modern reference needs an epoch in UTC (1960 or later)");
-  }
-  eraTaitt(tai1, tai2 + times.epochTime / 86400.0, &tt1, &tt2);
-  const double epochTime = times.epochTime;
-  // TT (two parts) at the run's clock t.
-  auto ttAt = [=](double t) { return std::array<double, 2>{tt1, tt2 + (t - epochTime) / 86400.0}; };
-
-  auto bodies = [ttAt](double t, bool wantSun) {
-    const auto tt = ttAt(t);
-    double pvh[2][3], pvb[2][3], pvm[2][3];
-    eraEpv00(tt[0], tt[1], pvh, pvb);
-    eraMoon98(tt[0], tt[1], pvm);
-    Vec3 p{};
-    for (int i = 0; i < 3; ++i) p[i] = (wantSun ? -pvh[0][i] : pvm[0][i]) * kilometresPerAu;
-    return body(p);
-  };
-  model.sun = [bodies](double t) { return bodies(t, true); };
-  model.moon = [bodies](double t) { return bodies(t, false); };
-
-  auto trueOfDateAt = trueOfDateCache();
-  // UT1 = UTC of the TT instant.
-  auto ut1At = [](const std::array<double, 2>& tt) {
-    double a1, a2, u1, u2, v1, v2;
-    eraTttai(tt[0], tt[1], &a1, &a2);
-    eraTaiutc(a1, a2, &u1, &u2);
-    eraUtcut1(u1, u2, 0.0, &v1, &v2);
-    return std::array<double, 2>{v1, v2};
-  };
-  model.inertialToEarthFixed = [=](double t) {
-    const auto tt = ttAt(t);
-    const std::array<double, 9> v = trueOfDateAt->at(tt[0] + tt[1]);
-    double npb[3][3];
-    for (int i = 0; i < 9; ++i) npb[i / 3][i % 3] = v[static_cast<std::size_t>(i)];
-    const auto ut1 = ut1At(tt);
-    const double gst = eraGst06(ut1[0], ut1[1], tt[0], tt[1], npb);
-    return product(rotationZ(gst), matrixOf(v));
-  };
+  // The bodies and the Earth-fixed frame of the integration in GCRF.
+  improve(model, Improvement::gcrf);
+  // The atmosphere turns about the pole of date, the third row of the
+  // GCRS-to-true-of-date matrix, at the rate of the Earth rotation angle.
+  const double jd0 = missionTimesOf(s).julianDate0;
+  const double ttMinusUtc = terrestrialMinusUniversal(s) / 86400.0;
+  auto cache = trueOfDateCache();
   model.earthAngularVelocity = [=](double t) {
-    const auto tt = ttAt(t);
-    const std::array<double, 9> v = trueOfDateAt->at(tt[0] + tt[1]);
-    // The pole of date in the GCRS: the third row of the matrix.
+    const std::array<double, 9> v = cache->at(jd0 + t / 86400.0 + ttMinusUtc);
     constexpr double rate = 2.0 * M_PI * 1.00273781191135448 / 86400.0;
     return Vec3{rate * v[6], rate * v[7], rate * v[8]};
   };

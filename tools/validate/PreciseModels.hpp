@@ -12,6 +12,8 @@ enum class Improvement {
   timescale,  // the same, evaluated at terrestrial time TT = UT + 32.184 s + (TAI - UTC)
   frame,      // the same at UT, held in the fixed frame of the epoch, the Earth's pole and
               // rotation following precession, nutation and the sidereal time of date
+  gcrf,       // the integration in GCRF: Sun and Moon from ERFA at TT, the Earth-fixed frame
+              // by precession-nutation and sidereal time of date, UT1 taken as UTC
 };
 
 // TT - UTC (s) at the epoch of the settings: 32.184 s + TAI - UTC.
@@ -22,15 +24,14 @@ double terrestrialMinusUniversal(const RunSettings& settings);
 void improve(ReferenceModel& model, Improvement what);
 
 // The whole of today's models at once, as the program's modern set defines
-// them but by a route of its own: the state in the GCRS; the clock SI seconds
-// from the epoch taken as UTC, the bodies (eraEpv00, eraMoon98, geocentric
-// GCRS) at TT; the Earth-fixed frame the true equator of date (eraPnm06a,
-// interpolated) turned by the Greenwich apparent sidereal time of UT1 = UTC
-// (eraGst06), equinox-based where the program goes through the CIO; drag
-// with the geodetic altitude of the Earth-fixed position and an atmosphere
-// turning about the pole of date at the rate of the Earth rotation angle.
-// The second atmosphere model is not covered (the program's Jacchia inputs
-// are its own).
+// them but by a route of its own: the integration in GCRF (Improvement::gcrf:
+// the bodies of ERFA at TT, the Earth-fixed frame the true equator of date
+// turned by the Greenwich apparent sidereal time of UT1 = UTC, equinox-based
+// where the program goes through the CIO; UTC without a leap second inside
+// the run), and drag with the geodetic altitude of the Earth-fixed position
+// and an atmosphere turning about the pole of date at the rate of the Earth
+// rotation angle. The second atmosphere model is not covered (the program's
+// Jacchia inputs are its own).
 void modernise(ReferenceModel& model);
 
 // The rotation from the classic models' inertial frame, the true equator and

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 
 #include "platform/Cp437.hpp"
+#include "platform/terminal/TextRecognition.hpp"
 
 namespace tavo {
 
@@ -20,6 +22,7 @@ bool holdsCharacter(std::uint8_t ch) { return ch != 0 && ch != ' ' && ch != 255;
 // stands for the pixel it lies on.
 struct Span {
   int from, to;
+  int length() const { return to - from; }
 };
 std::vector<Span> partSpans(int parts, int length) {
   std::vector<Span> spans(static_cast<std::size_t>(parts));
@@ -29,6 +32,27 @@ std::vector<Span> partSpans(int parts, int length) {
     spans[static_cast<std::size_t>(i)] = {std::min(from, length - 1), std::max(to, from + 1)};
   }
   return spans;
+}
+
+// The text over the picture, a cell for each text cell, row after row: the
+// character of the text screen, or else the one its pixels show (code 0:
+// none).
+using TextLayer = std::vector<ReadCharacter>;
+
+TextLayer textLayer(const Framebuffer& fb, const TextScreen& screen, int textRows) {
+  TextLayer layer = readTextCells(fb, textRows);
+  for (int t = 0; t < textRows; ++t)
+    for (int c = 0; c < textColumns; ++c) {
+      const TextCell& cell = screen.at(t + 1, c + 1);
+      if (holdsCharacter(cell.ch))
+        layer[static_cast<std::size_t>(t * textColumns + c)] = {cell.ch, static_cast<std::uint8_t>(cell.attr & 0x0F),
+                                                                static_cast<std::uint8_t>((cell.attr >> 4) & 0x07)};
+    }
+  return layer;
+}
+
+bool layerHolds(const TextLayer& layer, int row, int column) {
+  return layer[static_cast<std::size_t>(row * textColumns + column)].code != 0;
 }
 
 // A run of characters of one text row: columns first..last (0-based), and
@@ -41,9 +65,9 @@ struct TextRun {
 
 constexpr int keptGap = 8;  // blanks
 
-std::vector<TextRun> textRuns(const TextScreen& screen, int row) {
+std::vector<TextRun> textRuns(const TextLayer& layer, int row) {
   std::vector<TextRun> runs;
-  auto holds = [&](int c) { return holdsCharacter(screen.at(row + 1, c + 1).ch); };
+  auto holds = [&](int c) { return layerHolds(layer, row, c); };
   int c = 0;
   while (c < textColumns) {
     if (!holds(c)) {
@@ -95,15 +119,15 @@ void placeRuns(std::vector<TextRun>& runs, int charWidth, int pixelWidth, int co
 // The terminal row of each text row that holds characters (-1 for the
 // others): the row under the middle of its pixels, moved to the nearest free
 // one in order when rows would share one.
-std::vector<int> textRowPlaces(const TextScreen& screen, int textRows, int charHeight, int pixelHeight, int rows,
+std::vector<int> textRowPlaces(const TextLayer& layer, int textRows, int charHeight, int pixelHeight, int rows,
                                std::vector<int>& ideal) {
   std::vector<int> used, place(static_cast<std::size_t>(textRows), -1);
   ideal.assign(static_cast<std::size_t>(textRows), 0);
   for (int t = 0; t < textRows; ++t) {
     const long long middleTwice = static_cast<long long>(2 * t + 1) * charHeight;
     ideal[static_cast<std::size_t>(t)] = std::clamp(static_cast<int>(middleTwice * rows / (2LL * pixelHeight)), 0, rows - 1);
-    for (int c = 1; c <= textColumns; ++c)
-      if (holdsCharacter(screen.at(t + 1, c).ch)) {
+    for (int c = 0; c < textColumns; ++c)
+      if (layerHolds(layer, t, c)) {
         used.push_back(t);
         break;
       }
@@ -122,6 +146,36 @@ std::vector<int> textRowPlaces(const TextScreen& screen, int textRows, int charH
   return place;
 }
 
+// What one braille dot covers: whether any of its pixels differs from its
+// cell's background, and which of its pixel rows and columns do (bit i:
+// the i-th from the top or left).
+struct DotPixels {
+  bool lit = false;
+  std::uint32_t rows = 0, columns = 0;
+  bool set = false;
+};
+
+int bitCount(std::uint32_t bits) { return std::popcount(bits); }
+
+// A dot that is lit by no more than half of its rows and half of its columns
+// holds points, not a line through it: a dotted line at 80 x 25 (a lit pixel
+// every fourth, a dot every four pixels) lights every dot.
+bool sparse(const DotPixels& d, const Span& xs, const Span& ys) {
+  return 2 * bitCount(d.columns) <= xs.length() && 2 * bitCount(d.rows) <= ys.length();
+}
+
+// A dot neighbouring one that is set, both sparse with the same pixels lit
+// across the line between them (the same rows for neighbours along a row,
+// the same columns along a column), is part of a dotted line whose points
+// are closer than the dots: it stays clear, so that the line shows dotted,
+// every other dot. Only where a dot is wider (or higher) than two pixels;
+// finer dots show such a line dotted as it is.
+bool continuesDottedLine(const DotPixels& d, const DotPixels& before, bool alongRow, const Span& xs, const Span& ys,
+                         const Span& beforeXs, const Span& beforeYs) {
+  if (!before.set || !sparse(before, beforeXs, beforeYs)) return false;
+  return alongRow ? xs.length() > 2 && before.rows == d.rows : ys.length() > 2 && before.columns == d.columns;
+}
+
 }  // namespace
 
 ViewSize graphicsViewSize(int terminalColumns, int terminalRows) {
@@ -130,59 +184,96 @@ ViewSize graphicsViewSize(int terminalColumns, int terminalRows) {
   return {std::clamp((rows * 8 + 1) / 3, minimumColumns, columns), rows};
 }
 
-GraphicsView brailleView(const Framebuffer& fb, const TextScreen& screen, int terminalColumns, int terminalRows) {
+GraphicsView brailleView(const Framebuffer& shown, const TextScreen& screen, int terminalColumns, int terminalRows) {
   GraphicsView view;
-  const auto info = graphicsModeInfo(fb.mode);
-  if (!info || fb.pixels.size() != static_cast<std::size_t>(fb.width) * static_cast<std::size_t>(fb.height))
+  const auto info = graphicsModeInfo(shown.mode);
+  if (!info || shown.pixels.size() != static_cast<std::size_t>(shown.width) * static_cast<std::size_t>(shown.height))
     return view;
   const ViewSize size = graphicsViewSize(terminalColumns, terminalRows);
   const int columns = size.columns, rows = size.rows;
-  const int width = fb.width, height = fb.height;
+  const int width = shown.width, height = shown.height;
   const int charWidth = info->charWidth, charHeight = info->charHeight;
   const int textRows = std::min(screen.rows, static_cast<int>(screen.cells.size()) / textColumns);
   view.size = size;
   view.cells.assign(static_cast<std::size_t>(rows * columns), ViewCell{});
 
+  // The picture without its pointer, whose pixels are shown inverted: the
+  // pointer is drawn over the view afterwards. The pointer's pixels that
+  // fill whole text cells are the text cursor, the others the cross-hair.
+  Framebuffer plain;
+  const Framebuffer* picture = &shown;
+  std::vector<std::uint8_t> pointerOf;  // per pixel: 1 a pointer pixel of no whole cell
+  std::vector<int> pointerCells;        // text cells (row * 80 + column) the pointer fills
+  if (!shown.pointerPixels.empty()) {
+    plain = shown;
+    picture = &plain;
+    const int mask = shown.colours - 1;
+    pointerOf.assign(shown.pixels.size(), 0);
+    std::vector<int> perCell(static_cast<std::size_t>(textRows * textColumns), 0);
+    for (auto [x, y] : shown.pointerPixels) {
+      if (x < 0 || y < 0 || x >= width || y >= height) continue;
+      const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+      if (pointerOf[at]) continue;
+      pointerOf[at] = 1;
+      plain.pixels[at] = static_cast<std::uint8_t>(plain.pixels[at] ^ mask);
+      if (y / charHeight < textRows && x / charWidth < textColumns) ++perCell[static_cast<std::size_t>((y / charHeight) * textColumns + x / charWidth)];
+    }
+    for (int k = 0; k < textRows * textColumns; ++k)
+      if (perCell[static_cast<std::size_t>(k)] == charWidth * charHeight) {
+        pointerCells.push_back(k);
+        const int x0 = (k % textColumns) * charWidth, y0 = (k / textColumns) * charHeight;
+        for (int y = y0; y < y0 + charHeight; ++y)
+          for (int x = x0; x < x0 + charWidth; ++x) pointerOf[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] = 0;
+      }
+  }
+  const Framebuffer& fb = *picture;
+  const TextLayer layer = textLayer(fb, screen, textRows);
+
   // The colour each pixel counts as: its own, or in a text cell holding a
-  // character, that cell's background.
-  std::vector<int> textCellOfPixelRow(static_cast<std::size_t>(height), -1);
-  std::vector<int> textColumnOfPixel(static_cast<std::size_t>(width), -1);
-  for (int y = 0; y < height; ++y)
-    if (y / charHeight < textRows) textCellOfPixelRow[static_cast<std::size_t>(y)] = (y / charHeight) * textColumns;
-  for (int x = 0; x < width; ++x)
-    if (x / charWidth < textColumns) textColumnOfPixel[static_cast<std::size_t>(x)] = x / charWidth;
-  std::vector<int> glyphBackground(static_cast<std::size_t>(textRows * textColumns), -1);
+  // character, that character's background.
+  std::vector<std::uint8_t> counted(fb.pixels.size());
+  for (std::size_t k = 0; k < counted.size(); ++k) counted[k] = static_cast<std::uint8_t>(fb.pixels[k] & 0x0F);
   for (int t = 0; t < textRows; ++t)
     for (int c = 0; c < textColumns; ++c) {
-      const TextCell& cell = screen.at(t + 1, c + 1);
-      if (holdsCharacter(cell.ch)) glyphBackground[static_cast<std::size_t>(t * textColumns + c)] = (cell.attr >> 4) & 0x07;
+      const ReadCharacter& text = layer[static_cast<std::size_t>(t * textColumns + c)];
+      if (text.code == 0) continue;
+      for (int y = t * charHeight; y < std::min((t + 1) * charHeight, height); ++y)
+        for (int x = c * charWidth; x < std::min((c + 1) * charWidth, width); ++x)
+          counted[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] = text.background;
     }
-  auto colourAt = [&](int x, int y) {
-    const int rowBase = textCellOfPixelRow[static_cast<std::size_t>(y)];
-    const int column = textColumnOfPixel[static_cast<std::size_t>(x)];
-    if (rowBase >= 0 && column >= 0) {
-      const int g = glyphBackground[static_cast<std::size_t>(rowBase + column)];
-      if (g >= 0) return g;
-    }
-    return fb.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] & 0x0F;
+  auto colourAt = [&](int x, int y) -> int {
+    return counted[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
   };
 
+  // The colours of each cell: the background the commonest of its pixels,
+  // the dots' colour the commonest of the others (the higher number on a
+  // tie).
   const std::vector<Span> dotColumns = partSpans(2 * columns, width), dotRows = partSpans(4 * rows, height);
-  for (int r = 0; r < rows; ++r) {
+  auto dotSpans = [&](int dotColumn, int dotRow) {
+    return std::pair{dotColumns[static_cast<std::size_t>(dotColumn)], dotRows[static_cast<std::size_t>(dotRow)]};
+  };
+  for (int r = 0; r < rows; ++r)
     for (int c = 0; c < columns; ++c) {
       std::array<int, 16> count{};
-      std::uint16_t dotColours[2][4] = {};
+      // Runs of one colour are counted at their end: most pixels are the
+      // colour of the one before.
+      int runColour = 0, run = 0;
       for (int i = 0; i < 2; ++i)
         for (int j = 0; j < 4; ++j) {
-          const Span xs = dotColumns[static_cast<std::size_t>(2 * c + i)];
-          const Span ys = dotRows[static_cast<std::size_t>(4 * r + j)];
+          const auto [xs, ys] = dotSpans(2 * c + i, 4 * r + j);
           for (int y = ys.from; y < ys.to; ++y)
             for (int x = xs.from; x < xs.to; ++x) {
               const int colour = colourAt(x, y);
-              ++count[static_cast<std::size_t>(colour)];
-              dotColours[i][j] = static_cast<std::uint16_t>(dotColours[i][j] | (1u << colour));
+              if (colour == runColour) {
+                ++run;
+              } else {
+                count[static_cast<std::size_t>(runColour)] += run;
+                runColour = colour;
+                run = 1;
+              }
             }
         }
+      count[static_cast<std::size_t>(runColour)] += run;
       int background = 0, foreground = -1;
       for (int k = 1; k < 16; ++k)
         if (count[static_cast<std::size_t>(k)] > count[static_cast<std::size_t>(background)]) background = k;
@@ -190,45 +281,117 @@ GraphicsView brailleView(const Framebuffer& fb, const TextScreen& screen, int te
         if (k != background && count[static_cast<std::size_t>(k)] > 0 &&
             (foreground < 0 || count[static_cast<std::size_t>(k)] >= count[static_cast<std::size_t>(foreground)]))
           foreground = k;
-      std::uint8_t bits = 0;
-      for (int i = 0; i < 2; ++i)
-        for (int j = 0; j < 4; ++j)
-          if (dotColours[i][j] & ~(1u << background)) bits = static_cast<std::uint8_t>(bits | brailleDotBit[i][j]);
       ViewCell& cell = view.cells[static_cast<std::size_t>(r * columns + c)];
-      cell.glyph = bits != 0 ? U'\u2800' + bits : U' ';
       cell.foreground = static_cast<std::uint8_t>(foreground >= 0 ? foreground : background);
       cell.background = static_cast<std::uint8_t>(background);
     }
-  }
+
+  // The dots, row after row of dots: a dot is set when any of its pixels
+  // differs from its cell's background (so one-pixel lines and single points
+  // stay visible), but a dotted line keeps its gaps.
+  const int dotColumnCount = 2 * columns, dotRowCount = 4 * rows;
+  std::vector<DotPixels> dots(static_cast<std::size_t>(dotColumnCount) * static_cast<std::size_t>(dotRowCount));
+  auto dotAt = [&](int dc, int dr) -> DotPixels& {
+    return dots[static_cast<std::size_t>(dr) * static_cast<std::size_t>(dotColumnCount) + static_cast<std::size_t>(dc)];
+  };
+  for (int dr = 0; dr < dotRowCount; ++dr)
+    for (int dc = 0; dc < dotColumnCount; ++dc) {
+      const auto [xs, ys] = dotSpans(dc, dr);
+      const int background = view.cells[static_cast<std::size_t>((dr / 4) * columns + dc / 2)].background;
+      DotPixels& d = dotAt(dc, dr);
+      for (int y = ys.from; y < ys.to; ++y)
+        for (int x = xs.from; x < xs.to; ++x)
+          if (colourAt(x, y) != background) {
+            d.lit = true;
+            d.rows |= 1u << std::min(y - ys.from, 31);
+            d.columns |= 1u << std::min(x - xs.from, 31);
+          }
+      if (!d.lit) continue;
+      d.set = true;
+      if (sparse(d, xs, ys)) {
+        if (dc > 0) {
+          const auto [beforeXs, beforeYs] = dotSpans(dc - 1, dr);
+          if (continuesDottedLine(d, dotAt(dc - 1, dr), true, xs, ys, beforeXs, beforeYs)) d.set = false;
+        }
+        if (dr > 0) {
+          const auto [beforeXs, beforeYs] = dotSpans(dc, dr - 1);
+          if (continuesDottedLine(d, dotAt(dc, dr - 1), false, xs, ys, beforeXs, beforeYs)) d.set = false;
+        }
+      }
+    }
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c) {
+      std::uint8_t bits = 0;
+      for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 4; ++j)
+          if (dotAt(2 * c + i, 4 * r + j).set) bits = static_cast<std::uint8_t>(bits | brailleDotBit[i][j]);
+      view.cells[static_cast<std::size_t>(r * columns + c)].glyph = bits != 0 ? U'\u2800' + bits : U' ';
+    }
 
   std::vector<int> idealRow;
-  const std::vector<int> rowPlace = textRowPlaces(screen, textRows, charHeight, height, rows, idealRow);
+  const std::vector<int> rowPlace = textRowPlaces(layer, textRows, charHeight, height, rows, idealRow);
   std::vector<std::vector<TextRun>> runsOfRow(static_cast<std::size_t>(textRows));
   for (int t = 0; t < textRows; ++t) {
     const int place = rowPlace[static_cast<std::size_t>(t)];
     if (place < 0) continue;
     std::vector<TextRun>& runs = runsOfRow[static_cast<std::size_t>(t)];
-    runs = textRuns(screen, t);
+    runs = textRuns(layer, t);
     placeRuns(runs, charWidth, width, columns);
     for (const TextRun& run : runs)
       for (int k = 0; k < run.length(); ++k) {
-        const TextCell& text = screen.at(t + 1, run.first + k + 1);
+        const ReadCharacter& text = layer[static_cast<std::size_t>(t * textColumns + run.first + k)];
         ViewCell& cell = view.cells[static_cast<std::size_t>(place * columns + run.start + k)];
-        cell.glyph = holdsCharacter(text.ch) ? cp437ToUnicode(text.ch) : U' ';
-        cell.foreground = static_cast<std::uint8_t>(text.attr & 0x0F);
-        cell.background = static_cast<std::uint8_t>((text.attr >> 4) & 0x07);
+        cell.glyph = text.code != 0 ? cp437ToUnicode(text.code) : U' ';
+        cell.foreground = text.foreground;
+        cell.background = text.background;
       }
   }
+
+  // Where text cell (t, c) (0-based) shows: in or just after a run, with its
+  // character; elsewhere under the middle of its pixels.
+  auto placeOfTextCell = [&](int t, int c) {
+    const int place = rowPlace[static_cast<std::size_t>(t)];
+    int column = static_cast<int>((2LL * c + 1) * charWidth * columns / (2LL * width));
+    for (const TextRun& run : runsOfRow[static_cast<std::size_t>(t)])
+      if (c >= run.first && c <= run.last + 1) column = run.start + (c - run.first);
+    return std::pair{place >= 0 ? place : idealRow[static_cast<std::size_t>(t)], std::min(column, columns - 1)};
+  };
+
+  // The pointer over it all: the text cursor's cell as one cell, with the
+  // character under it; the cross-hair as its own dots, which hide the
+  // others of their cells.
+  for (int k : pointerCells) {
+    const auto [r, c] = placeOfTextCell(k / textColumns, k % textColumns);
+    ViewCell& cell = view.cells[static_cast<std::size_t>(r * columns + c)];
+    if (!layerHolds(layer, k / textColumns, k % textColumns)) cell.glyph = U' ';
+    cell.pointer = true;
+  }
+  if (!pointerOf.empty())
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < columns; ++c) {
+        std::uint8_t bits = 0;
+        for (int i = 0; i < 2; ++i)
+          for (int j = 0; j < 4; ++j) {
+            const auto [xs, ys] = dotSpans(2 * c + i, 4 * r + j);
+            for (int y = ys.from; y < ys.to; ++y)
+              for (int x = xs.from; x < xs.to; ++x)
+                if (pointerOf[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)])
+                  bits = static_cast<std::uint8_t>(bits | brailleDotBit[i][j]);
+          }
+        if (bits == 0) continue;
+        ViewCell& cell = view.cells[static_cast<std::size_t>(r * columns + c)];
+        if (!isBrailleGlyph(cell.glyph) && cell.glyph != U' ') {
+          cell.pointer = true;  // a character under the cross-hair stays readable
+          continue;
+        }
+        cell.glyph = U'\u2800' + bits;
+        cell.pointer = true;
+      }
 
   if (screen.cursorVisible && textRows > 0) {
     const int t = std::clamp(screen.cursorRow, 1, textRows) - 1;
     const int c = std::clamp(screen.cursorCol, 1, textColumns + 1) - 1;
-    const int place = rowPlace[static_cast<std::size_t>(t)];
-    int column = static_cast<int>((2LL * c + 1) * charWidth * columns / (2LL * width));
-    // In or just after a run, the cursor stays on its character.
-    for (const TextRun& run : runsOfRow[static_cast<std::size_t>(t)])
-      if (c >= run.first && c <= run.last + 1) column = run.start + (c - run.first);
-    view.cursor = std::pair{place >= 0 ? place : idealRow[static_cast<std::size_t>(t)], std::min(column, columns - 1)};
+    view.cursor = placeOfTextCell(t, c);
   }
   return view;
 }

@@ -1,5 +1,6 @@
 #include "platform/terminal/TerminalColours.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <limits>
@@ -84,6 +85,27 @@ int terminalColourFor(PaletteEntry c, int terminalColours) {
   if (terminalColours < 256) return nearestStandardColour(c);
   if (terminalColours < (1 << 24)) return nearest256Colour(c);
   return directColour(c);
+}
+
+int pointerColour(const std::vector<PaletteEntry>& pictureColours) {
+  static const std::array<PaletteEntry, 16> standard = defaultPalette();
+  int best = 0, bestDistance = -1;
+  for (int candidate : {14, 13, 11, 10, 12}) {
+    const Rgb c = toRgb(standard[static_cast<std::size_t>(candidate)]);
+    int nearest = std::numeric_limits<int>::max();
+    for (const PaletteEntry& p : pictureColours) nearest = std::min(nearest, distance(c, toRgb(p)));
+    if (nearest > bestDistance) {
+      best = candidate;
+      bestDistance = nearest;
+    }
+  }
+  return best;
+}
+
+int inkOn(int colour) {
+  static const std::array<PaletteEntry, 16> standard = defaultPalette();
+  const Rgb c = toRgb(standard[static_cast<std::size_t>(colour & 0x0F)]);
+  return distance(c, {0, 0, 0}) >= distance(c, {255, 255, 255}) ? 0 : 15;
 }
 
 }  // namespace tavo

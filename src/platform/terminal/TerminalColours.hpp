@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "platform/Framebuffer.hpp"
 
@@ -37,5 +38,16 @@ int directColour(PaletteEntry c);
 // nearestStandardColour below 256, nearest256Colour below 2^24, directColour
 // from there.
 int terminalColourFor(PaletteEntry c, int terminalColours);
+
+// The standard colour (0..15) that the pointer of a graphics screen (its
+// text cursor and cross-hair) is drawn in over a picture of these colours,
+// so that it can be found at once: of bright yellow, magenta, cyan, green
+// and red (14, 13, 11, 10, 12) the one whose nearest picture colour is
+// farthest from it (the first on a tie).
+int pointerColour(const std::vector<PaletteEntry>& pictureColours);
+
+// Black (0) or bright white (15), whichever stands out more on the
+// standard colour `colour`: for a character on a pointer-coloured cell.
+int inkOn(int colour);
 
 }  // namespace tavo

@@ -319,6 +319,8 @@ void TerminalScreen::draw(const TextScreen& s, const Framebuffer* fb) {
 
 void TerminalScreen::drawGraphics(const TextScreen& s, const Framebuffer& fb) {
   const GraphicsView view = brailleView(fb, s, COLS, LINES);
+  // A terminal larger than the picture shows it in the middle.
+  const int top = std::max(0, (LINES - view.size.rows) / 2), left = std::max(0, (COLS - view.size.columns) / 2);
   // What this terminal shows for each palette register.
   const bool exactColours = colours_ && COLORS >= 256;
   const std::array<PaletteEntry, 16> palette = displayedColours(fb);
@@ -327,24 +329,60 @@ void TerminalScreen::drawGraphics(const TextScreen& s, const Framebuffer& fb) {
     standard[k] = nearestStandardColour(palette[k]);
     shown[k] = exactColours ? terminalColourFor(palette[k], COLORS) : standard[k];
   }
-  for (int r = 0; r < view.size.rows && r < LINES; ++r)
-    for (int c = 0; c < view.size.columns && c < COLS; ++c) {
+  // The pointer in a colour that the picture does not have near it.
+  std::array<bool, 16> used{};
+  bool pointerShown = false;
+  for (const ViewCell& cell : view.cells) {
+    pointerShown = pointerShown || cell.pointer;
+    if (cell.pointer) continue;
+    used[cell.background] = true;
+    if (cell.glyph != U' ') used[cell.foreground] = true;
+  }
+  int pointer = 0, ink = 0, pointerShownAs = 0, inkShownAs = 0;
+  if (pointerShown) {
+    std::vector<PaletteEntry> pictureColours;
+    for (std::size_t k = 0; k < used.size(); ++k)
+      if (used[k]) pictureColours.push_back(palette[k]);
+    pointer = pointerColour(pictureColours);
+    ink = inkOn(pointer);
+    if (exactColours) {
+      pointerShownAs = terminalColourFor(defaultPalette()[static_cast<std::size_t>(pointer)], COLORS);
+      inkShownAs = terminalColourFor(defaultPalette()[static_cast<std::size_t>(ink)], COLORS);
+    }
+  }
+  for (int r = 0; r < view.size.rows && top + r < LINES; ++r)
+    for (int c = 0; c < view.size.columns && left + c < COLS; ++c) {
       const ViewCell& cell = view.at(r, c);
-      const int fg = shown[cell.foreground], bg = shown[cell.background];
+      // A pointer cell: its dots in the pointer's colour, or a character
+      // (or blank) on it.
+      const bool dots = isBrailleGlyph(cell.glyph);
       CellLook look;
       if (!colours_) {
         // No colours: the dots and characters as they are, on the
-        // terminal's own background.
-      } else if (const int pair = exactColours ? graphicsPair(fg, bg) : 0; pair > 0) {
+        // terminal's own background; the pointer bold, a pointer cell reversed.
+        if (cell.pointer) look.attributes = dots ? A_BOLD : A_BOLD | A_REVERSE;
+      } else if (cell.pointer) {
+        const int pair = !exactColours ? 0
+                         : dots       ? graphicsPair(pointerShownAs, shown[cell.background])
+                                      : graphicsPair(inkShownAs, pointerShownAs);
+        if (pair > 0) {
+          look.pair = pair;
+        } else {
+          // The standard pairs have dark backgrounds only: a pointer cell is
+          // the pointer's colour on the ink, reversed.
+          look = standardLook(pointer, dots ? standard[cell.background] & 0x07 : ink & 0x07, false);
+          if (!dots) look.attributes |= A_REVERSE;
+        }
+      } else if (const int pair = exactColours ? graphicsPair(shown[cell.foreground], shown[cell.background]) : 0; pair > 0) {
         look.pair = pair;
       } else {
         look = standardLook(standard[cell.foreground], standard[cell.background] & 0x07, false);
       }
-      putCell(r, c, cell.glyph, look);
+      putCell(top + r, left + c, cell.glyph, look);
     }
   if (view.cursor) {
     curs_set(1);
-    move(std::min(view.cursor->first, LINES - 1), std::min(view.cursor->second, COLS - 1));
+    move(std::min(top + view.cursor->first, LINES - 1), std::min(left + view.cursor->second, COLS - 1));
   } else {
     curs_set(0);
   }

@@ -2,10 +2,12 @@
 // The terminal presenter and keyboard (ncursesw).
 //
 // While a graphics mode is open the picture is shown in braille dots in
-// colour, as large as the terminal allows at the picture's aspect, with the
-// text written over it (platform/terminal/BrailleView.hpp). A 256-colour or
-// direct-colour terminal shows the palette's colours as near as it can,
-// others the nearest of the 16 standard colours (platform/terminal/TerminalColours.hpp).
+// colour, as large as the terminal allows at the picture's aspect and in the
+// middle of it, with the text written over it (platform/terminal/BrailleView.hpp).
+// A 256-colour or direct-colour terminal shows the palette's colours as near
+// as it can, others the nearest of the 16 standard colours
+// (platform/terminal/TerminalColours.hpp); the pointer (text cursor,
+// cross-hair) takes the bright colour farthest from those the picture shows.
 //
 // In text mode it shows the text-screen model in the top-left corner of the
 // terminal: CP437
