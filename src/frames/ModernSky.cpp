@@ -35,8 +35,9 @@ std::string mjdDateText(double mjd) {
 std::variant<std::shared_ptr<const ModernSky>, std::string> ModernSky::make(const ModernSkyPlan& plan) {
   char date[48];
   std::snprintf(date, sizeof date, "%d/%d/%d", plan.month, plan.day, plan.year);
-  const auto epoch = UtcEpoch::afterMidnight(plan.year, plan.month, plan.day, plan.epochTime);
-  if (!epoch) {
+  // The run's clock: simulation time 0 at 0 h UTC of the epoch date, SI seconds on.
+  const auto clock = UtcEpoch::at(UtcDateTime{plan.year, plan.month, plan.day, 0, 0, 0.0});
+  if (!clock) {
     return "The modern models count time in UTC, which begins in 1960: the epoch date " + std::string(date) +
            " has none.";
   }
@@ -48,11 +49,11 @@ std::variant<std::shared_ptr<const ModernSky>, std::string> ModernSky::make(cons
                   1.0 / plan.flattening);
     return std::string(text);
   }
-  std::shared_ptr<const ModernSky> sky(new ModernSky(plan, *epoch));
+  std::shared_ptr<const ModernSky> sky(new ModernSky(plan, *clock));
   if (plan.earthOrientation) {
     const EarthOrientationData& data = *plan.earthOrientation;
-    const auto start = epoch->utcAt(0.0);
-    const auto end = epoch->utcAt(plan.finalTime - plan.epochTime);
+    const auto start = clock->utcAt(plan.epochTime);
+    const auto end = clock->utcAt(plan.finalTime);
     const double first = firstEarthOrientationMjd(data), last = lastEarthOrientationMjd(data);
     const auto mjdOf = [](const JulianDate2& u) { return (u.day - mjdZero) + u.fraction; };
     if (!start || !end || mjdOf(*start) < first || mjdOf(*end) > last) {
@@ -64,9 +65,8 @@ std::variant<std::shared_ptr<const ModernSky>, std::string> ModernSky::make(cons
   return sky;
 }
 
-ModernSky::ModernSky(const ModernSkyPlan& plan, const UtcEpoch& epoch)
-    : epochTime_(plan.epochTime),
-      epoch_(epoch),
+ModernSky::ModernSky(const ModernSkyPlan& plan, const UtcEpoch& clock)
+    : clock_(clock),
       earthRadius_(plan.earthRadius),
       flattening_(plan.flattening),
       earthOrientation_(plan.earthOrientation),
@@ -74,7 +74,7 @@ ModernSky::ModernSky(const ModernSkyPlan& plan, const UtcEpoch& epoch)
 
 OrientationParameters ModernSky::parametersAt(double t) const {
   OrientationParameters p;
-  const JulianDate2 tai = epoch_.taiAt(t - epochTime_);
+  const JulianDate2 tai = clock_.taiAt(t);
   p.tt = ttFromTai(tai);
   const auto utc = utcFromTai(tai);
   // Before 1960 there is no UTC; no run reaches back there (its epoch is
@@ -163,8 +163,8 @@ Vector3 ModernSky::earthFixedOf(const GeodeticCoordinates& point) const {
 
 ClockLabel ModernSky::labelAt(double t) const {
   ClockLabel label;
-  const auto calendar = epoch_.calendarAt(t - epochTime_, 0);
-  const auto utc = epoch_.utcAt(t - epochTime_);
+  const auto calendar = clock_.calendarAt(t, 0);
+  const auto utc = clock_.utcAt(t);
   if (!calendar || !utc) return label;
   const int second = static_cast<int>(calendar->second);
   label.leapSecond = second >= 60;
@@ -177,9 +177,7 @@ ClockLabel ModernSky::labelAt(double t) const {
 }
 
 std::string ModernSky::isoTextAt(double t, int decimals) const {
-  const auto calendar = epoch_.calendarAt(t - epochTime_, decimals);
-  if (!calendar) return {};
-  return isoUtcText(*calendar, decimals, false);
+  return isoUtcTextAt(clock_, t, decimals, false).value_or(std::string());
 }
 
 double ModernSky::siderealAngle(double t) const {

@@ -2,9 +2,10 @@
 // The modern model set's time scales, Earth orientation and Sun and Moon,
 // through ERFA, as the run's models read them (astro/CelestialModel.hpp).
 //
-// - Time: the run's clock counts SI seconds from the epoch, taken as a UTC
-//   instant (0 h UTC of the epoch date plus the epoch's time of day in SI
-//   seconds); TT = TAI + 32.184 s, TAI - UTC from ERFA's leap seconds.
+// - Time: the run's clock counts SI seconds from 0 h UTC of the epoch date
+//   (the clock of runUtcClock), so that the epoch is its time of day after
+//   that midnight in SI seconds; TT = TAI + 32.184 s, TAI - UTC from ERFA's
+//   leap seconds.
 //   UT1 = UTC + (UT1 - UTC) of the Earth orientation file, or UT1 = UTC
 //   without one.
 // - Frames: the inertial frame is the GCRF; the Earth-fixed one the ITRF,
@@ -74,13 +75,12 @@ class ModernSky : public CelestialModel {
 
   // TT, UT1 and the Earth orientation parameters at t, as the rotation uses them.
   OrientationParameters parametersAt(double t) const;
-  JulianDate2 ttAt(double t) const { return epoch_.ttAt(t - epochTime_); }
+  JulianDate2 ttAt(double t) const { return clock_.ttAt(t); }
 
  private:
-  ModernSky(const ModernSkyPlan& plan, const UtcEpoch& epoch);
+  ModernSky(const ModernSkyPlan& plan, const UtcEpoch& clock);
 
-  double epochTime_;
-  UtcEpoch epoch_;
+  UtcEpoch clock_;  // simulation time 0: 0 h UTC of the epoch date
   double earthRadius_, flattening_;
   std::shared_ptr<const EarthOrientationData> earthOrientation_;
   std::shared_ptr<CelestialNodes> nodes_;

@@ -140,15 +140,6 @@ std::optional<UtcEpoch> UtcEpoch::at(const UtcDateTime& epoch) {
   return UtcEpoch(*tai);
 }
 
-std::optional<UtcEpoch> UtcEpoch::afterMidnight(int year, int month, int day, double secondsOfDay) {
-  if (!std::isfinite(secondsOfDay)) return std::nullopt;
-  const auto midnight = utcFromCalendar(UtcDateTime{year, month, day, 0, 0, 0.0});
-  if (!midnight) return std::nullopt;
-  const auto tai = taiFromUtc(*midnight);
-  if (!tai) return std::nullopt;
-  return UtcEpoch(addSeconds(*tai, secondsOfDay));
-}
-
 std::optional<JulianDate2> UtcEpoch::utcAt(double elapsedSeconds) const {
   return utcFromTai(taiAt(elapsedSeconds));
 }

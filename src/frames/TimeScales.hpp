@@ -88,10 +88,6 @@ class UtcEpoch {
  public:
   // Nothing for an epoch that has no UTC (before 1960, or not a date).
   static std::optional<UtcEpoch> at(const UtcDateTime& epoch);
-  // The epoch `secondsOfDay` SI seconds after 0 h UTC of a date (more than a
-  // day's worth reaches into the days after it); nothing for a date that has
-  // no UTC.
-  static std::optional<UtcEpoch> afterMidnight(int year, int month, int day, double secondsOfDay);
   // The TAI and TT instants `elapsed` seconds after the epoch.
   JulianDate2 taiAt(double elapsedSeconds) const { return addSeconds(tai_, elapsedSeconds); }
   JulianDate2 ttAt(double elapsedSeconds) const { return ttFromTai(taiAt(elapsedSeconds)); }

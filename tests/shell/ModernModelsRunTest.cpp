@@ -120,7 +120,7 @@ TEST_F(ModernModelsRun, TheEphemerisOfAModernRunIsInItsOwnFrame) {
     return x;
   };
   const StateVector gcrf = firstState("GCRF.oem"), tod = firstState("TOD.oem");
-  const auto clock = UtcEpoch::afterMidnight(2016, 12, 30, 0.0);
+  const auto clock = runUtcClock(julianDate(12, 30, 2016, 0.0));
   ASSERT_TRUE(clock);
   const StateVector turned = toTrueOfDate(ExchangeFrame::gcrf, clock->ttAt(0.0)).apply(gcrf);
   for (int i = 0; i < 6; ++i) EXPECT_NEAR(tod[i], turned[i], 1e-12 * std::fabs(gcrf[i]) + 1e-15) << i;
