@@ -116,7 +116,7 @@ TEST_F(ReferenceComparison, ModernModelsMatchTheReferenceWithTodaysModels) {
                               " run -j 1 --models=modern --oem LEOFIELD.IN > run.log 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   const tv::Mission m = tv::readMission("LEOFIELD.IN");
-  const auto rows = tv::readOemStates("LEOFIELD.oem", m.settings);
+  const auto rows = tv::oemRows(tv::readOemStates("LEOFIELD.oem"), missionTimesOf(m.settings).epochTime);
   ASSERT_EQ(rows.size(), 145u);
   tv::ReferenceModel today = tv::makeReferenceModel(m.settings, m.gravity, "");
   tv::modernise(today);

@@ -192,12 +192,6 @@ void improve(ReferenceModel& model, Improvement what) {
   };
 }
 
-Matrix3 trueOfEpochToGcrs(const RunSettings& s) {
-  const MissionTimes times = missionTimesOf(s);
-  const double epochJd = times.julianDate0 + (times.epochTime + terrestrialMinusUniversal(s)) / 86400.0;
-  return transposed(trueOfDate(epochJd));
-}
-
 void modernise(ReferenceModel& model) {
   const RunSettings& s = model.settings;
   if (s.dragEnabled && s.atmosphereModel == 2) {

@@ -34,10 +34,4 @@ void improve(ReferenceModel& model, Improvement what);
 // Jacchia inputs are its own).
 void modernise(ReferenceModel& model);
 
-// The rotation from the classic models' inertial frame, the true equator and
-// equinox of the epoch held fixed (eraPnm06a at the epoch's TT), into the
-// GCRS: what carries the program's classic states into the modern
-// reference's frame.
-Matrix3 trueOfEpochToGcrs(const RunSettings& settings);
-
 }  // namespace tavo::validate

@@ -66,10 +66,23 @@ struct TableRow {
 // for a last, shorter interval).
 std::vector<TableRow> readStateTable(const std::string& fileName, const RunSettings& settings);
 
-// Reads the states of the program's orbit ephemeris message (--oem), 17
-// significant digits, as rows at the mission's print times (the half units
-// are those of that precision).
-std::vector<TableRow> readOemStates(const std::string& fileName, const RunSettings& settings);
+// The states of an orbit ephemeris message (KVN), read here apart from the
+// program's reader: the lines after META_STOP of an epoch and six numbers,
+// the epochs UTC taken through ERFA's leap seconds to TAI seconds. asOfDate:
+// each state is taken as the true equator and equinox of its own date and
+// turned into GCRF by IAU 2006/2000A there (what a reader of "TOD" without an
+// instant does).
+struct OemStates {
+  std::string frame;
+  std::vector<double> taiSeconds;  // since the first state
+  std::vector<State6> states;
+};
+OemStates readOemStates(const std::string& file, bool asOfDate = false);
+
+// The states of a message as rows at their times on the run's clock: the
+// first at epochTime (s), the others their TAI seconds after it; the half
+// units those of 17 significant digits.
+std::vector<TableRow> oemRows(const OemStates& states, double epochTime);
 
 std::vector<double> timesOf(const std::vector<TableRow>& rows);
 
