@@ -31,7 +31,7 @@ void dragWithEarthOrientation(ForceModel& model, const CelestialModel& celestial
   const Vector3 r = positionOf(x);
   const GeodeticCoordinates point = celestial.geodeticOf(rotated(orientation.inertialToEarthFixed, r));
   double rho = 0.0;
-  if (drag.atmosphereModel == 1) {
+  if (drag.atmosphereModel == AtmosphereModel::us1976) {
     rho = model.atmosphere ? us1976Density(*model.atmosphere, point.altitude) : 0.0;
   } else if (point.altitude >= jacchiaLowerAltitude) {
     const CalendarDate date = celestial.labelAt(t).date;
@@ -56,7 +56,7 @@ void dragAcceleration(ForceModel& model, double t, const StateVector& x) {
   const double h = g.geodeticAltitude;
 
   double rho = 0.0;
-  if (drag.atmosphereModel == 1) {
+  if (drag.atmosphereModel == AtmosphereModel::us1976) {
     rho = model.atmosphere ? us1976Density(*model.atmosphere, h) : 0.0;
   } else if (h >= jacchiaLowerAltitude) {
     const CalendarDate date = calendarDate(julianDateAt(earth.julianDate0, t));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -79,7 +80,7 @@ std::vector<std::uint8_t> pictureFileBytes(const Framebuffer& fb, const Graphics
 std::string parameterFileLine(const GraphicsState& state) {
   std::string line = axisValueText(state.xMin) + "," + axisValueText(state.xMax) + "," + axisValueText(state.yMin) +
                      "," + axisValueText(state.yMax) + "," + std::to_string(state.charHeight) + "," +
-                     std::to_string(state.charWidth) + "," + std::to_string(state.screenMode) + "\r\n";
+                     std::to_string(state.charWidth) + "," + std::to_string(graphicsModeNumber(state.screenMode)) + "\r\n";
   return line;
 }
 
@@ -138,10 +139,12 @@ std::optional<PictureParameters> parsePictureParameters(const std::string& text)
       field = field.substr(first, last - first + 1);
       for (char& c : field)
         if (c == 'D' || c == 'd') c = 'E';
-      char* stop = nullptr;
-      errno = 0;
-      double value = std::strtod(field.c_str(), &stop);
-      if (stop == field.c_str() || *stop != '\0') return std::nullopt;
+      // from_chars: the same in every locale, and no "inf", "nan" or hex.
+      const char* first = field.data() + (field.size() > 1 && field[0] == '+' && field[1] != '-' ? 1 : 0);
+      const char* last = field.data() + field.size();
+      double value = 0.0;
+      const auto [stop, ec] = std::from_chars(first, last, value);
+      if (ec != std::errc() || stop != last) return std::nullopt;
       values[count++] = value;
     } else if (end < text.size() && text[end] == ',') {
       return std::nullopt;  // an empty field between commas
@@ -161,7 +164,7 @@ std::optional<PictureParameters> parsePictureParameters(const std::string& text)
   p.yMax = static_cast<float>(values[3]);
   p.charHeight = static_cast<std::int16_t>(values[4]);
   p.charWidth = static_cast<std::int16_t>(values[5]);
-  p.screenMode = static_cast<std::int16_t>(values[6]);
+  p.screenMode = graphicsModeOf(static_cast<std::int16_t>(values[6]));
   return p;
 }
 

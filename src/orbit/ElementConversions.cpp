@@ -44,61 +44,38 @@ double retrogradeFrame(const Vector3& hhat, double& raan, Vector3& fhat, Vector3
   return i;
 }
 
-// The east longitude (rad, [0, 2pi)) of an Earth-fixed direction.
-double longitudeOf(const Vector3& earthFixed) {
-  const double lambda = std::atan2(earthFixed[1], earthFixed[0]);
-  return lambda < 0.0 ? lambda + 2.0 * std::numbers::pi : lambda;
-}
-
-// The Earth-fixed fields of elements from the Earth orientation of a model
-// set that brings its own: the sub-satellite point of r (km, inertial), the
-// node's longitude, and the geodetic altitude and latitude of the perigee
-// and the apogee, whose direction in the orbit plane (fhat, ghat) lies at
-// the longitude raan + argp. An orbit without a node (equatorial) takes, as
-// the classic conversion does, the angle of the Greenwich meridian from the
-// inertial x axis, here the negated longitude of that axis.
-void earthFixedFields(const CelestialModel& model, double t, const Vector3& r, bool hasNode, double raan,
-                      double argp, const Vector3& fhat, const Vector3& ghat, OrbitalElements& el) {
-  const Matrix3 m = model.earthOrientation(t).inertialToEarthFixed;
-  const GeodeticCoordinates sub = model.geodeticOf(rotated(m, r));
-  el[geodeticLatitudeField] = sub.latitude;
-  el[eastLongitudeField] = sub.longitude;
-  el[geodeticAltitudeField] = sub.altitude;
-  if (hasNode) {
-    el[nodeLongitudeField] = longitudeOf(rotated(m, {std::cos(raan), std::sin(raan), 0.0}));
-  } else {
-    const double xAxis = longitudeOf(rotated(m, {1.0, 0.0, 0.0}));
-    el[nodeLongitudeField] = xAxis > 0.0 ? 2.0 * std::numbers::pi - xAxis : 0.0;
-  }
-  const double c = std::cos(raan + argp), s = std::sin(raan + argp);
-  const Vector3 perigee{c * fhat[0] + s * ghat[0], c * fhat[1] + s * ghat[1], c * fhat[2] + s * ghat[2]};
-  const double rp = el[perigeeRadiusField], ra = el[apogeeRadiusField];
-  const GeodeticCoordinates low = model.geodeticOf(rotated(m, {rp * perigee[0], rp * perigee[1], rp * perigee[2]}));
-  const GeodeticCoordinates high =
-      model.geodeticOf(rotated(m, {-ra * perigee[0], -ra * perigee[1], -ra * perigee[2]}));
-  el[perigeeAltitudeField] = low.altitude;
-  el[perigeeLatitudeField] = low.latitude;
-  el[apogeeAltitudeField] = high.altitude;
-  el[apogeeLatitudeField] = high.latitude;
-}
-
 }  // namespace
 
-ElementsResult stateToElements(double t, const StateVector& state, const OrbitConstants& constants,
-                               OrbitalElements& elements) {
+namespace {
+
+// A state with the classical elements of its orbit.
+struct StateOrbit {
+  Vector3 r, v;       // km, km/s
+  double rmag, vmag;  // km, km/s
+  double a, e, i, raan, argp, nu;  // km, -, rad
+  double nodeLongitude;  // rad, of the node from Greenwich
+  double greenwich;      // rad, the Greenwich angle at the state's time
+  bool hasNode;          // false: an equatorial orbit, whose node is taken at raan 0
+  Vector3 fhat, ghat;    // the unit vectors f, g of the orbit plane
+};
+
+// The classical elements of the state at time t; false when the state
+// describes no closed orbit (not finite, radial motion, a >= infinity or
+// e >= 1).
+bool classicalElementsOf(double t, const StateVector& state, const OrbitConstants& constants, StateOrbit& o) {
   const double mu = constants.mu;
   const double eps = nearZeroElementTolerance;
-  if (!allFinite(state) || !(mu > 0.0)) return ElementsResult::notClosedOrbit;
+  if (!allFinite(state) || !(mu > 0.0)) return false;
 
   const Vector3 r = positionOf(state);
   const Vector3 v = velocityOf(state);
   const double rmag = vectorNorm(r);
   const double vmag = vectorNorm(v);
-  if (!(rmag > 0.0)) return ElementsResult::notClosedOrbit;
+  if (!(rmag > 0.0)) return false;
   const Vector3 rhat = unitVector(r);
 
   const Vector3 h = crossProduct(r, v);
-  if (!(vectorNorm(h) > 0.0)) return ElementsResult::notClosedOrbit;  // radial motion
+  if (!(vectorNorm(h) > 0.0)) return false;  // radial motion
   const Vector3 hhat = unitVector(h);
 
   const Vector3 vOverMu{v[0] / mu, v[1] / mu, v[2] / mu};
@@ -106,13 +83,13 @@ ElementsResult stateToElements(double t, const StateVector& state, const OrbitCo
   const Vector3 eVec{vxh[0] - rhat[0], vxh[1] - rhat[1], vxh[2] - rhat[2]};
 
   const double a = 1.0 / (2.0 / rmag - vmag * vmag / mu);
-  if (!(a > 0.0) || !std::isfinite(a)) return ElementsResult::notClosedOrbit;
+  if (!(a > 0.0) || !std::isfinite(a)) return false;
 
   const double greenwich = earthRotationRate * t + constants.gst0;
   double i = 0.0;
   double raan = 0.0;
   double nodeLongitude = 0.0;
-  bool hasNode = true;  // false: an equatorial orbit, whose node is taken at raan 0
+  bool hasNode = true;
   Vector3 fhat, ghat;  // the unit vectors f, g of the orbit plane
   if (1.0 + hhat[2] != 0.0) {
     // Equinoctial parameters p = tan(i/2) sin raan, q = tan(i/2) cos raan.
@@ -140,7 +117,7 @@ ElementsResult stateToElements(double t, const StateVector& state, const OrbitCo
   const double y = dotProduct(r, ghat);
 
   const double e = std::sqrt(he * he + ke * ke);
-  if (!(e < 1.0)) return ElementsResult::notClosedOrbit;
+  if (!(e < 1.0)) return false;
   const double trueLongitude = atan2Positive(y, x);
 
   double argp = 0.0;
@@ -149,11 +126,56 @@ ElementsResult stateToElements(double t, const StateVector& state, const OrbitCo
     argp = mod2pi(perigeeLongitude - raan);
   }
   const double nu = mod2pi(trueLongitude - raan - argp);
+  o = {r, v, rmag, vmag, a, e, i, raan, argp, nu, nodeLongitude, greenwich, hasNode, fhat, ghat};
+  return true;
+}
 
+// The east longitude (rad, [0, 2pi)) of an Earth-fixed direction.
+double longitudeOf(const Vector3& earthFixed) {
+  const double lambda = std::atan2(earthFixed[1], earthFixed[0]);
+  return lambda < 0.0 ? lambda + 2.0 * std::numbers::pi : lambda;
+}
+
+// The Earth-fixed fields of elements from the Earth orientation of a model
+// set that brings its own: the sub-satellite point, the node's longitude,
+// and the geodetic altitude and latitude of the perigee and the apogee, whose
+// direction in the orbit plane (fhat, ghat) lies at the longitude raan +
+// argp. An orbit without a node (equatorial) takes, as the classic
+// conversion does, the angle of the Greenwich meridian from the inertial x
+// axis, here the negated longitude of that axis.
+void setEarthFixedElements(const StateOrbit& o, const CelestialModel& model, double t, OrbitalElements& el) {
+  const Matrix3 m = model.earthOrientation(t).inertialToEarthFixed;
+  const GeodeticCoordinates sub = model.geodeticOf(rotated(m, o.r));
+  el[geodeticLatitudeField] = sub.latitude;
+  el[eastLongitudeField] = sub.longitude;
+  el[geodeticAltitudeField] = sub.altitude;
+  if (o.hasNode) {
+    el[nodeLongitudeField] = longitudeOf(rotated(m, {std::cos(o.raan), std::sin(o.raan), 0.0}));
+  } else {
+    const double xAxis = longitudeOf(rotated(m, {1.0, 0.0, 0.0}));
+    el[nodeLongitudeField] = xAxis > 0.0 ? 2.0 * std::numbers::pi - xAxis : 0.0;
+  }
+  const double c = std::cos(o.raan + o.argp), s = std::sin(o.raan + o.argp);
+  const Vector3 perigee{c * o.fhat[0] + s * o.ghat[0], c * o.fhat[1] + s * o.ghat[1], c * o.fhat[2] + s * o.ghat[2]};
+  const double rp = el[perigeeRadiusField], ra = el[apogeeRadiusField];
+  const GeodeticCoordinates low = model.geodeticOf(rotated(m, {rp * perigee[0], rp * perigee[1], rp * perigee[2]}));
+  const GeodeticCoordinates high =
+      model.geodeticOf(rotated(m, {-ra * perigee[0], -ra * perigee[1], -ra * perigee[2]}));
+  el[perigeeAltitudeField] = low.altitude;
+  el[perigeeLatitudeField] = low.latitude;
+  el[apogeeAltitudeField] = high.altitude;
+  el[apogeeLatitudeField] = high.latitude;
+}
+
+// Fields 7..28 of elements from the state and its classical elements.
+void setDerivedElements(const StateOrbit& o, const OrbitConstants& constants, OrbitalElements& el) {
+  const double mu = constants.mu;
+  const Vector3& r = o.r;
+  const double a = o.a, e = o.e, i = o.i, argp = o.argp, nu = o.nu, rmag = o.rmag, vmag = o.vmag;
   const double ea = eccentricFromTrueAnomaly(nu, e);
   const double ma = ea - e * std::sin(ea);
 
-  const double theta = mod2pi(greenwich);
+  const double theta = mod2pi(o.greenwich);
   const double xf = std::cos(theta) * r[0] + std::sin(theta) * r[1];
   const double yf = std::cos(theta) * r[1] - std::sin(theta) * r[0];
   const double eastLongitude = atan2Positive(yf, xf);
@@ -173,17 +195,15 @@ ElementsResult stateToElements(double t, const StateVector& state, const OrbitCo
   const double apogeeDeclination = arcsin(std::sin(i) * std::sin(pi + argp));
   const GeodeticPoint apogee = geodeticFromGeocentric(ra, apogeeDeclination, req, f);
 
-  const double flightPathAngle = arcsin(dotProduct(r, v) / (rmag * vmag));
+  const double flightPathAngle = arcsin(dotProduct(r, o.v) / (rmag * vmag));
   const double declination = arcsin(r[2] / rmag);
   const GeodeticPoint sub = geodeticFromGeocentric(rmag, declination, req, f);
   const double meanMotion = std::sqrt(mu / (a * a * a));
   const double rightAscension = atan2Positive(r[1], r[0]);
 
-  OrbitalElements& el = elements;
-  setClassicalElements(el, a, e, i, argp, raan, nu);
   el[periodField] = period;
   el[argumentOfLatitudeField] = mod2pi(nu + argp);
-  el[nodeLongitudeField] = nodeLongitude;
+  el[nodeLongitudeField] = o.nodeLongitude;
   el[energyField] = energy;
   el[flightPathAngleField] = flightPathAngle;
   el[rightAscensionField] = rightAscension;
@@ -203,7 +223,17 @@ ElementsResult stateToElements(double t, const StateVector& state, const OrbitCo
   el[meanAnomalyField] = ma;
   el[eccentricAnomalyField] = ea;
   el[speedField] = vmag;
-  if (constants.celestial) earthFixedFields(*constants.celestial, t, r, hasNode, raan, argp, fhat, ghat, el);
+}
+
+}  // namespace
+
+ElementsResult stateToElements(double t, const StateVector& state, const OrbitConstants& constants,
+                               OrbitalElements& elements) {
+  StateOrbit o;
+  if (!classicalElementsOf(t, state, constants, o)) return ElementsResult::notClosedOrbit;
+  setClassicalElements(elements, o.a, o.e, o.i, o.argp, o.raan, o.nu);
+  setDerivedElements(o, constants, elements);
+  if (constants.celestial) setEarthFixedElements(o, *constants.celestial, t, elements);
   return ElementsResult::closedOrbit;
 }
 

@@ -60,7 +60,7 @@ TEST(CelestialModelForces, TheAtmosphereTurnsWithTheEarthsAngularVelocity) {
   RunSettings s = testing::egm96Settings(0, 0);
   s.inverseFlattening = 298.257;
   s.dragEnabled = true;
-  s.atmosphereModel = 1;
+  s.atmosphereModel = AtmosphereModel::us1976;
   s.dragCoefficient = 2.2;
   s.dragArea = 10.0;
   s.spacecraftMass = 1000.0;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "graphics/GraphicsScreen.hpp"
+#include "mission/MissionSetup.hpp"
 #include "platform/PcFont.hpp"
 
 #include "PlotLogFixture.hpp"
@@ -46,9 +47,9 @@ TEST(RunPlotTexts, TitlesByQuantityAndElementKind) {
   };
   for (const auto& c : cases) {
     RunSettings s;
-    s.plotQuantity = static_cast<std::int16_t>(c.code);
+    s.plotQuantity = plotQuantityOf(static_cast<std::int16_t>(c.code));
     s.outputElementsKind = c.kind;
-    const RunPlotTexts t = runPlotTexts(s);
+    const RunPlotTexts t = runPlotTexts(plotPlanOf(s));
     EXPECT_EQ(t.title, c.title) << c.code;
     EXPECT_EQ(t.yTitle, c.yTitle) << c.code;
     EXPECT_EQ(t.subTitle, c.subTitle) << c.code;
@@ -61,7 +62,7 @@ RunSettings dragSettings(int model, double cd, double area, double mass) {
   s.gravityMaxDegree = 8;
   s.gravityMaxOrder = 40;
   s.dragEnabled = true;
-  s.atmosphereModel = static_cast<std::int16_t>(model);
+  s.atmosphereModel = atmosphereModelOf(static_cast<std::int16_t>(model));
   s.dragCoefficient = cd;
   s.dragArea = area;
   s.spacecraftMass = mass;
@@ -71,7 +72,7 @@ RunSettings dragSettings(int model, double cd, double area, double mass) {
 TEST(ForceModelAnnotation, RowsOfTheGravityFieldAndTheDrag) {
   RunSettings noDrag = dragSettings(1, 2.2, 10.0, 1000.0);
   noDrag.dragEnabled = false;
-  const auto gravityOnly = forceModelAnnotation(noDrag);
+  const auto gravityOnly = forceModelAnnotation(forceModelsOf(noDrag, 0.0));
   ASSERT_EQ(gravityOnly.size(), 3u);
   EXPECT_EQ(gravityOnly[0].row, 7);
   EXPECT_EQ(gravityOnly[0].text, " Gravity");
@@ -87,12 +88,18 @@ TEST(ForceModelAnnotation, RowsOfTheGravityFieldAndTheDrag) {
   } cases[] = {
       {1, 2.2, 10.0, 1000.0, " U.S. 1976", "Cd      2.2", "Area   10.0 sm", "Mass 1000.0 kg"},
       {2, 2.25, 0.04, 9999.9, " Jacchia '70", "Cd      2.3", "Area    0.0 sm", "Mass 9999.9 kg"},
-      // Too wide for ####.#: the exponent form keeps the row inside the margin.
-      {2, -1.5, 12345.0, 420000.0, " Jacchia '70", "Cd     -1.5", "Area  1.2E+04 sm", "Mass  4.2E+05 kg"},
-      {3, 2.0, 9999.96, -12345.0, " Jacchia '70", "Cd      2.0", "Area  1.0E+04 sm", "Mass -1.2E+04 kg"},
+      // 10 000 or more: as many digits as fit in the 15 columns left of the
+      // frame (it wrote "Area  1.2E+04 sm", 16, over the frame's left edge).
+      {2, -1.5, 12345.0, 420000.0, " Jacchia '70", "Cd     -1.5", "Area 12345.0 sm", "Mass 420000 kg"},
+      {2, 123456789.0, 1.5e8, -12345.0, " Jacchia '70", "Cd   123456789", "Area 1.5E+08 sm", "Mass -12345 kg"},
+      {2, 12345.67, -1.5e300, 1e300, " Jacchia '70", "Cd   12345.7", "Area -2E+300 sm", "Mass 1E+300 kg"},
+      {2, -2.5e13, 99999.96, 1234567.8, " Jacchia '70", "Cd   -2.500E+13", "Area 100000 sm", "Mass 1234568 kg"},
+      // Below 10 000 but too wide for ####.#: the picture's own overflow
+      // form, not the exponent form (it wrote "Area  1.0E+04 sm").
+      {3, -1000.0, 9999.96, -9999.9, " Jacchia '70", "Cd   %-1000.0", "Area %10000.0 sm", "Mass %-9999.9 kg"},
   };
   for (const auto& c : cases) {
-    const auto rows = forceModelAnnotation(dragSettings(c.model, c.cd, c.area, c.mass));
+    const auto rows = forceModelAnnotation(forceModelsOf(dragSettings(c.model, c.cd, c.area, c.mass), 0.0));
     ASSERT_EQ(rows.size(), 7u);
     EXPECT_EQ(rows[3].row, 18);
     EXPECT_EQ(rows[3].text, c.model18);
@@ -102,7 +109,10 @@ TEST(ForceModelAnnotation, RowsOfTheGravityFieldAndTheDrag) {
     EXPECT_EQ(rows[5].text, c.area20);
     EXPECT_EQ(rows[6].row, 21);
     EXPECT_EQ(rows[6].text, c.mass21);
-    for (const auto& r : rows) EXPECT_LE(r.text.size(), 16u) << r.text;
+    const double values[] = {c.cd, c.area, c.mass};
+    for (int k = 0; k < 3; ++k) {
+      if (std::fabs(values[k]) >= 10000.0) EXPECT_LE(rows[4 + k].text.size(), 15u) << rows[4 + k].text;
+    }
   }
 }
 
@@ -112,12 +122,12 @@ struct KnownPlot {
   explicit KnownPlot(DisplayAdapter adapter, int quantity = 12) {
     hc.console.adapter = adapter;
     settings = dragSettings(1, 2.2, 10.0, 1000.0);
-    settings.plotQuantity = static_cast<std::int16_t>(quantity);
+    settings.plotQuantity = plotQuantityOf(static_cast<std::int16_t>(quantity));
     log = logOf({{0.0f, 400.0f}, {0.5f, 395.0f}, {1.0f, 390.0f}});
   }
   // Draws the plot; the session keeps a copy of the finished screen.
   void draw() {
-    drawRunPlot(hc.console, g, settings, log, [this](Console& c, GraphicsState& state, std::string& name) {
+    drawRunPlot(hc.console, g, plotPlanOf(settings), forceModelsOf(settings, 0.0), log, [this](Console& c, GraphicsState& state, std::string& name) {
       ++sessions;
       openDuringSession = state.graphicsOpen;
       nameGiven = name;
@@ -161,7 +171,7 @@ TEST(DrawRunPlot, KnownPlotInModes12And2) {
     ASSERT_EQ(p.sessions, 1);
     EXPECT_EQ(p.openDuringSession, -1);
     EXPECT_EQ(p.nameGiven, "");
-    ASSERT_EQ(p.shown.mode, c.mode);
+    ASSERT_EQ(p.shown.mode, graphicsModeOf(c.mode));
     EXPECT_EQ(p.g.xMin, 0.0f);
     EXPECT_EQ(p.g.xMax, 1.0f);
     EXPECT_FLOAT_EQ(p.g.xStep, 0.2f);
@@ -211,7 +221,7 @@ TEST(DrawRunPlot, KnownPlotInModes12And2) {
 
     // Back on the standard text screen; the log is as it was.
     EXPECT_EQ(p.g.graphicsOpen, 0);
-    EXPECT_EQ(p.hc.console.framebuffer.mode, 0);
+    EXPECT_EQ(p.hc.console.framebuffer.mode, GraphicsMode::none);
     EXPECT_EQ(p.hc.console.screen.rows, 25);
     EXPECT_EQ(p.log.plotPointCount, before.plotPointCount);
     EXPECT_EQ(p.log.points, before.points);
@@ -235,10 +245,10 @@ TEST(DrawRunPlot, DegreeSignAndNoDragRows) {
 
 TEST(DrawRunPlot, WithoutASessionTheScreenClosesAtOnce) {
   KnownPlot p(DisplayAdapter::egaColour);
-  drawRunPlot(p.hc.console, p.g, p.settings, p.log, {});
+  drawRunPlot(p.hc.console, p.g, plotPlanOf(p.settings), forceModelsOf(p.settings, 0.0), p.log, {});
   EXPECT_EQ(p.g.graphicsOpen, 0);
-  EXPECT_EQ(p.g.screenMode, 9);
-  EXPECT_EQ(p.hc.console.framebuffer.mode, 0);
+  EXPECT_EQ(p.g.screenMode, GraphicsMode::ega);
+  EXPECT_EQ(p.hc.console.framebuffer.mode, GraphicsMode::none);
 }
 
 }  // namespace

@@ -194,7 +194,7 @@ void improve(ReferenceModel& model, Improvement what) {
 
 void modernise(ReferenceModel& model) {
   const RunSettings& s = model.settings;
-  if (s.dragEnabled && s.atmosphereModel == 2) {
+  if (s.dragEnabled && s.atmosphereModel == AtmosphereModel::jacchia1970) {
     throw std::runtime_error("the modern reference has no Jacchia 1970 drag");
   }
   // The bodies and the Earth-fixed frame of the integration in GCRF.

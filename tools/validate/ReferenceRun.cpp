@@ -89,7 +89,7 @@ State6 keplerPropagate(const State6& x0, double mu, double dt) {
 }
 
 bool hasKinkedForce(const ReferenceModel& model) {
-  return model.settings.dragEnabled && model.settings.atmosphereModel == 1;
+  return model.settings.dragEnabled && model.settings.atmosphereModel == AtmosphereModel::us1976;
 }
 
 std::vector<State6> integrateReference(const ReferenceModel& model, const State6& x0,
