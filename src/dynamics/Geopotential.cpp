@@ -14,6 +14,7 @@
 #endif
 
 #include "astro/AngleHelpers.hpp"
+#include "astro/CelestialModel.hpp"
 
 namespace tavo {
 
@@ -269,6 +270,14 @@ Vector3 earthFixedGravity(const ForceModel& model, const Vector3& earthFixedPosi
 }
 
 void geopotentialAcceleration(ForceModel& model, double t, const StateVector& state) {
+  if (const CelestialModel* celestial = model.setup.earth.celestial.get()) {
+    // A model set with its own Earth orientation: the field at the
+    // Earth-fixed position, turned back.
+    const Matrix3 toEarthFixed = celestial->earthOrientation(t).inertialToEarthFixed;
+    model.geopotentialAccel =
+        rotatedBack(toEarthFixed, earthFixedGravity(model, rotated(toEarthFixed, positionOf(state))));
+    return;
+  }
   model.geopotentialAccel =
       earthGravityAt(model.setup.gravity, *model.gravity, groupsOf(model), {false, t}, positionOf(state));
 }
