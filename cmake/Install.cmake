@@ -2,6 +2,7 @@
 # from it (`cpack -G DEB` in the build folder).
 #
 #   bin/tavo
+#   lib/tavo/plugins/tavo-window.so    the window presenter, loaded when a window is asked for
 #   share/tavo/                        data files: gravity fields, ATMOS76.DAT, PRINTER.DAT
 #   share/doc/tavo/examples/           the bundled missions
 #   share/doc/tavo/                    README.md, docs/*.md, the run record schema, the Slurm recipe
@@ -10,6 +11,13 @@
 #   share/bash-completion/completions/tavo
 #   share/applications/tavo.desktop   the desktop entry, and its icon in
 #   share/icons/hicolor/scalable/apps/tavo.svg
+
+# The window presenter's plug-in, where the program looks for it (beside its
+# bin folder). It alone needs SDL2, so the dependencies dpkg-shlibdeps finds
+# for the package name SDL2 because of this file; to move SDL2 to the
+# package's Recommends, leave the plug-in (component "window") out of that
+# scan and name it there.
+install(TARGETS tavo_window_plugin LIBRARY DESTINATION ${TAVO_INSTALL_PLUGIN_DIR} COMPONENT window)
 
 # Only what a run reads: the normalised coefficient tables are the source of
 # the .GRV files, not read by the program.

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,15 +16,16 @@
 #include "platform/Clock.hpp"
 #include "platform/Console.hpp"
 #include "platform/DevicePair.hpp"
-#include "platform/DisplayChoice.hpp"
 #include "platform/ProcessSignals.hpp"
+#include "platform/display/DisplayChoice.hpp"
 #include "platform/terminal/TerminalScreen.hpp"
-#include "platform/window/WindowScreen.hpp"
+#include "platform/display/WindowLoading.hpp"
 #include "shell/AdapterSetting.hpp"
 #include "shell/Batch.hpp"
 #include "shell/OemState.hpp"
 #include "shell/Sweep.hpp"
 #include "shell/MainMenu.hpp"
+#include "shell/ModelSetting.hpp"
 #include "shell/ProgramContext.hpp"
 
 #ifndef TAVO_VERSION
@@ -56,7 +58,8 @@ bool environmentSet(const char* name) {
   return value != nullptr && *value != '\0';
 }
 
-void runOn(tavo::KeySource& keys, tavo::Presenter& presenter, tavo::DisplayAdapter adapter) {
+void runOn(tavo::KeySource& keys, tavo::Presenter& presenter, tavo::DisplayAdapter adapter,
+           const tavo::ModelChoice& models) {
   tavo::SystemClock clock;
   tavo::Console console(keys, clock, presenter);
   console.adapter = adapter;
@@ -66,10 +69,11 @@ void runOn(tavo::KeySource& keys, tavo::Presenter& presenter, tavo::DisplayAdapt
     return value ? std::optional<std::string>(value) : std::nullopt;
   });
   tavo::ProgramContext context(console);
+  context.models = models;
   tavo::runInteractiveProgram(context, tavo::standardMenuActions());
 }
 
-int runInteractive(tavo::DisplayRequest request, tavo::DisplayAdapter adapter) {
+int runInteractive(tavo::DisplayRequest request, tavo::DisplayAdapter adapter, const tavo::ModelChoice& models) {
   using tavo::DisplayKind;
   const DisplayKind kind = tavo::chooseDisplay(request, tavo::attachedToTerminal(),
                                                environmentSet("DISPLAY") || environmentSet("WAYLAND_DISPLAY"));
@@ -82,20 +86,27 @@ int runInteractive(tavo::DisplayRequest request, tavo::DisplayAdapter adapter) {
   try {
     // The window first, so that a window that cannot open is reported on a
     // terminal that curses has not taken yet.
-    std::optional<tavo::WindowScreen> window;
-    if (kind != DisplayKind::terminal) window.emplace(kind == DisplayKind::windowAndTerminal);
+    std::unique_ptr<tavo::DesktopWindow> window;
+    if (kind != DisplayKind::terminal) {
+      tavo::WindowOpening opening = tavo::openWindow(kind == DisplayKind::windowAndTerminal);
+      if (!opening.window) {
+        std::fprintf(stderr, "tavo: %s\n", opening.error.c_str());
+        return 1;
+      }
+      window = std::move(opening.window);
+    }
     if (kind == DisplayKind::window) {
-      runOn(*window, *window, adapter);
+      runOn(*window, *window, adapter, models);
       return 0;
     }
     tavo::TerminalScreen terminal;  // gives the terminal back on every way out
     if (!window) {
-      runOn(terminal, terminal, adapter);
+      runOn(terminal, terminal, adapter, models);
       return 0;
     }
     tavo::PresenterPair both(*window, terminal);
     tavo::MergedKeySource keys(*window, terminal, [&] { window->waitForInput(std::chrono::milliseconds(10)); });
-    runOn(keys, both, adapter);
+    runOn(keys, both, adapter, models);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tavo: %s\n", e.what());
     return 1;
@@ -143,7 +154,14 @@ int runTavo(std::vector<std::string> args) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return 2;
     }
-    return runInteractive(display.request, *adapter);
+    // The model set of the interactive runs comes from the environment alone.
+    const auto models = tavo::chooseModels(std::nullopt, std::nullopt, std::getenv(tavo::modelsEnvironmentVariable),
+                                           std::getenv(tavo::earthOrientationEnvironmentVariable), error);
+    if (!models) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 2;
+    }
+    return runInteractive(display.request, *adapter, *models);
   }
   if ((args[0] == "--help" || args[0] == "-h" || args[0] == "--version") && args.size() > 1) {
     std::fprintf(stderr, "tavo: %s takes no further argument, found \"%s\" (try tavo --help)\n", args[0].c_str(),
@@ -153,7 +171,8 @@ int runTavo(std::vector<std::string> args) {
   if (args[0] == "--help" || args[0] == "-h") {
     return writeStandardOutput(std::string(helpText) + tavo::displayOptionHelp + aboutText + "\nBatch mode:\n" +
                                tavo::batchUsageText + tavo::sweepUsageText + "\nEphemerides:\n" +
-                               tavo::oemStateUsageText + "\nBoth:\n" + tavo::adapterUsageText);
+                               tavo::oemStateUsageText + "\nBoth:\n" + tavo::adapterUsageText +
+                               tavo::modelsUsageText);
   }
   if (args[0] == "--version") return writeStandardOutput(std::string("tavo ") + TAVO_VERSION + "\n");
   // Batch mode: "tavo run FILE.IN ..." is dispatched here.

@@ -15,7 +15,7 @@ mkdir -p "$scratch/elsewhere"
 mv "$scratch/first" "$scratch/elsewhere/prefix"
 prefix=$scratch/elsewhere/prefix
 
-for f in bin/tavo share/tavo/ATMOS76.DAT share/tavo/EGM96.GRV share/tavo/JGM3.GRV share/tavo/PRINTER.DAT \
+for f in bin/tavo lib/tavo/plugins/tavo-window.so share/tavo/ATMOS76.DAT share/tavo/EGM96.GRV share/tavo/JGM3.GRV share/tavo/PRINTER.DAT \
          share/doc/tavo/examples/LEO40.IN share/doc/tavo/examples/PASSES.IN share/doc/tavo/README.md \
          share/doc/tavo/slurm/tavo-array.sbatch share/doc/tavo/copyright share/doc/tavo/changelog.gz \
          share/doc/tavo/LICENSE share/doc/tavo/NOTICE share/man/man1/tavo.1.gz share/bash-completion/completions/tavo \
@@ -26,6 +26,7 @@ done
 
 reference_run "$build/tavo"
 installed_run "$prefix/bin/tavo" "$prefix/share/doc/tavo/examples"
+installed_window "$prefix/bin/tavo"
 
 # Without its data folder the installed program falls back on nothing from
 # the build: no gravity field, no atmosphere, other numbers.
@@ -42,7 +43,8 @@ page=$(MANWIDTH=80 man -l "$prefix/share/man/man1/tavo.1.gz" 2>"$scratch/man.err
 for text in "tavo run [-j N]" "tavo sweep [--force] TEMPLATE.IN PARAMS.csv" "--display=window|terminal|auto" \
             "TAVO_DISPLAY" "TAVO_ADAPTER" "TAVO_LPT1" "--no-plots" "--adapter=NAME" "EXIT STATUS" \
             "outputFile1Name" "share/tavo" "tavo oem-state FILE.oem TIME" "--oem-frame=GCRF|EME2000|TOD" \
-            "--oem-step=SECONDS" "--initial-state=FILE.oem"; do
+            "--oem-step=SECONDS" "--initial-state=FILE.oem" "--models=classic|modern" "--eop=FILE" "TAVO_MODELS" \
+            "TAVO_EOP"; do
   grep -qF -- "$text" <<<"$page" || fail "the man page does not say \"$text\""
 done
 
@@ -71,7 +73,7 @@ complete_words() {
     _ "$prefix/share/bash-completion/completions/tavo" "$@" | tr '\n' ' '
 }
 jobs=$(printf '%s\n' 1 2 4 8 "$(nproc)" | LC_ALL=C sort -u | tr '\n' ' ')
-run_options="-- --adapter= --events --events= --initial-state= --jobs --jobs= --no-plots --object-id= --oem --oem-frame= --oem-step= --oem= --record -j "
+run_options="-- --adapter= --eop= --events --events= --initial-state= --jobs --jobs= --models= --no-plots --object-id= --oem --oem-frame= --oem-step= --oem= --record -j "
 while IFS='|' read -r line want; do
   [ -n "$line" ] || continue
   if [[ $line == "{"*"}" ]]; then
@@ -104,6 +106,8 @@ tavo run --events=|P.csv ev.events.csv sub
 tavo run --adapter=h|hercules 
 tavo run --oem-frame=E|EME2000 
 tavo run --initial-state=|T.OEM sub track.oem 
+tavo run --models=|classic modern 
+tavo run --eop=C|C.OUT 
 tavo oem-state |T.OEM sub track.oem 
 tavo oem-state track.oem |
 tavo run --oem LEO.IN --events=e|ev.events.csv 

@@ -33,3 +33,17 @@ build_deb() {
   (cd "$build" && cpack -G DEB -B "$scratch/package" >"$scratch/cpack.log" 2>&1) || fail "cpack failed: $(cat "$scratch/cpack.log")"
   deb=$(ls "$scratch"/package/tavo_*.deb)
 }
+
+# installed_window TAVO: the program links no SDL2 and finds its window
+# plug-in in its own install tree; without a display the plug-in's own
+# reason comes back, one line.
+installed_window() {
+  local dynamic
+  dynamic=$(readelf -d "$1")
+  grep -qi sdl <<<"$dynamic" && fail "the installed program links SDL2"
+  local status=0
+  env -i PATH=/usr/bin:/bin HOME="$scratch" "$1" --display=window </dev/null >/dev/null 2>"$scratch/window.err" || status=$?
+  [ "$status" = 1 ] || fail "--display=window without a display ended with status $status"
+  [ "$(cat "$scratch/window.err")" = "tavo: no window: no display for the window (DISPLAY and WAYLAND_DISPLAY are not set)" ] ||
+    fail "the installed program did not reach its window plug-in: $(cat "$scratch/window.err")"
+}
