@@ -1,5 +1,10 @@
 #include "dosfiles/DosText.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -8,6 +13,7 @@ namespace tavo {
 namespace {
 
 constexpr std::size_t blockSize = 65536;
+constexpr std::size_t pageSize = 4096;
 
 }  // namespace
 
@@ -18,8 +24,19 @@ std::string_view trimBlanks(std::string_view text) {
   return text;
 }
 
+void DosTextReader::reserve(std::size_t size) {
+  if (bufferSize_ >= size) return;
+  buffer_.reset(new char[size]);
+  bufferSize_ = size;
+}
+
+void DosTextReader::closeFile() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
 void DosTextReader::reset() {
-  file_.reset();
+  closeFile();
   stream_ = nullptr;
   block_ = nullptr;
   pos_ = length_ = 0;
@@ -30,12 +47,18 @@ void DosTextReader::reset() {
 
 bool DosTextReader::open(const std::filesystem::path& path) {
   reset();
-  file_.reset(std::fopen(path.c_str(), "rb"));
-  if (!file_) {
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) {
     failure_ = std::strerror(errno);
     return false;
   }
-  buffer_.resize(blockSize);
+  // A regular file whole in one block where it fits (the pages it spans:
+  // one more read then finds its end); anything else a block at a time.
+  struct stat st {};
+  std::size_t size = blockSize;
+  if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0)
+    size = std::clamp((static_cast<std::size_t>(st.st_size) / pageSize + 1) * pageSize, pageSize, blockSize);
+  reserve(size);
   return true;
 }
 
@@ -48,20 +71,22 @@ void DosTextReader::openText(std::string_view text) {
 void DosTextReader::openStream(std::istream& in) {
   reset();
   stream_ = &in;
-  buffer_.resize(blockSize);
+  reserve(blockSize);
 }
 
 bool DosTextReader::fill() {
   std::size_t got = 0;
-  if (file_) {
-    got = std::fread(buffer_.data(), 1, buffer_.size(), file_.get());
-    if (got == 0) {
-      if (std::ferror(file_.get())) failure_ = std::strerror(errno);
-      file_.reset();
-    }
+  if (fd_ >= 0) {
+    ssize_t n = 0;
+    do {
+      n = ::read(fd_, buffer_.get(), bufferSize_);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) failure_ = std::strerror(errno);
+    got = n > 0 ? static_cast<std::size_t>(n) : 0;
+    if (got == 0) closeFile();
   } else if (stream_) {
     if (*stream_) {
-      stream_->read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+      stream_->read(buffer_.get(), static_cast<std::streamsize>(bufferSize_));
       got = static_cast<std::size_t>(stream_->gcount());
     }
     if (got == 0) {
@@ -70,7 +95,7 @@ bool DosTextReader::fill() {
     }
   }
   if (got == 0) return false;
-  block_ = buffer_.data();
+  block_ = buffer_.get();
   pos_ = 0;
   length_ = got;
   return true;

@@ -10,7 +10,6 @@
 // fields take its characters, the readers of lines its lines.
 
 #include <cstddef>
-#include <cstdio>
 #include <filesystem>
 #include <istream>
 #include <limits>
@@ -59,6 +58,9 @@ struct DosLine {
 class DosTextReader {
  public:
   explicit DosTextReader(DosTextOptions options = {}) : options_(options) {}
+  ~DosTextReader() { closeFile(); }
+  DosTextReader(const DosTextReader&) = delete;
+  DosTextReader& operator=(const DosTextReader&) = delete;
 
   // Opens a file; false (with the system's reason in failure()) when it
   // cannot be opened.
@@ -104,13 +106,16 @@ class DosTextReader {
   }
   void reset();
 
-  struct Closer {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-  };
+  // The room for a block: sized to a regular file (a few kilobytes for a
+  // mission, not 64 KiB) and never cleared, since a read fills what is used.
+  void reserve(std::size_t size);
+  void closeFile();
+
   DosTextOptions options_;
-  std::unique_ptr<std::FILE, Closer> file_;
+  int fd_ = -1;
   std::istream* stream_ = nullptr;
-  std::vector<char> buffer_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t bufferSize_ = 0;
   const char* block_ = nullptr;
   std::size_t pos_ = 0, length_ = 0;
   bool markSeen_ = false;

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <sstream>
+#include <string>
+#include <string_view>
 
 #include "dosfiles/DosText.hpp"
 
@@ -15,11 +17,16 @@ bool isSeparator(char c) { return c == ',' || c == ' ' || c == '\t' || c == '\r'
 // The whole token must be a finite number that fits a single-precision value.
 // Read with from_chars, the same in every locale (strtod takes the decimal
 // separator of LC_NUMERIC, a comma in some).
-bool parseNumber(std::string token, float& value) {
-  for (char& c : token)
-    if (c == 'D' || c == 'd') c = 'E';
-  const char* first = token.data();
-  const char* last = first + token.size();
+bool parseNumber(std::string_view text, float& value) {
+  std::string token;
+  if (text.find_first_of("Dd") != std::string_view::npos) {
+    token = text;
+    for (char& c : token)
+      if (c == 'D' || c == 'd') c = 'E';
+    text = token;
+  }
+  const char* first = text.data();
+  const char* last = first + text.size();
   if (first != last && *first == '+' && last - first > 1 && first[1] != '-') ++first;
   double v = 0.0;
   const auto [end, ec] = std::from_chars(first, last, v);
@@ -46,8 +53,29 @@ AtmosphereTableLoad loadAtmosphereTable(const std::string& path) {
       text.advance();
     }
     if (!text.more()) break;
-    std::string token;
-    for (; text.more() && !isSeparator(text.peek()); text.advance()) token += text.peek();
+    // The token where it lies in the block read; gathered only across the
+    // end of one.
+    const auto tokenLength = [](std::string_view run) {
+      std::size_t length = 0;
+      while (length < run.size() && !isSeparator(run[length]) && run[length] != dosEndOfFileMark) ++length;
+      return length;
+    };
+    std::string_view run = text.inMemory();
+    std::size_t length = tokenLength(run);
+    std::string_view token = run.substr(0, length);
+    std::string gathered;
+    if (length == run.size()) {
+      for (;;) {
+        gathered.append(run.data(), length);
+        text.advance(length);
+        if (length < run.size() || !text.more()) break;
+        run = text.inMemory();
+        length = tokenLength(run);
+      }
+      token = gathered;
+    } else {
+      text.advance(length);
+    }
     float value = 0.0f;
     if (!parseNumber(token, value)) {
       std::ostringstream msg;

@@ -20,7 +20,11 @@ bool isSeparator(char ch) {
 }
 
 struct Field {
-  std::string text;  // empty: an empty field between two commas
+  // The field's characters: in the reader's block where the field lies whole
+  // in it (as nearly all do), else in text. Empty: an empty field between two
+  // commas.
+  std::string_view view;
+  std::string text;
   int lineNumber = 0;
   bool tooLong = false;  // longer than maxFieldLength: not a number
 };
@@ -37,10 +41,15 @@ struct FieldReader {
   // Skips separators, adding the commas passed to pendingCommas. True when a
   // field follows.
   bool skipSeparators() {
-    while (source.more() && isSeparator(source.peek())) {
-      if (source.peek() == '\n') ++lineNumber;
-      if (source.peek() == ',' && ++pendingCommas == 2) secondCommaLine = lineNumber;
-      source.advance();
+    while (source.more()) {
+      const std::string_view run = source.inMemory();
+      std::size_t i = 0;
+      for (; i < run.size() && isSeparator(run[i]); ++i) {
+        if (run[i] == '\n') ++lineNumber;
+        if (run[i] == ',' && ++pendingCommas == 2) secondCommaLine = lineNumber;
+      }
+      source.advance(i);
+      if (i < run.size()) break;
     }
     return source.more();
   }
@@ -51,13 +60,13 @@ struct FieldReader {
 
   // The next field into field (its text's room used again), or false at the
   // end of the file. Two commas with nothing between them give an empty
-  // field.
+  // field. The field's view holds until the next call.
   bool next(Field& field) {
     const bool more = skipSeparators();
     const int commas = pendingCommas;
     pendingCommas = 0;
     if (!more) return false;
-    field.text.clear();
+    field.view = {};
     field.tooLong = false;
     if (started && commas > 1) {
       field.lineNumber = secondCommaLine;
@@ -65,17 +74,31 @@ struct FieldReader {
     }
     started = true;
     field.lineNumber = lineNumber;
-    // A run of the characters in memory at a time.
-    while (source.more()) {
-      const std::string_view run = source.inMemory();
+    const auto fieldLength = [](std::string_view run) {
       std::size_t length = 0;
       while (length < run.size() && !isSeparator(run[length]) && run[length] != dosEndOfFileMark) ++length;
+      return length;
+    };
+    // Whole in the block: seen where it lies.
+    std::string_view run = source.inMemory();
+    std::size_t length = fieldLength(run);
+    if (length < run.size() && length <= maxFieldLength) {
+      field.view = run.substr(0, length);
+      source.advance(length);
+      return true;
+    }
+    // Across the end of the block: gathered a run of characters at a time.
+    field.text.clear();
+    for (;;) {
       const std::size_t kept = std::min(length, maxFieldLength - std::min(maxFieldLength, field.text.size()));
       field.text.append(run.data(), kept);
       if (kept < length) field.tooLong = true;
       source.advance(length);
-      if (length < run.size()) break;
+      if (length < run.size() || !source.more()) break;
+      run = source.inMemory();
+      length = fieldLength(run);
     }
+    field.view = field.text;
     return true;
   }
 };
@@ -93,9 +116,10 @@ std::string fieldName(int index, int n, int m) {
 
 namespace {
 
+// The records into tables (which hold what a refused file left there: the
+// callers read into a copy).
 std::optional<InputError> readRecords(DosTextReader& source, const std::string& fileName,
-                                      GravityTables& tables) {
-  GravityTables read = tables;
+                                      GravityTables& read) {
   FieldReader reader{source};
   int lastLine = 1;
   Field fieldRead;
@@ -110,27 +134,27 @@ std::optional<InputError> readRecords(DosTextReader& source, const std::string& 
         return InputError{fileName, lastLine,
                           "the file ends inside a record; expected " + what()};
       lastLine = field->lineNumber;
-      if (field->text.empty())
+      if (field->view.empty())
         return InputError{fileName, field->lineNumber,
                           "expected a number (" + what() + "), found an empty field"};
       const std::optional<double> value =
-          field->tooLong ? std::optional<double>() : parseNumber(field->text);
+          field->tooLong ? std::optional<double>() : parseNumber(field->view);
       if (index < 2) {
         if (!value)
           return InputError{fileName, field->lineNumber,
                             "expected a whole number (" + what() + "), found " +
-                                quotedForMessage(field->text)};
+                                quotedForMessage(std::string(field->view))};
         const std::optional<std::int16_t> whole = roundToInt16(*value);
         if (!whole || *whole < 0)
           return InputError{fileName, field->lineNumber,
                             "expected a whole number from 0 to 32767 (" + what() + "), found " +
-                                quotedForMessage(field->text)};
+                                quotedForMessage(std::string(field->view))};
         (index == 0 ? n : m) = *whole;
       } else {
         if (!value)
           return InputError{fileName, field->lineNumber,
                             "expected a number (" + what() + "), found " +
-                                quotedForMessage(field->text)};
+                                quotedForMessage(std::string(field->view))};
         values[index - 2] = *value;
       }
     }
@@ -139,7 +163,6 @@ std::optional<InputError> readRecords(DosTextReader& source, const std::string& 
       read.s[static_cast<std::size_t>(n)][static_cast<std::size_t>(m)] = values[1];
     }
   }
-  tables = read;
   return std::nullopt;
 }
 
@@ -149,7 +172,10 @@ std::optional<InputError> readGravityRecords(std::string_view text, const std::s
                                              GravityTables& tables) {
   DosTextReader source({.endOfFileMark = true});
   source.openText(text);
-  return readRecords(source, fileName, tables);
+  GravityTables read = tables;
+  std::optional<InputError> error = readRecords(source, fileName, read);
+  if (!error) tables = read;
+  return error;
 }
 
 namespace {
