@@ -1,10 +1,18 @@
 #pragma once
 // Solar radiation pressure, switched off in the Earth's shadow.
 
+#include "astro/Ephemeris.hpp"
 #include "astro/Vector3.hpp"
 #include "dynamics/ForceModel.hpp"
 
 namespace tavo {
+
+// Whether the position r (km, geocentric) lies in the shadow that switches
+// the pressure off: the umbra or the penumbra of an Earth of earthRadius (km)
+// with a 90 km atmosphere, for the Sun sun. Its cones' half-angles and the
+// Earth's angular radius are arcsines and the edges sines of their sums; away
+// from the edges the same answer comes from the sines alone.
+bool inEarthShadow(const Vector3& r, const SunEphemeris& sun, double earthRadius);
 
 // At simulation time t (s) for the state x: sets model.srpAccel (km/s^2),
 // directed away from the Sun and scaled with the inverse square of the Sun

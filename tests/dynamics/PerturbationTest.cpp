@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include "GravityFieldFixture.hpp"
 #include "astro/AngleHelpers.hpp"
@@ -202,6 +203,67 @@ TEST(SrpAcceleration, FullPressureInSunlightAndNoneInUmbraOrPenumbra) {
       EXPECT_EQ(norm(model.srpAccel), 0.0) << c.where;
     }
   }
+}
+
+// The shadow test as the cone angles give it: arcsines of the Earth's and the
+// cones' sines, the edges the sines of their sums.
+bool shadowedByAngles(const Vector3& r, const SunEphemeris& sun, double earthRadius) {
+  const double rr = norm(r);
+  const Vector3 u = {r[0] / rr, r[1] / rr, r[2] / rr};
+  const double sc = -sgn(dotProduct(u, sun.unitVector)) * norm(crossProduct(u, sun.unitVector));
+  const double earth = arcsin((earthRadius + 90.0) / rr);
+  const double sU = std::sin(earth - arcsin(689621.8636167669 / sun.distance));
+  const double sP = std::sin(earth + arcsin(702378.2939568148 / sun.distance));
+  return (sc <= sP && sc > sU) || (sc <= sU && sc >= 0.0);
+}
+
+TEST(SrpAcceleration, ShadowFromTheSinesIsTheShadowOfTheAnglesUpToTheEdges) {
+  // Positions from just above the atmosphere (and inside it) to twice the
+  // Moon's distance, on both sides of the Earth; then the edges themselves:
+  // the angle from the anti-Sun axis where the shadow coordinate meets each
+  // edge, and angles a few units of the last place to 1e-6 rad from it.
+  const double earthRadius = 6378.14;
+  long disagreements = 0, cases = 0;
+  std::uint64_t seed = 12345;
+  const auto uniform = [&seed] {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<double>(seed >> 11) * 0x1p-53;
+  };
+  for (int k = 0; k < 200; ++k) {
+    const SunEphemeris sun = sunPosition(86400.0 * 3650.0 * uniform(), jd0);
+    for (int j = 0; j < 200; ++j) {
+      const double r = j % 10 == 0 ? earthRadius + 80.0 + 20.0 * uniform()
+                                   : earthRadius + 90.0 + std::pow(10.0, 6.0 * uniform()) * 0.77;
+      const StateVector x = atSunAngle(sun.unitVector, r, 2.0 * pi * uniform());
+      const Vector3 p{x[0], x[1], x[2]};
+      ++cases;
+      if (inEarthShadow(p, sun, earthRadius) != shadowedByAngles(p, sun, earthRadius)) ++disagreements;
+    }
+    for (double r : {earthRadius + 90.0 + 1e-9, earthRadius + 200.0, earthRadius + 400.0, 42164.0, 384400.0}) {
+      const double earth = arcsin((earthRadius + 90.0) / r);
+      for (double cone : {-arcsin(689621.8636167669 / sun.distance), arcsin(702378.2939568148 / sun.distance)}) {
+        // sc = sin(theta') for theta' the angle from the anti-Sun axis.
+        const double edge = pi - std::asin(std::sin(earth + cone));
+        for (double offset : {0.0, 1e-16, -1e-16, 4e-16, -4e-16, 1e-12, -1e-12, 1e-10, -1e-10, 1e-9, -1e-9, 3e-9,
+                              -3e-9, 1e-6, -1e-6}) {
+          const StateVector x = atSunAngle(sun.unitVector, r, edge + offset);
+          const Vector3 p{x[0], x[1], x[2]};
+          ++cases;
+          if (inEarthShadow(p, sun, earthRadius) != shadowedByAngles(p, sun, earthRadius)) ++disagreements;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(disagreements, 0) << "of " << cases;
+  // The Sun line itself and the geocentre: the exact rules (a coordinate of
+  // zero counts as umbra, a position of no length as none).
+  const SunEphemeris sun = sunPosition(0.0, jd0);
+  for (double side : {1.0, -1.0}) {
+    const Vector3 p{side * 7000.0 * sun.unitVector[0], side * 7000.0 * sun.unitVector[1],
+                    side * 7000.0 * sun.unitVector[2]};
+    EXPECT_EQ(inEarthShadow(p, sun, earthRadius), shadowedByAngles(p, sun, earthRadius));
+  }
+  EXPECT_EQ(inEarthShadow({0.0, 0.0, 0.0}, sun, earthRadius), shadowedByAngles({0.0, 0.0, 0.0}, sun, earthRadius));
 }
 
 TEST(SrpAcceleration, MagnitudeAtOneAstronomicalUnit) {
