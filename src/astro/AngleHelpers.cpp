@@ -26,6 +26,14 @@ double atan2Positive(double y, double x) {
   return c + sgn(y) * sgn(x) * (std::fabs(std::atan(y / x)) - halfPi);
 }
 
+double geodeticAltitudeFromGeocentric(double rmag, double declination, double earthRadius, double flattening) {
+  const double rho = earthRadius / rmag;
+  const double f = flattening;
+  const double d = declination;
+  return rmag + earthRadius * (0.5 * f * (1.0 - std::cos(2.0 * d)) +
+                               f * f * (0.25 * rho - 0.0625) * (1.0 - std::cos(4.0 * d)) - 1.0);
+}
+
 GeodeticPoint geodeticFromGeocentric(double rmag, double declination, double earthRadius,
                                      double flattening) {
   const double rho = earthRadius / rmag;
@@ -33,8 +41,7 @@ GeodeticPoint geodeticFromGeocentric(double rmag, double declination, double ear
   const double d = declination;
   GeodeticPoint p;
   p.geodeticLatitude = d + f * rho * std::sin(2.0 * d) + f * f * rho * (rho - 0.25) * std::sin(4.0 * d);
-  p.geodeticAltitude = rmag + earthRadius * (0.5 * f * (1.0 - std::cos(2.0 * d)) +
-                                             f * f * (0.25 * rho - 0.0625) * (1.0 - std::cos(4.0 * d)) - 1.0);
+  p.geodeticAltitude = geodeticAltitudeFromGeocentric(rmag, declination, earthRadius, flattening);
   return p;
 }
 

@@ -33,6 +33,9 @@ struct GeodeticPoint {
 // Earth of equatorial radius earthRadius (km).
 GeodeticPoint geodeticFromGeocentric(double rmag, double declination, double earthRadius,
                                      double flattening);
+// The altitude alone, the same double (for a caller that needs no latitude:
+// two sines fewer).
+double geodeticAltitudeFromGeocentric(double rmag, double declination, double earthRadius, double flattening);
 
 // The sign function of the program: -1, 0 or +1.
 inline double sgn(double x) { return x > 0.0 ? 1.0 : (x < 0.0 ? -1.0 : 0.0); }

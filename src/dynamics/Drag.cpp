@@ -52,13 +52,16 @@ void dragAcceleration(ForceModel& model, double t, const StateVector& x) {
   }
   const DragModel& drag = model.setup.drag;
   const double r = std::sqrt(x[0] * x[0] + x[1] * x[1] + x[2] * x[2]);
-  const GeodeticPoint g = geodeticFromGeocentric(r, arcsin(x[2] / r), earth.earthRadius, earth.flattening);
-  const double h = g.geodeticAltitude;
+  const double declination = arcsin(x[2] / r);
 
   double rho = 0.0;
   if (drag.atmosphereModel == AtmosphereModel::us1976) {
+    // The table needs the altitude only.
+    const double h = geodeticAltitudeFromGeocentric(r, declination, earth.earthRadius, earth.flattening);
     rho = model.atmosphere ? us1976Density(*model.atmosphere, h) : 0.0;
-  } else if (h >= jacchiaLowerAltitude) {
+  } else if (const GeodeticPoint g = geodeticFromGeocentric(r, declination, earth.earthRadius, earth.flattening);
+             g.geodeticAltitude >= jacchiaLowerAltitude) {
+    const double h = g.geodeticAltitude;
     const CalendarDate date = calendarDate(julianDateAt(earth.julianDate0, t));
     const double utHours = date.secondsOfDay / 3600.0;
     const double rightAscension = atan2Positive(x[1], x[0]);
