@@ -1,0 +1,315 @@
+// The module _tavo: the program's mission reader, set-up, propagation, table
+// writers and exports for the Python package `tavo` (python/tavo/), which
+// wraps what is here in its own classes.
+
+#include <dlfcn.h>
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "RunControl.hpp"
+#include "astro/Calendar.hpp"
+#include "dosfiles/DataPath.hpp"
+#include "input/InputError.hpp"
+#include "input/MissionTimes.hpp"
+#include "outputs/ReplacedFile.hpp"
+#include "scripting/ScriptRun.hpp"
+
+namespace py = pybind11;
+namespace fs = std::filesystem;
+
+namespace tavo::python {
+
+namespace {
+
+// The folder of this module, from where the system loaded it.
+fs::path moduleFolder() {
+  Dl_info info{};
+  if (::dladdr(reinterpret_cast<void*>(&moduleFolder), &info) == 0 || info.dli_fname == nullptr) return {};
+  std::error_code ec;
+  const fs::path file = fs::canonical(info.dli_fname, ec);
+  return ec ? fs::path() : file.parent_path();
+}
+
+// Gravity files and ATMOS76.DAT: the current folder, then the installed data
+// folder share/tavo of the prefix the package lies in (or, for the build
+// tree's package, the source tree's data/).
+const DataPath& packageDataPath() {
+  static const DataPath path = dataPathFrom(moduleFolder(), TAVO_DATA_DIR_FROM_PACKAGE);
+  return path;
+}
+
+// The package's exceptions (made once, kept for the life of the process).
+struct Exceptions {
+  PyObject* error = nullptr;         // tavo.Error
+  PyObject* missionError = nullptr;  // tavo.MissionError(Error, ValueError)
+  PyObject* runError = nullptr;      // tavo.RunError(Error, RuntimeError)
+  PyObject* outputError = nullptr;   // tavo.OutputError(Error, OSError)
+};
+Exceptions exceptions;
+
+PyObject* newException(const char* name, const char* doc, PyObject* bases) {
+  PyObject* type = PyErr_NewExceptionWithDoc(name, doc, bases, nullptr);
+  if (type == nullptr) throw py::error_already_set();
+  return type;
+}
+
+[[noreturn]] void raise(PyObject* type, const py::object& instance) {
+  PyErr_SetObject(type, instance.ptr());
+  throw py::error_already_set();
+}
+
+// MissionError with the reader's message and its parts.
+[[noreturn]] void raiseMissionError(const InputError& error, const std::string& field = {}) {
+  const std::string message = field.empty() ? error.message() : field + ": " + error.message();
+  py::object instance = py::reinterpret_borrow<py::object>(exceptions.missionError)(message);
+  instance.attr("file") = error.fileName;
+  instance.attr("line") = error.lineNumber > 0 ? py::object(py::int_(error.lineNumber)) : py::none();
+  instance.attr("problem") = error.problem;
+  instance.attr("field") = field.empty() ? py::none() : py::object(py::str(field));
+  raise(exceptions.missionError, instance);
+}
+
+[[noreturn]] void raiseOutputError(const std::string& message, const std::vector<std::string>& written) {
+  py::object instance = py::reinterpret_borrow<py::object>(exceptions.outputError)(message);
+  instance.attr("written") = written;
+  raise(exceptions.outputError, instance);
+}
+
+std::string pathText(const py::object& path) {
+  return py::module_::import("os").attr("fsdecode")(path).cast<std::string>();
+}
+
+// A mission as the package holds it: the bytes of its file and what the
+// reader made of them.
+struct Mission {
+  std::string name;  // as the script named it: messages give it
+  std::string text;  // every byte of the file
+  ScriptMission read;
+};
+
+std::string fileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+Mission readMissionObject(const py::object& path) {
+  Mission mission;
+  mission.name = pathText(path);
+  std::optional<InputError> error;
+  {
+    py::gil_scoped_release release;
+    error = readScriptMission(mission.name, packageDataPath(), mission.read);
+    if (!error) mission.text = fileBytes(*mission.read.missionFile);
+  }
+  if (error) raiseMissionError(*error);
+  return mission;
+}
+
+// Writes bytes whole at path (a temporary beside it takes the name when complete).
+void writeWholeFile(const std::string& path, const std::string& bytes, const char* what) {
+  std::optional<std::string> failure;
+  {
+    py::gil_scoped_release release;
+    ReplacedFile file(path);
+    ReplacementFault fault = file.hold();
+    if (!fault) fault = file.open();
+    if (!fault && std::fwrite(bytes.data(), 1, bytes.size(), file.stream()) != bytes.size()) {
+      fault = {ReplacementFault::What::system, FileKind::regular, errno ? errno : EIO, "written"};
+    }
+    if (!fault) fault = file.finish();
+    if (!fault) fault = file.commit();
+    if (fault) failure = std::string(what) + " \"" + shownFileName(path) + "\" " + replacementFaultText(fault);
+  }
+  if (failure) raiseOutputError(*failure, {});
+}
+
+// One run of a mission, kept whole.
+struct Run {
+  std::shared_ptr<const ScriptRun> run;
+  std::string objectName;  // the mission file's name without folder and extension
+
+  const RunRecording& recording() const { return run->points(); }
+  bool eventMode() const { return run->models.events.eventMode; }
+  // The rows of the tables: in fixed-step mode the epoch, then every print time.
+  std::size_t rowCount() const {
+    const std::size_t epoch = !eventMode() && recording().epoch() ? 1 : 0;
+    return epoch + recording().points().size();
+  }
+  const RecordedPoint& row(std::size_t k) const {
+    if (!eventMode() && recording().epoch()) return k == 0 ? *recording().epoch() : recording().points()[k - 1];
+    return recording().points()[k];
+  }
+  std::size_t rowOfPoint(std::size_t point) const { return point + (rowCount() - recording().points().size()); }
+};
+
+const char* endName(RunEnd end) {
+  switch (end) {
+    case RunEnd::finalTime: return "final time";
+    case RunEnd::aborted: return "stopped";
+    case RunEnd::notStarted: return "not started";
+    case RunEnd::reachedGround: return "reached ground";
+    case RunEnd::failed: return "failed";
+  }
+  return "failed";
+}
+
+Run runMission(const Mission& mission, const std::string& models, const py::object& progress) {
+  if (models != "classic") {
+    throw py::value_error("models must be \"classic\", found \"" + models + "\"");
+  }
+  const MissionTimes times = missionTimesOf(mission.read.settings);
+  RunControl control(progress, times.epochTime, times.finalTime);
+  ScriptRunHooks hooks;
+  hooks.stepAccepted = [&control](double t) { control.stepAccepted(t); };
+  hooks.stopNow = [&control] { return control.stopNow(); };
+  std::unique_ptr<ScriptRun> run;
+  {
+    py::gil_scoped_release release;
+    run = runScriptMission(mission.read, packageDataPath(), hooks);
+  }
+  const RunEnd end = run->result.end;
+  control.finish(end == RunEnd::finalTime || end == RunEnd::reachedGround);
+  Run result{std::move(run), fs::path(mission.name).stem().string()};
+  if (end == RunEnd::failed) {
+    py::object instance = py::reinterpret_borrow<py::object>(exceptions.runError)(result.run->result.message);
+    instance.attr("run") = py::cast(result);
+    raise(exceptions.runError, instance);
+  }
+  return result;
+}
+
+py::array_t<double> timesOf(const Run& run) {
+  const std::size_t n = run.rowCount();
+  py::array_t<double> times(static_cast<py::ssize_t>(n));
+  auto out = times.mutable_unchecked<1>();
+  const double epochTime = run.run->models.output.epochTime;
+  for (std::size_t k = 0; k < n; ++k) out(static_cast<py::ssize_t>(k)) = run.row(k).t - epochTime;
+  return times;
+}
+
+py::array_t<double> statesOf(const Run& run) {
+  const std::size_t n = run.rowCount();
+  py::array_t<double> states({static_cast<py::ssize_t>(n), py::ssize_t{6}});
+  auto out = states.mutable_unchecked<2>();
+  for (std::size_t k = 0; k < n; ++k) {
+    for (int i = 0; i < 6; ++i) out(static_cast<py::ssize_t>(k), i) = run.row(k).state[static_cast<std::size_t>(i)];
+  }
+  return states;
+}
+
+// (row, text, falling) of every reported event.
+py::list eventsOf(const Run& run) {
+  py::list events;
+  for (const RecordedEvent& e : run.recording().events()) {
+    events.append(py::make_tuple(run.rowOfPoint(e.point), e.text, e.falling));
+  }
+  return events;
+}
+
+void throwWritingFailure(const ScriptWriting& writing) {
+  if (writing.failure) raiseOutputError(*writing.failure, writing.written);
+}
+
+}  // namespace
+
+void defineModule(py::module_& m) {
+  m.doc() = "The TAVO program's own code for the Python package tavo.";
+  m.attr("__version__") = TAVO_VERSION;
+
+  exceptions.error = newException("tavo.Error", "A fault that TAVO reports.", PyExc_Exception);
+  const py::tuple missionBases = py::make_tuple(py::handle(exceptions.error), py::handle(PyExc_ValueError));
+  exceptions.missionError = newException(
+      "tavo.MissionError",
+      "A mission, or a value of it, that the mission reader refuses. Its message is the reader's "
+      "(the file, the line and what was expected there); file, line, problem and field give the parts.",
+      missionBases.ptr());
+  const py::tuple runBases = py::make_tuple(py::handle(exceptions.error), py::handle(PyExc_RuntimeError));
+  exceptions.runError = newException(
+      "tavo.RunError",
+      "A run that failed (the integration, an orbit that is no longer closed). Its message is the "
+      "program's; run holds what the run reached.",
+      runBases.ptr());
+  const py::tuple outputBases = py::make_tuple(py::handle(exceptions.error), py::handle(PyExc_OSError));
+  exceptions.outputError = newException(
+      "tavo.OutputError",
+      "A file that could not be written; the message names it and the system's error, written lists "
+      "the files that were.",
+      outputBases.ptr());
+  m.attr("Error") = py::handle(exceptions.error);
+  m.attr("MissionError") = py::handle(exceptions.missionError);
+  m.attr("RunError") = py::handle(exceptions.runError);
+  m.attr("OutputError") = py::handle(exceptions.outputError);
+
+  m.def("data_path", [] {
+    std::vector<std::string> folders;
+    for (const fs::path& f : packageDataPath().folders) folders.push_back(f.string());
+    return folders;
+  });
+
+  py::class_<Mission>(m, "Mission")
+      .def_static("read", &readMissionObject, py::arg("path"))
+      .def_property_readonly("name", [](const Mission& mission) { return mission.name; })
+      .def_property_readonly("text", [](const Mission& mission) { return py::bytes(mission.text); })
+      .def("write", [](const Mission& mission, const py::object& path) {
+        writeWholeFile(pathText(path), mission.text, "The mission file");
+      }, py::arg("path"));
+
+  py::class_<Run>(m, "Run")
+      .def_property_readonly("times", &timesOf)
+      .def_property_readonly("states", &statesOf)
+      .def_property_readonly("events", &eventsOf)
+      .def_property_readonly("end", [](const Run& run) { return endName(run.run->result.end); })
+      .def_property_readonly("message", [](const Run& run) { return run.run->result.message; })
+      .def_property_readonly("event_mode", &Run::eventMode)
+      .def_property_readonly("derivative_evaluations", [](const Run& run) { return run.run->result.derivativeEvaluations; })
+      .def_property_readonly("accepted_steps", [](const Run& run) { return run.run->result.acceptedSteps; })
+      .def_property_readonly("rejected_steps", [](const Run& run) { return run.run->result.rejectedSteps; })
+      .def_property_readonly("epoch", [](const Run& run) {
+        // The calendar date of 0 h of the epoch date and the seconds after it.
+        const OutputPlan& plan = run.run->models.output;
+        const CalendarDate date = calendarDate(plan.julianDate0);
+        return py::make_tuple(date.year, date.month, date.day, plan.epochTime, plan.julianDate0);
+      })
+      .def("write_tables", [](const Run& run) {
+        ScriptWriting writing;
+        {
+          py::gil_scoped_release release;
+          writing = writeScriptTables(*run.run);
+        }
+        throwWritingFailure(writing);
+        return writing.written;
+      })
+      .def("write_oem", [](const Run& run, const py::object& path) {
+        const std::string name = pathText(path);
+        ScriptWriting writing;
+        {
+          py::gil_scoped_release release;
+          writing = writeScriptOem(*run.run, name, run.objectName);
+        }
+        throwWritingFailure(writing);
+      }, py::arg("path"))
+      .def("write_events", [](const Run& run, const py::object& path) {
+        const std::string name = pathText(path);
+        ScriptWriting writing;
+        {
+          py::gil_scoped_release release;
+          writing = writeScriptEventSummaries(*run.run, name);
+        }
+        throwWritingFailure(writing);
+      }, py::arg("path"));
+
+  m.def("run", &runMission, py::arg("mission"), py::arg("models") = "classic", py::arg("progress") = py::none());
+}
+
+}  // namespace tavo::python
+
+PYBIND11_MODULE(_tavo, m) { tavo::python::defineModule(m); }
