@@ -10,6 +10,11 @@
 #   share/bash-completion/completions/tavo
 #   share/applications/tavo.desktop   the desktop entry, and its icon in
 #   share/icons/hicolor/scalable/apps/tavo.svg
+#
+# and, with the Python package (python/CMakeLists.txt; its own Debian
+# package python3-tavo, which needs the program's for the data files):
+#   lib/python3/dist-packages/tavo/    the package and its module (prefix /usr)
+#   share/doc/python3-tavo/            its copyright and changelog
 
 # Only what a run reads: the normalised coefficient tables are the source of
 # the .GRV files, not read by the program.
@@ -85,6 +90,45 @@ set(tavo_deb_suggests
 list(JOIN tavo_deb_depends ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 list(JOIN tavo_deb_recommends ", " CPACK_DEBIAN_PACKAGE_RECOMMENDS)
 list(JOIN tavo_deb_suggests ", " CPACK_DEBIAN_PACKAGE_SUGGESTS)
+if(TAVO_PYTHON_BUILT)
+  # Two packages: tavo (the program, component "program") and python3-tavo
+  # (component "python"). The Python package is an extension module of one
+  # Python version: it depends on that version and on NumPy; SGP4 and ERFA
+  # give its TLE start states, pandas and Matplotlib what its examples use.
+  install(FILES debian/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/python3-tavo COMPONENT python)
+  set(CPACK_DEB_COMPONENT_INSTALL ON)
+  set(CPACK_COMPONENTS_ALL program python)
+  set(CPACK_DEBIAN_PROGRAM_PACKAGE_NAME tavo)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-tavo)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
+  set(CPACK_COMPONENT_PYTHON_DEPENDS program)
+  set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
+  set(tavo_python_deb_depends
+    "python3 (>= ${TAVO_PYTHON_VERSION}~)"
+    "python3 (<< ${Python3_VERSION_MAJOR}.${TAVO_PYTHON_NEXT_MINOR})"
+    python3-numpy)
+  set(tavo_python_deb_recommends
+    python3-sgp4
+    python3-erfa)
+  set(tavo_python_deb_suggests
+    python3-pandas
+    python3-matplotlib)
+  list(JOIN tavo_python_deb_depends ", " CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS)
+  list(JOIN tavo_python_deb_recommends ", " CPACK_DEBIAN_PYTHON_PACKAGE_RECOMMENDS)
+  list(JOIN tavo_python_deb_suggests ", " CPACK_DEBIAN_PYTHON_PACKAGE_SUGGESTS)
+  # Each package's description starts with its own synopsis (the summary
+  # that CPack would put before both is left at its default, which it skips).
+  string(JOIN "\n" CPACK_DEBIAN_PROGRAM_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}" "${CPACK_PACKAGE_DESCRIPTION}")
+  unset(CPACK_PACKAGE_DESCRIPTION_SUMMARY)
+  string(JOIN "\n" CPACK_DEBIAN_PYTHON_DESCRIPTION
+    "Python interface to the TAVO satellite orbit predictor"
+    "The Python package tavo runs TAVO's missions from Python: missions read,"
+    "written and built field by field, runs whose states, elements, ground"
+    "track and events are NumPy arrays, the program's output tables and"
+    "exports written from them, and start states from two-line element sets."
+    "It calls the program's own code; its results are those of tavo run.")
+endif()
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -30,6 +30,8 @@ if(NOT TAVO_PYTHON STREQUAL "OFF")
 endif()
 
 if(TAVO_PYTHON_BUILT)
+  set(TAVO_PYTHON_VERSION "${Python3_VERSION_MAJOR}.${Python3_VERSION_MINOR}")
+  math(EXPR TAVO_PYTHON_NEXT_MINOR "${Python3_VERSION_MINOR} + 1")
   # The module links the program's static libraries, so they are built as
   # position-independent code. Without semantic interposition the compiler
   # still inlines and calls directly within the program's own libraries, as

@@ -4,7 +4,9 @@
 # require, and every shared library the program names (its NEEDED entries)
 # coming from a package that Depends lists. Then unpacks it into a temporary
 # folder (no dpkg -i: this machine keeps its packages) and runs a bundled
-# mission from there, from an empty folder.
+# mission from there, from an empty folder. With the Python package, the
+# same for python3-tavo: its files and Depends, and the mission run through
+# it from the two packages unpacked.
 #   deb_check.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build=$(readlink -f "$1")
@@ -50,7 +52,9 @@ program=$scratch/root/usr/bin/tavo
 # The libraries the program names, each from a package of Depends.
 libraries=$(ldd "$program")
 while read -r soname; do
-  path=$(awk -v so="$soname" '$1 == so && !found {print $3; found = 1}' <<<"$libraries")
+  # "name => path", or the dynamic loader by its path alone.
+  path=$(awk -v so="$soname" '!found && $1 == so {print $3; found = 1}
+    !found && $2 != "=>" && substr($1, length($1) - length(so)) == "/" so {print $1; found = 1}' <<<"$libraries")
   [ -n "$path" ] || fail "ldd does not find $soname"
   owner=""
   for candidate in "$path" "$(readlink -f "$path")" "/usr$path" "${path#/usr}"; do
@@ -63,3 +67,23 @@ done < <(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 reference_run "$build/tavo"
 installed_run "$program" "$scratch/root/usr/share/doc/tavo/examples"
 echo "$(basename "$deb"): contents, dependencies and an unpacked run as expected"
+
+# The Python package's own package: the package in Debian's folder for
+# packaged modules, its documents, the program's package and the Python it
+# was built for among its Depends, and a run of the two unpacked.
+[ -n "$(python_interpreter)" ] || exit 0
+[ -n "$python_deb" ] || fail "the build has a Python package but cpack made no python3-tavo package"
+contents=$(dpkg-deb -c "$python_deb")
+for f in ./usr/lib/python3/dist-packages/tavo/__init__.py ./usr/share/doc/python3-tavo/copyright \
+         ./usr/share/doc/python3-tavo/changelog.gz; do
+  grep -q " $f\$" <<<"$contents" || fail "python3-tavo lacks $f"
+done
+grep -q " ./usr/lib/python3/dist-packages/tavo/_tavo\.cpython-.*\.so\$" <<<"$contents" || fail "python3-tavo lacks the module"
+depends=$(dpkg-deb -f "$python_deb" Depends)
+version=$(dpkg-deb -f "$deb" Version)
+for clause in "tavo (= $version)" "python3-numpy" "python3 (>= "; do
+  grep -qF -- "$clause" <<<"$depends" || fail "python3-tavo does not depend on $clause: $depends"
+done
+dpkg-deb -x "$python_deb" "$scratch/root"
+installed_python_run "$scratch/root/usr/lib/python3/dist-packages" "$scratch/root/usr/share/doc/tavo/examples"
+echo "$(basename "$python_deb"): contents, dependencies and an unpacked run as expected"

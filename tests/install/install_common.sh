@@ -28,8 +28,38 @@ installed_run() {
   [ "$(ls "$scratch/empty" | wc -l)" = 7 ] || fail "the run wrote other files: $(ls "$scratch/empty")"
 }
 
-# build_deb: the Debian package of $build in $scratch/package; sets deb.
+# build_deb: the Debian packages of $build in $scratch/package; sets deb
+# (the program's) and python_deb (the Python package's, empty without one).
 build_deb() {
   (cd "$build" && cpack -G DEB -B "$scratch/package" >"$scratch/cpack.log" 2>&1) || fail "cpack failed: $(cat "$scratch/cpack.log")"
   deb=$(ls "$scratch"/package/tavo_*.deb)
+  python_deb=$(compgen -G "$scratch/package/python3-tavo_*.deb" || true)
+}
+
+# The interpreter the build's Python package is for; empty when the build has
+# no Python package.
+python_interpreter() {
+  compgen -G "$build/python/tavo/_tavo.*.so" >/dev/null || return 0
+  sed -n 's/^Python3_EXECUTABLE:[A-Z]*=//p' "$build/CMakeCache.txt"
+}
+
+# installed_python_run PACKAGE_FOLDER EXAMPLES: from an empty folder with a
+# bare environment and PYTHONPATH=PACKAGE_FOLDER, `import tavo` runs
+# LEO40.IN of EXAMPLES and writes its tables: the reference's byte for byte.
+installed_python_run() {
+  local python
+  python=$(python_interpreter)
+  mkdir "$scratch/python-empty"
+  cp "$2/LEO40.IN" "$scratch/python-empty/"
+  (cd "$scratch/python-empty" && env -i PATH=/usr/bin:/bin HOME="$scratch" PYTHONPATH="$1" PYTHONDONTWRITEBYTECODE=1 "$python" -c '
+import tavo
+run = tavo.run(tavo.Mission.read("LEO40.IN"))
+print(len(run.times), *run.write_tables())') >"$scratch/python.out" 2>&1 ||
+    fail "the installed Python package could not run LEO40.IN: $(cat "$scratch/python.out")"
+  [ "$(cat "$scratch/python.out")" = "145 LEO1.OUT LEO2.OUT LEO3.OUT LEO4.OUT LEO5.OUT LEO6.OUT" ] ||
+    fail "the installed Python package's run: $(cat "$scratch/python.out")"
+  for k in 1 2 3 4 5 6; do
+    cmp -s "$scratch/python-empty/LEO$k.OUT" "$scratch/reference/LEO$k.OUT" ||
+      fail "LEO$k.OUT of the installed Python package differs from the build's program's"
+  done
 }
