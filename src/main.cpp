@@ -20,6 +20,7 @@
 #include "platform/window/WindowScreen.hpp"
 #include "shell/AdapterSetting.hpp"
 #include "shell/Batch.hpp"
+#include "shell/OemState.hpp"
 #include "shell/Sweep.hpp"
 #include "shell/MainMenu.hpp"
 #include "shell/ProgramContext.hpp"
@@ -38,6 +39,8 @@ constexpr const char* helpText =
     "                            batch mode: runs missions without screens\n"
     "       tavo sweep TEMPLATE.IN PARAMS.csv\n"
     "                            one mission file per row of a CSV table\n"
+    "       tavo oem-state FILE.oem TIME\n"
+    "                            the state an orbit ephemeris message gives at a time\n"
     "       tavo --help          this text\n"
     "       tavo --version       the version\n";
 
@@ -148,7 +151,8 @@ int runTavo(std::vector<std::string> args) {
   }
   if (args[0] == "--help" || args[0] == "-h") {
     return writeStandardOutput(std::string(helpText) + tavo::displayOptionHelp + aboutText + "\nBatch mode:\n" +
-                               tavo::batchUsageText + tavo::sweepUsageText + "\nBoth:\n" + tavo::adapterUsageText);
+                               tavo::batchUsageText + tavo::sweepUsageText + "\nEphemerides:\n" +
+                               tavo::oemStateUsageText + "\nBoth:\n" + tavo::adapterUsageText);
   }
   if (args[0] == "--version") return writeStandardOutput(std::string("tavo ") + TAVO_VERSION + "\n");
   // Batch mode: "tavo run FILE.IN ..." is dispatched here.
@@ -158,6 +162,7 @@ int runTavo(std::vector<std::string> args) {
     return tavo::runBatchCommand(batchArgs);
   }
   if (args[0] == "sweep") return tavo::runSweepCommand({args.begin() + 1, args.end()});
+  if (args[0] == "oem-state") return tavo::runOemStateCommand({args.begin() + 1, args.end()});
   std::fprintf(stderr, "tavo: unknown argument '%s' (try tavo --help)\n", args[0].c_str());
   return 2;
 }

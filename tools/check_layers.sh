@@ -15,8 +15,8 @@ declare -A allowed=(
   [events]="events orbit astro"
   [propagation]="propagation events dynamics orbit astro"
   [input]="input dosfiles propagation events dynamics orbit astro"
-  [mission]="mission input dosfiles propagation events dynamics orbit astro"
-  [exports]="exports propagation events dynamics orbit astro"
+  [mission]="mission exports frames input dosfiles propagation events dynamics orbit astro"
+  [exports]="exports frames input dosfiles propagation events dynamics orbit astro"
   [outputs]="outputs dosfiles"
 )
 

@@ -16,15 +16,16 @@
 # mission_run (a mission the reader takes, then run briefly), text_viewer
 # (the browser's drawing and buffer against a whole-file model), plotter_rows
 # (an output data file read back by the plotter), picture_file (a picture and
-# its parameter file shown as menu action 1 shows them). A crash, a hang
-# (over 10 s for one input), a sanitizer report, a broken promise of the code
-# under test or an allocation above 512 MB stops the run with a non-zero
+# its parameter file shown as menu action 1 shows them), oem_file (an orbit
+# ephemeris message read back, and a state interpolated from it). A crash, a
+# hang (over 10 s for one input), a sanitizer report, a broken promise of the
+# code under test or an allocation above 512 MB stops the run with a non-zero
 # status and leaves the input in build-fuzz/artifacts/; copy it to
 # fuzz/regressions/<target>/ once the fault is fixed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-all_targets=(mission_file gravity_file atmos76 printer_dat mission_run text_viewer plotter_rows picture_file)
+all_targets=(mission_file gravity_file atmos76 printer_dat mission_run text_viewer plotter_rows picture_file oem_file)
 mode=long
 seconds=600
 jobs=1
@@ -35,7 +36,7 @@ while [ $# -gt 0 ]; do
     --regressions) mode=regressions ;;
     --seconds) seconds="$2"; shift ;;
     --jobs) jobs="$2"; shift ;;
-    -h|--help) sed -n '2,21p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,24p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) targets+=("$1") ;;
   esac
   shift

@@ -22,6 +22,10 @@ namespace {
 constexpr double degreesPerRadian = 57.29577951308238;
 constexpr int timeDecimals = 3;  // ms in the ISO texts; the days columns carry the full time
 
+// The UTC text of a time of the run (inside its span, which openingOutputs
+// found to have UTC).
+std::string utcText(double julianDate0, double t) { return runUtcText(julianDate0, t, timeDecimals).value_or(""); }
+
 enum class Pairing {
   interval,  // a start event, then an end event
   cycle,     // every crossing ends one row and starts the next
@@ -144,9 +148,10 @@ EventSummaryExport::EventSummaryExport(std::string path, const RunModels& models
 
 std::optional<std::string> EventSummaryExport::openingOutputs(const RunPoint&) {
   const OutputPlan& plan = models_.output;
-  if (!hasIsoYear(plan.julianDate0, plan.epochTime) || !hasIsoYear(plan.julianDate0, plan.finalTime)) {
+  if (!runUtcText(plan.julianDate0, plan.epochTime, timeDecimals) ||
+      !runUtcText(plan.julianDate0, plan.finalTime, timeDecimals)) {
     failure_ = "The event summary file \"" + file_.path() +
-               "\" needs dates in the years 0000 to 9999, and this run leaves them.";
+               "\" needs UTC dates, from 1960 to the year 9999, and this run leaves them.";
     return failure_;
   }
   if (auto error = file_.open()) return failure_ = *error;
@@ -213,7 +218,7 @@ std::string EventSummaryExport::refinedColumns(const Event& start, const Event& 
     };
     const double tPeak = minimumOf(minusElevation, start.t, end.t, tolerance);
     const double elevation = -minusElevation(tPeak);
-    return number("%.6f", elevation * degreesPerRadian) + "," + isoTimeText(jd0, tPeak, timeDecimals) + "," +
+    return number("%.6f", elevation * degreesPerRadian) + "," + utcText(jd0, tPeak) + "," +
            number("%.3f", site.range) + ",,,";
   }
   if (code == EventCode::earthShadow || code == EventCode::moonShadow) {
@@ -228,7 +233,7 @@ std::string EventSummaryExport::refinedColumns(const Event& start, const Event& 
     if (!(umbra(tDeepest) < 0.0)) return ",,,,,";
     const double entrance = zeroOf(umbra, start.t, tDeepest, tolerance);
     const double exit = zeroOf(umbra, tDeepest, end.t, tolerance);
-    return ",,," + isoTimeText(jd0, entrance, timeDecimals) + "," + isoTimeText(jd0, exit, timeDecimals) + "," +
+    return ",,," + utcText(jd0, entrance) + "," + utcText(jd0, exit) + "," +
            number("%.3f", exit - entrance);
   }
   return ",,,,,";
@@ -240,7 +245,7 @@ void EventSummaryExport::writeRow(const Event* start, const Event* end, const st
   const EventCode code = models_.events.code;
   auto times = [&](const Event* e) {
     if (!e) return std::string(",");
-    return isoTimeText(plan.julianDate0, e->t, timeDecimals) + "," +
+    return utcText(plan.julianDate0, e->t) + "," +
            number("%.9f", daysSinceEpoch(e->t, plan.epochTime));
   };
   std::string row = csvField(summaryOf(code).name) + "," + times(start) + "," + times(end) + ",";

@@ -20,7 +20,10 @@
 // tolerance, to the run's root tolerance.
 //
 // Lines end in LF; the header names each column with its unit; texts that
-// hold a comma or a quote are quoted.
+// hold a comma or a quote are quoted. Times (the _utc columns) are ISO 8601
+// UTC with its leap seconds and the zone letter ("2016-12-31T23:59:60.000Z",
+// runUtcText); the _days columns count days since the epoch on the
+// program's own clock, as the tables do.
 
 #include <string>
 

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "astro/Calendar.hpp"
+#include "frames/TimeScales.hpp"
 
 namespace tavo {
 
@@ -61,6 +62,12 @@ std::string isoTimeText(double julianDate0, double t, int decimals) {
     return text + std::string(fraction);
   }
   return text;
+}
+
+std::optional<std::string> runUtcText(double julianDate0, double t, int decimals) {
+  const auto clock = runUtcClock(julianDate0);
+  if (!clock) return std::nullopt;
+  return isoUtcTextAt(*clock, t, decimals);
 }
 
 std::string creationTimeText() {

@@ -96,8 +96,8 @@ std::string stringList(const std::vector<std::string>& texts) {
 }
 
 std::string timeOrNull(double julianDate0, std::optional<double> t) {
-  if (!t || !hasIsoYear(julianDate0, *t)) return "null";
-  return jsonString(isoTimeText(julianDate0, *t, 3));
+  const auto text = t ? runUtcText(julianDate0, *t, 3) : std::nullopt;
+  return text ? jsonString(*text) : "null";
 }
 
 }  // namespace

@@ -4,8 +4,11 @@
 // order, tolerances, force switches, mode, span), how it ended (reason,
 // derivative evaluations, accepted and rejected steps, output points, wall
 // time) and what it wrote (name, size and SHA-256 of every file), as one
-// JSON object; docs/run-record.schema.json describes it. Every file of "inputs" and "written" is one line of its own,
-// so that a shell script can check it with grep and sed.
+// JSON object; docs/run-record.schema.json describes it. Every file of
+// "inputs" and "written" is one line of its own, so that a shell script can
+// check it with grep and sed. Its times (start_utc, end_utc,
+// last_output_utc) are ISO 8601 UTC with its leap seconds and the zone
+// letter Z (runUtcText).
 
 #include <filesystem>
 #include <optional>

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "astro/Calendar.hpp"
+
 namespace tavo {
 
 namespace {
@@ -41,6 +43,24 @@ std::optional<UtcDateTime> calendarFromUtc(const JulianDate2& utc, int decimals)
   if (decimals < 0 || decimals > 9) return std::nullopt;
   if (!usable(eraD2dtf("UTC", decimals, utc.day, utc.fraction, &y, &m, &d, hmsf))) return std::nullopt;
   if (y < 1960) return std::nullopt;
+  const double scale = std::pow(10.0, decimals);
+  return UtcDateTime{y, m, d, hmsf[0], hmsf[1], hmsf[2] + hmsf[3] / scale};
+}
+
+std::optional<JulianDate2> uniformFromCalendar(const UtcDateTime& calendar) {
+  double d1 = 0, d2 = 0;
+  // Any scale name but "UTC" is taken as one of uniform days; only 0 is a valid time.
+  if (eraDtf2d("TAI", calendar.year, calendar.month, calendar.day, calendar.hour, calendar.minute, calendar.second,
+               &d1, &d2) != 0) {
+    return std::nullopt;
+  }
+  return normalised(d1, d2);
+}
+
+std::optional<UtcDateTime> calendarFromUniform(const JulianDate2& instant, int decimals) {
+  int y = 0, m = 0, d = 0, hmsf[4] = {0, 0, 0, 0};
+  if (decimals < 0 || decimals > 9) return std::nullopt;
+  if (eraD2dtf("TAI", decimals, instant.day, instant.fraction, &y, &m, &d, hmsf) != 0) return std::nullopt;
   const double scale = std::pow(10.0, decimals);
   return UtcDateTime{y, m, d, hmsf[0], hmsf[1], hmsf[2] + hmsf[3] / scale};
 }
@@ -128,6 +148,19 @@ std::optional<UtcDateTime> UtcEpoch::calendarAt(double elapsedSeconds, int decim
   const auto utc = utcAt(elapsedSeconds);
   if (!utc) return std::nullopt;
   return calendarFromUtc(*utc, decimals);
+}
+
+std::optional<UtcEpoch> runUtcClock(double julianDate0) {
+  if (!withinCalendarYears(julianDate0)) return std::nullopt;
+  const CalendarDate date = calendarDate(julianDate0);
+  return UtcEpoch::at(UtcDateTime{date.year, date.month, date.day, 0, 0, 0.0});
+}
+
+std::optional<std::string> isoUtcTextAt(const UtcEpoch& clock, double elapsedSeconds, int decimals, bool zone) {
+  if (!std::isfinite(elapsedSeconds)) return std::nullopt;
+  const auto calendar = clock.calendarAt(elapsedSeconds, decimals);
+  if (!calendar || calendar->year > 9999) return std::nullopt;
+  return isoUtcText(*calendar, decimals, zone);
 }
 
 }  // namespace tavo

@@ -48,6 +48,11 @@ std::optional<JulianDate2> utcFromCalendar(const UtcDateTime& utc);
 // as UTC does it (23:59:60.5 stays in the leap second). Nothing before 1960.
 std::optional<UtcDateTime> calendarFromUtc(const JulianDate2& utc, int decimals);
 
+// The same for a uniform scale (TAI, TT, or any scale with days of 86 400
+// s): its calendar date and time of day, where a second of 60 never exists.
+std::optional<JulianDate2> uniformFromCalendar(const UtcDateTime& calendar);
+std::optional<UtcDateTime> calendarFromUniform(const JulianDate2& instant, int decimals);
+
 // TAI - UTC, s, at a UTC date and time of day; nothing before 1960.
 std::optional<double> taiMinusUtcSeconds(const UtcDateTime& utc);
 
@@ -95,5 +100,17 @@ class UtcEpoch {
   explicit UtcEpoch(const JulianDate2& tai) : tai_(tai) {}
   JulianDate2 tai_;
 };
+
+// The clock of a run of the classic models as true UTC: its simulation time
+// 0, 0 h of the epoch date (Julian date julianDate0, a midnight), taken as
+// 0 h UTC of that date, and its seconds as SI seconds. Nothing for a date
+// before 1960.
+std::optional<UtcEpoch> runUtcClock(double julianDate0);
+
+// The ISO 8601 text of the instant `elapsedSeconds` on `clock`, the second
+// rounded to `decimals` digits (isoUtcText); nothing before 1960 or past the
+// year 9999, which four digits cannot write.
+std::optional<std::string> isoUtcTextAt(const UtcEpoch& clock, double elapsedSeconds, int decimals,
+                                        bool zone = true);
 
 }  // namespace tavo

@@ -95,8 +95,18 @@ int runBatch(const BatchRequest& request, std::ostream& out, std::ostream& err) 
   unsigned jobs = request.jobs > 0 ? static_cast<unsigned>(request.jobs) : std::thread::hardware_concurrency();
   jobs = std::clamp<unsigned>(jobs, 1, static_cast<unsigned>(missions.size()));
 
+  // The ephemeris every mission starts from, read once before any mission.
+  std::optional<OemEphemeris> initialState;
+  if (request.initialState) {
+    OemReadResult read = readOemFile(*request.initialState);
+    if (!read.ephemeris) {
+      err << "tavo run: " << read.error->message() << "; nothing was run\n";
+      return batchRunFailed;
+    }
+    initialState = std::move(read.ephemeris);
+  }
   BatchReadings readings;
-  BatchShared shared{request, readings, {}, {}};
+  BatchShared shared{request, readings, {}, {}, initialState ? &*initialState : nullptr};
   if (!readAll(missions, shared, jobs, err)) {
     err << "tavo run: nothing was run\n";
     return batchRunFailed;
@@ -105,7 +115,10 @@ int runBatch(const BatchRequest& request, std::ostream& out, std::ostream& err) 
   shared.readKeys = keysOf(shared.filesRead);
   std::vector<MissionPlan> plans;
   for (const auto& m : missions) plans.push_back(m->plan);
-  const std::vector<std::string> refusals = planRefusals(plans, shared.filesRead);
+  std::vector<std::string> refusals = planRefusals(plans, shared.filesRead);
+  for (const auto& m : missions) {
+    if (m->exportRefusal) refusals.push_back(*m->exportRefusal);
+  }
   for (const std::string& line : refusals) err << line << '\n';
   if (!refusals.empty()) return batchUsageError;
 

@@ -1,7 +1,11 @@
 #include "shell/BatchArguments.hpp"
 
+#include <charconv>
+#include <cmath>
 #include <string_view>
 
+#include "exports/EphemerisRecorder.hpp"
+#include "exports/OemExport.hpp"
 #include "input/InputError.hpp"
 
 namespace tavo {
@@ -25,10 +29,24 @@ const char* const batchUsageText =
     "  --no-plots\n"
     "      Writes no plot files.\n"
     "  --oem[=FILE]\n"
-    "      Also writes the states of the output points as a CCSDS Orbit\n"
-    "      Ephemeris Message 2.0 (KVN), frame TOD, time system UTC: in\n"
-    "      fixed-step mode the epoch and every print time, in event mode the\n"
-    "      reported events. Default name MISSION.oem; =FILE for one mission.\n"
+    "      Also writes the run's ephemeris as a CCSDS Orbit Ephemeris Message 2.0\n"
+    "      (KVN) with UTC epochs (leap seconds as 23:59:60; the tables keep the\n"
+    "      program's clock) and the Lagrange degree that interpolates it within\n"
+    "      1 m: the epoch and every print time of a fixed-step run, or the grid\n"
+    "      of --oem-step. Default name MISSION.oem; =FILE for one mission.\n"
+    "  --oem-frame=GCRF|EME2000|TOD\n"
+    "      Its frame (default GCRF); TOD is the run's own, the true equator and\n"
+    "      equinox of 0 h UTC of the epoch date held fixed.\n"
+    "  --oem-step=SECONDS\n"
+    "      A state every SECONDS from the epoch, integrated from the run's output\n"
+    "      points; the tables stay as they are. An event-mode run needs it.\n"
+    "  --object-id=ID\n"
+    "      Its OBJECT_ID, such as the international designator 1998-067A\n"
+    "      (default the mission's name); printable ASCII.\n"
+    "  --initial-state=FILE.oem\n"
+    "      Every mission starts from the state this ephemeris gives at its epoch\n"
+    "      (interpolated, turned from the file's frame into the run's) instead\n"
+    "      of its initial elements.\n"
     "  --events[=FILE]\n"
     "      Also writes the event summaries of an event-mode run as CSV, one\n"
     "      row per pair of events (shadow entrance to exit with the umbra,\n"
@@ -63,6 +81,18 @@ struct BatchOption {
   OptionAction apply;
 };
 
+std::string parseOemStep(BatchRequest& request, const std::optional<std::string>& value) {
+  const std::string& text = *value;
+  double seconds = 0.0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(seconds)) {
+    return "is not a number of seconds";
+  }
+  if (seconds < minimumEphemerisStep) return "needs a step of at least 0.001 s";
+  request.exports.oemStep = seconds;
+  return {};
+}
+
 std::string parseJobCount(BatchRequest& request, const std::optional<std::string>& value) {
   const std::string& text = *value;
   if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) {
@@ -93,6 +123,24 @@ const BatchOption batchOptions[] = {
      [](BatchRequest& r, const std::optional<std::string>& v) {
        r.exports.oem = true;
        if (v) r.exports.oemFile = v;
+       return std::string();
+     }},
+    {"--oem-frame", nullptr, OptionForm::setting,
+     [](BatchRequest& r, const std::optional<std::string>& v) {
+       r.exports.oemFrame = exchangeFrameNamed(*v);
+       return r.exports.oemFrame ? std::string() : std::string("is not a frame: GCRF, EME2000 or TOD");
+     }},
+    {"--oem-step", nullptr, OptionForm::setting, parseOemStep},
+    {"--object-id", nullptr, OptionForm::setting,
+     [](BatchRequest& r, const std::optional<std::string>& v) {
+       if (auto refusal = oemValueRefusal("OBJECT_ID", *v)) return "is refused: " + *refusal;
+       r.exports.objectId = v;
+       return std::string();
+     }},
+    {"--initial-state", nullptr, OptionForm::setting,
+     [](BatchRequest& r, const std::optional<std::string>& v) {
+       if (v->empty()) return std::string("needs a file name");
+       r.initialState = v;
        return std::string();
      }},
     {"--events", nullptr, OptionForm::file,
@@ -178,6 +226,11 @@ bool parseBatchArguments(const std::vector<std::string>& arguments, BatchRequest
   }
   if (request.missions.empty()) {
     error = "tavo run: no mission file given (tavo run [-j N] FILE.IN ...)";
+    return false;
+  }
+  const ExportRequest& e = request.exports;
+  if (!e.oem && (e.oemFrame || e.oemStep || e.objectId)) {
+    error = "tavo run: --oem-frame, --oem-step and --object-id shape the ephemeris: give --oem too";
     return false;
   }
   if (request.missions.size() > 1 && (request.exports.oemFile || request.exports.eventsFile)) {

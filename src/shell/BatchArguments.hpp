@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "frames/FrameRotations.hpp"
 #include "platform/Console.hpp"
 
 namespace tavo {
@@ -15,7 +16,10 @@ namespace tavo {
 // option names the file (one mission only).
 struct ExportRequest {
   bool oem = false;
-  std::optional<std::string> oemFile;  // --oem=FILE
+  std::optional<std::string> oemFile;         // --oem=FILE
+  std::optional<ExchangeFrame> oemFrame;      // --oem-frame=GCRF|EME2000|TOD; none: GCRF
+  std::optional<double> oemStep;              // --oem-step=SECONDS; none: the output points
+  std::optional<std::string> objectId;        // --object-id=ID; none: the object name
   bool events = false;
   std::optional<std::string> eventsFile;  // --events=FILE
   bool record = false;
@@ -33,16 +37,20 @@ struct BatchRequest {
   DisplayAdapter adapter = DisplayAdapter::vgaColour;  // the graphics mode of the plots
   std::optional<std::string> adapterName;              // --adapter=NAME as given
   ExportRequest exports;  // --oem, --events, --record
+  // --initial-state=FILE.oem: every mission starts from the state this
+  // ephemeris gives at its epoch instead of its initial elements.
+  std::optional<std::string> initialState;
 };
 
 // Parses the arguments after "run": "-j N", "-jN", "--jobs N" or
 // "--jobs=N", "--no-plots", "--adapter=NAME" (kept as given in
-// adapterName), the export options (--oem[=FILE], --events[=FILE],
-// --record) and mission names ("--" ends the options). False with a
-// one-line message in error for an unknown option, a bad value, no mission,
-// a mission name with a control character (it would go into the lines of
-// the report and the ephemeris header), or a named export file for several
-// missions.
+// adapterName), the export options (--oem[=FILE], --oem-frame=FRAME,
+// --oem-step=SECONDS, --object-id=ID, --events[=FILE], --record),
+// --initial-state=FILE.oem and mission names ("--" ends the options). False
+// with a one-line message in error for an unknown option, a bad value, no
+// mission, a mission name with a control character (it would go into the
+// lines of the report and the ephemeris header), a named export file for
+// several missions, or an option of the ephemeris without --oem.
 bool parseBatchArguments(const std::vector<std::string>& arguments, BatchRequest& request,
                          std::string& error);
 

@@ -1,21 +1,44 @@
 #include "shell/BatchExports.hpp"
 
 #include "exports/ExportTimes.hpp"
+#include "input/InputError.hpp"
 
 namespace tavo {
 
+OemOptions oemOptionsOf(const std::string& missionName, const ExportRequest& request) {
+  OemOptions options;
+  options.frame = request.oemFrame.value_or(ExchangeFrame::gcrf);
+  OemIdentity& identity = options.identity;
+  identity.objectName = std::filesystem::path(missionName).stem().string();
+  identity.objectId = request.objectId.value_or(identity.objectName);
+  identity.originator = "TAVO";
+  identity.creationDate = creationTimeText();
+  return options;
+}
+
+std::optional<std::string> exportRefusal(const std::string& missionName, const RunModels& models,
+                                         const ExportRequest& request) {
+  if (!request.oem) return std::nullopt;
+  const std::string mission = "tavo run: " + shownFileName(missionName) + ": ";
+  if (models.events.eventMode && !request.oemStep) {
+    return mission + "an event-mode run writes an ephemeris (--oem) only with --oem-step=SECONDS: its events "
+                     "alone are tens of minutes apart; nothing was run";
+  }
+  if (auto refusal = oemExportRefusal(models, oemOptionsOf(missionName, request), request.oemStep)) {
+    return mission + *refusal + "; nothing was run";
+  }
+  return std::nullopt;
+}
+
 MissionExports::MissionExports(const MissionPlan& plan, const RunSettings& settings, const RunModels& models,
-                               MissionOutputFiles& files)
-    : plan_(plan), settings_(settings), models_(models), files_(files), tally_(settings.eventMode) {}
+                               const ExportRequest& request, MissionOutputFiles& files)
+    : plan_(plan), settings_(settings), models_(models), request_(request), files_(files),
+      tally_(settings.eventMode) {}
 
 void MissionExports::wire(RunOptions& options) {
   if (const PlannedFile* file = plan_.find(OutputRole::ephemeris)) {
-    OemIdentity identity;
-    identity.objectName = std::filesystem::path(plan_.mission).stem().string();
-    identity.objectId = identity.objectName;
-    identity.originator = "TAVO";
-    identity.creationDate = creationTimeText();
-    oem_ = std::make_unique<OemExport>(file->name, identity, models_.output, settings_.eventMode);
+    oem_ = std::make_unique<OemExport>(file->name, oemOptionsOf(plan_.mission, request_), models_,
+                                       request_.oemStep);
     oem_->writeInto(files_.stream(OutputRole::ephemeris));
     options.observers.push_back(oem_.get());
   }
@@ -48,6 +71,7 @@ RunRecord runRecordOf(const RecordedInputs& inputs, const RunSettings& settings,
   RunRecord record;
   record.version = TAVO_VERSION;
   record.mission = {"mission", std::filesystem::path(inputs.missionName).filename().string(), inputs.missionFile};
+  if (inputs.initialState) record.inputs.push_back({"initial state", *inputs.initialState, *inputs.initialState});
   if (inputs.gravityFile && inputs.geopotential) {
     record.inputs.push_back({"gravity", settings.gravityFileName, *inputs.gravityFile});
   }

@@ -17,16 +17,28 @@
 #include "exports/RunRecord.hpp"
 #include "input/RunSettings.hpp"
 #include "propagation/RunPlan.hpp"
+#include "shell/BatchArguments.hpp"
 #include "shell/MissionOutputFiles.hpp"
 #include "shell/RunDriver.hpp"
 
 namespace tavo {
 
+// The ephemeris options of a mission: the frame, and the identity (the
+// mission file's name without its folder and extension, the --object-id or
+// that name, TAVO, now).
+OemOptions oemOptionsOf(const std::string& missionName, const ExportRequest& request);
+
+// Why the exports asked for cannot be written for this mission, said before
+// anything runs ("tavo run: MISSION: ...; nothing was run"); nothing when
+// they can.
+std::optional<std::string> exportRefusal(const std::string& missionName, const RunModels& models,
+                                         const ExportRequest& request);
+
 class MissionExports {
  public:
   // models: those the run is built with (runModelsOf the settings).
   MissionExports(const MissionPlan& plan, const RunSettings& settings, const RunModels& models,
-                 MissionOutputFiles& files);
+                 const ExportRequest& request, MissionOutputFiles& files);
   // Adds the observers to the run's options and starts the wall clock.
   void wire(RunOptions& options);
   // After the run: an export written whole goes in place, unless the run
@@ -40,6 +52,7 @@ class MissionExports {
   const MissionPlan& plan_;
   const RunSettings& settings_;
   RunModels models_;
+  const ExportRequest& request_;
   MissionOutputFiles& files_;
   std::unique_ptr<OemExport> oem_;
   std::unique_ptr<EventSummaryExport> events_;
@@ -52,6 +65,7 @@ class MissionExports {
 struct RecordedInputs {
   std::string missionName;  // as given
   std::filesystem::path missionFile;
+  std::optional<std::string> initialState;  // the ephemeris of --initial-state, as given
   std::optional<std::filesystem::path> gravityFile;     // read for the run
   std::optional<std::filesystem::path> atmosphereFile;  // the table the run's drag used
   bool geopotential = false, drag = false;              // applied (see geopotentialApplied, dragApplied)

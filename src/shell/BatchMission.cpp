@@ -6,6 +6,7 @@
 #include "exports/RunRecord.hpp"
 #include "input/InputError.hpp"
 #include "input/MissionTimes.hpp"
+#include "mission/InitialState.hpp"
 #include "mission/MissionLoading.hpp"
 #include "mission/MissionSetup.hpp"
 #include "shell/BatchExports.hpp"
@@ -40,6 +41,15 @@ bool readBatchMission(BatchMission& mission, BatchShared& shared) {
   }
   RunSettings& settings = records.settings;
   records.filesRead = filesReadByMission(mission.name, settings, read);
+  if (shared.initialState) {
+    if (auto error = setInitialOrbitFromEphemeris(settings, records.gravity.j2, *shared.initialState,
+                                                  records.osculatingElements)) {
+      mission.readError = shownFileName(mission.name) + ": " + error->message();
+      return false;
+    }
+    records.filesRead.push_back({"the initial state " + shownFileName(*shared.request.initialState),
+                                 *shared.request.initialState});
+  }
   mission.missionFile = read.missionFile;
   mission.gravityFile = read.gravityFile;
   mission.geopotential = geopotentialApplied(settings, read.gravityFile.has_value());
@@ -50,8 +60,10 @@ bool readBatchMission(BatchMission& mission, BatchShared& shared) {
   // file selection lists it: the file's own name, in the current folder.
   settings.inputFileName = fs::path(mission.name).filename().string();
   mission.durationDays = settings.durationDays;
-  mission.plan = planMission(mission.name, settings, runModelsOf(settings, records.gravity.j2).intervalCount(),
-                             shared.request.writePlots, shared.request.exports);
+  const RunModels models = runModelsOf(settings, records.gravity.j2);
+  mission.plan = planMission(mission.name, settings, models.intervalCount(), shared.request.writePlots,
+                             shared.request.exports);
+  mission.exportRefusal = exportRefusal(mission.name, models, shared.request.exports);
   return true;
 }
 
@@ -68,8 +80,10 @@ void writeRunRecord(BatchMission& mission, const RunModels& models, const Missio
     if (std::find(tables.begin(), tables.end(), f.name) != tables.end()) written.push_back({recordRole(f), f.name, f.path});
   }
   for (const PlannedFile& f : placed) written.push_back({recordRole(f), f.name, f.path});
-  RecordedInputs inputs{mission.name, mission.missionFile.value_or(mission.name), mission.gravityFile,
-                        shared.readings.atmosphereFile(), mission.geopotential, mission.drag, mission.warnings};
+  RecordedInputs inputs{mission.name,          mission.missionFile.value_or(mission.name),
+                        shared.request.initialState, mission.gravityFile,
+                        shared.readings.atmosphereFile(), mission.geopotential,
+                        mission.drag,          mission.warnings};
   const RunRecord record =
       runRecordOf(inputs, mission.records.settings, models, mission.result, exports, std::move(written));
   if (auto failure = files.putRecordInPlace(runRecordJson(record))) {
@@ -114,7 +128,7 @@ void runBatchMission(BatchMission& mission, const BatchShared& shared) {
     options.drawRunPlot = plots->hook(mission.headless.console);
   }
   const RunModels models = runModelsOf(settings, records.gravity.j2);
-  MissionExports exports(mission.plan, settings, models, files);
+  MissionExports exports(mission.plan, settings, models, shared.request.exports, files);
   exports.wire(options);
   bool abortRequested = false;
   RunContext run{mission.headless.console, settings, records.gravity, records.osculatingElements,

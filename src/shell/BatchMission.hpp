@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "exports/OemReader.hpp"
 #include "reports/PlotLog.hpp"
 #include "shell/BatchArguments.hpp"
 #include "shell/BatchOutputPlan.hpp"
@@ -34,6 +35,7 @@ struct BatchMission {
   std::optional<std::filesystem::path> missionFile, gravityFile;  // as read
   bool geopotential = false, drag = false;  // applied by its run
   MissionPlan plan;
+  std::optional<std::string> exportRefusal;  // the exports asked for cannot be written (exportRefusal)
   RunResult result;
   std::vector<std::string> written;   // every file written, in the order of the report
   std::vector<std::string> failures;  // one line each, besides the run's end
@@ -45,6 +47,7 @@ struct BatchShared {
   BatchReadings& readings;
   std::vector<FileRead> filesRead;  // by the whole batch: no output file is written into them
   std::vector<FileKey> readKeys;    // their keys
+  const OemEphemeris* initialState = nullptr;  // read from --initial-state, for every mission
 };
 
 // Reads the mission into its records: false with readError set when it

@@ -12,6 +12,7 @@
 #include "input/MissionTimes.hpp"
 #include "exports/EventSummary.hpp"
 #include "exports/ExportTimes.hpp"
+#include "exports/RunRecord.hpp"
 #include "exports/Sha256.hpp"
 #include "shell/RunFixture.hpp"
 
@@ -73,7 +74,7 @@ TEST(ExportTimesTest, IsoTextsRoundAndCarryIntoTheNextDay) {
 class EventPairingTest : public ScratchFolderTest {
  protected:
   std::vector<std::string> rows(const std::vector<std::pair<double, bool>>& events, RunEnd end) {
-    RunSettings s = twoBodySettings(1.0, 10.0);
+    RunSettings s = settings;
     makeEventMission(s, 2, 500.0, 60.0);
     RunModels models;
     models.output.epochTime = missionTimesOf(s).epochTime;
@@ -104,6 +105,7 @@ class EventPairingTest : public ScratchFolderTest {
     lines.erase(lines.begin());
     return lines;
   }
+  RunSettings settings = twoBodySettings(1.0, 10.0);
 };
 
 TEST_F(EventPairingTest, PairsUpwardAndDownwardCrossingsAndSaysWhyASideIsEmpty) {
@@ -111,9 +113,9 @@ TEST_F(EventPairingTest, PairsUpwardAndDownwardCrossingsAndSaysWhyASideIsEmpty) 
   const auto r = rows({{600.0, false}, {1200.0, true}, {3000.0, false}, {4000.0, true}, {5000.0, true}},
                       RunEnd::finalTime);
   ASSERT_EQ(r.size(), 4u);
-  EXPECT_EQ(r[0], "altitude above threshold,,,1994-01-05T12:40:00.000,0.006944444,,,,,,,,began before the run");
+  EXPECT_EQ(r[0], "altitude above threshold,,,1994-01-05T12:40:00.000Z,0.006944444,,,,,,,,began before the run");
   EXPECT_EQ(r[1],
-            "altitude above threshold,1994-01-05T12:50:00.000,0.013888889,1994-01-05T13:20:00.000,0.034722222,"
+            "altitude above threshold,1994-01-05T12:50:00.000Z,0.013888889,1994-01-05T13:20:00.000Z,0.034722222,"
             "1800.000,,,,,,,");
   // Start, empty end, no duration, peak or umbra columns, the note.
   EXPECT_TRUE(r[2].ends_with("0.046296296,,,,,,,,,,its end was not reported")) << r[2];
@@ -125,9 +127,39 @@ TEST_F(EventPairingTest, AnEndBeforeAnyStartLaterInTheRunAndAStoppedRun) {
   const auto r = rows({{600.0, true}, {1200.0, false}, {1500.0, false}, {1800.0, true}}, RunEnd::aborted);
   ASSERT_EQ(r.size(), 3u);
   EXPECT_NE(r[0].find(",600.000,"), std::string::npos) << r[0];
-  EXPECT_TRUE(r[1].starts_with("altitude above threshold,,,1994-01-05T12:55:00.000,")) << r[1];
+  EXPECT_TRUE(r[1].starts_with("altitude above threshold,,,1994-01-05T12:55:00.000Z,")) << r[1];
   EXPECT_TRUE(r[1].ends_with(",its start was not reported")) << r[1];
   EXPECT_TRUE(r[2].ends_with(",the run was stopped before its end")) << r[2];
+}
+
+TEST_F(EventPairingTest, TimesAreTrueUtcAcrossALeapSecondAndTheDaysKeepTheRunsClock) {
+  // 2016-12-31 23:50 UTC: 600 s later is the leap second 23:59:60.
+  settings.epochYear = 2016;
+  settings.epochMonth = 12;
+  settings.epochDay = 31;
+  settings.epochHours = 23;
+  settings.epochMinutes = 50;
+  const auto r = rows({{599.0, true}, {600.0, false}, {601.0, true}, {1201.0, false}}, RunEnd::finalTime);
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r[0], "altitude above threshold,2016-12-31T23:59:59.000Z,0.006932870,2016-12-31T23:59:60.000Z,"
+                  "0.006944444,1.000,,,,,,,");
+  EXPECT_TRUE(r[1].starts_with("altitude above threshold,2017-01-01T00:00:00.000Z,0.006956019,"
+                               "2017-01-01T00:10:00.000Z,0.013900463,600.000,")) << r[1];
+}
+
+TEST(RunRecordTest, TimesAreTrueUtcWithTheZoneLetterOrNullWithoutUtc) {
+  RunRecord record;
+  record.julianDate0 = julianDate(12, 31, 2016, 0.0);
+  record.epochTime = 86340.0;  // 23:59:00
+  record.finalTime = 86400.0;
+  record.lastOutputTime = 86401.0;
+  const std::string json = runRecordJson(record);
+  EXPECT_NE(json.find("\"start_utc\": \"2016-12-31T23:59:00.000Z\","), std::string::npos) << json;
+  EXPECT_NE(json.find("\"end_utc\": \"2016-12-31T23:59:60.000Z\","), std::string::npos) << json;
+  EXPECT_NE(json.find("\"last_output_utc\": \"2017-01-01T00:00:00.000Z\","), std::string::npos) << json;
+  // Before 1960 there is no UTC to give.
+  record.julianDate0 = julianDate(1, 5, 1950, 0.0);
+  EXPECT_NE(runRecordJson(record).find("\"start_utc\": null,"), std::string::npos);
 }
 
 }  // namespace

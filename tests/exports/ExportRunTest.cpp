@@ -3,10 +3,12 @@
 // summaries of the bundled shadow and pass missions against their event
 // tables, and the run record of two runs of one mission.
 
+#include <erfa.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -16,6 +18,8 @@
 #include "input/MissionTimes.hpp"
 #include "exports/OemExport.hpp"
 #include "exports/Sha256.hpp"
+#include "exports/OemKvn.hpp"
+#include "input/MissionTemplate.hpp"
 #include "mission/MissionSetup.hpp"
 #include "shell/Batch.hpp"
 #include "shell/RunFixture.hpp"
@@ -25,85 +29,6 @@ namespace {
 
 using namespace tavo::testing;
 namespace fs = std::filesystem;
-
-std::vector<std::string> splitOn(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  std::string part;
-  std::stringstream in(text);
-  while (std::getline(in, part, separator)) parts.push_back(part);
-  if (!text.empty() && text.back() == separator) parts.emplace_back();
-  return parts;
-}
-
-std::string trimmed(const std::string& s) {
-  const auto first = s.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
-
-// An ephemeris message read by the keyword rules of its KVN form: the
-// version line first; then "KEYWORD = value" lines, COMMENT lines and blank
-// lines; one metadata block between META_START and META_STOP holding the
-// mandatory keywords; data lines of an epoch and six numbers after it.
-struct OemMessage {
-  std::map<std::string, std::string> header, metadata;
-  struct State {
-    std::string epoch;
-    StateVector x;
-  };
-  std::vector<State> states;
-};
-
-OemMessage readOem(const fs::path& path) {
-  OemMessage m;
-  const std::string text = readWholeFile(path);
-  EXPECT_EQ(text.find('\r'), std::string::npos) << "KVN lines end in LF here";
-  std::vector<std::string> lines = splitOn(text, '\n');
-  EXPECT_TRUE(!lines.empty() && lines.back().empty()) << "the last line has its end";
-  if (!lines.empty()) lines.pop_back();
-  enum { header, metadata, data } section = header;
-  bool sawMetadata = false;
-  for (std::size_t k = 0; k < lines.size(); ++k) {
-    const std::string line = trimmed(lines[k]);
-    if (line.empty() || line.rfind("COMMENT", 0) == 0) continue;
-    if (k == 0) EXPECT_EQ(line.rfind("CCSDS_OEM_VERS", 0), 0u) << "the version comes first";
-    if (line == "META_START") {
-      EXPECT_NE(section, metadata);
-      section = metadata;
-      sawMetadata = true;
-      continue;
-    }
-    if (line == "META_STOP") {
-      EXPECT_EQ(section, metadata);
-      section = data;
-      continue;
-    }
-    if (section != data) {
-      const auto equals = line.find('=');
-      EXPECT_NE(equals, std::string::npos) << line;
-      if (equals == std::string::npos) continue;
-      const std::string key = trimmed(line.substr(0, equals)), value = trimmed(line.substr(equals + 1));
-      EXPECT_FALSE(key.empty() || value.empty()) << line;
-      auto& block = section == header ? m.header : m.metadata;
-      EXPECT_TRUE(block.emplace(key, value).second) << key << " given twice";
-      continue;
-    }
-    std::istringstream fields(line);
-    OemMessage::State s;
-    fields >> s.epoch;
-    for (double& v : s.x) fields >> v;
-    std::string rest;
-    EXPECT_TRUE(fields && !(fields >> rest)) << "not an epoch and six numbers: " << line;
-    m.states.push_back(s);
-  }
-  EXPECT_TRUE(sawMetadata);
-  for (const char* key : {"CCSDS_OEM_VERS", "CREATION_DATE", "ORIGINATOR"}) EXPECT_TRUE(m.header.count(key)) << key;
-  for (const char* key : {"OBJECT_NAME", "OBJECT_ID", "CENTER_NAME", "REF_FRAME", "TIME_SYSTEM", "START_TIME",
-                          "STOP_TIME"}) {
-    EXPECT_TRUE(m.metadata.count(key)) << key;
-  }
-  return m;
-}
 
 // Records every state the run reports: the epoch row (fixed-step) and the output points.
 struct StateRecorder : RunObserver {
@@ -120,12 +45,28 @@ struct StateRecorder : RunObserver {
   std::vector<std::pair<double, StateVector>> states;
 };
 
+// The native states of the run, from the states of the message: rotated
+// back with ERFA alone (the frame's instant is 0 h UTC of the epoch date in
+// TT: TAI - UTC was 28 s in January 1994).
+StateVector nativeFrom(const StateVector& x, const std::string& frame) {
+  const double tt1 = 2449357.5, tt2 = (28.0 + 32.184) / 86400.0;
+  double r[3][3];
+  if (frame == "GCRF") eraPnm06a(tt1, tt2, r);
+  if (frame == "EME2000") eraPnm80(tt1, tt2, r);
+  if (frame == "TOD") eraIr(r);
+  double p[3] = {x[0], x[1], x[2]}, v[3] = {x[3], x[4], x[5]}, rp[3], rv[3];
+  eraRxp(r, p, rp);
+  eraRxp(r, v, rv);
+  return {rp[0], rp[1], rp[2], rv[0], rv[1], rv[2]};
+}
+
 class OemRunTest : public ScratchFolderTest {
  protected:
-  void roundTrip(RunSettings settings, const OrbitalElements& elements, std::size_t expectedStates) {
+  void roundTrip(RunSettings settings, const OrbitalElements& elements, ExchangeFrame frame,
+                 std::size_t expectedStates) {
     RunHarness harness(settings, elements);
     const RunModels models = runModelsOf(harness.settings, harness.gravity.j2);
-    OemExport oem("T.oem", {"TEST", "TEST", "TAVO", "2024-01-01T00:00:00"}, models.output, settings.eventMode);
+    OemExport oem("T.oem", {frame, {"TEST", "TEST", "TAVO", "2024-01-01T00:00:00"}}, models);
     StateRecorder recorder(settings.eventMode);
     RunOptions options = RunHarness::withoutSummaries();
     options.observers = {&oem, &recorder};
@@ -136,32 +77,42 @@ class OemRunTest : public ScratchFolderTest {
     const OemMessage m = readOem("T.oem");
     EXPECT_EQ(m.header.at("CCSDS_OEM_VERS"), "2.0");
     EXPECT_EQ(m.metadata.at("CENTER_NAME"), "EARTH");
-    EXPECT_EQ(m.metadata.at("REF_FRAME"), "TOD");
+    EXPECT_EQ(m.metadata.at("REF_FRAME"), exchangeFrameName(frame));
+    EXPECT_EQ(m.metadata.count("REF_FRAME_EPOCH"), frame == ExchangeFrame::trueOfDate ? 1u : 0u);
+    if (frame == ExchangeFrame::trueOfDate) {
+      EXPECT_EQ(m.metadata.at("REF_FRAME_EPOCH"), "1994-01-05T00:00:00.000000");
+    }
     EXPECT_EQ(m.metadata.at("TIME_SYSTEM"), "UTC");
+    EXPECT_EQ(m.metadata.at("INTERPOLATION"), "LAGRANGE");
     ASSERT_EQ(recorder.states.size(), expectedStates);
     ASSERT_EQ(m.states.size(), recorder.states.size());
     const double jd0 = missionTimesOf(harness.settings).julianDate0;
     for (std::size_t k = 0; k < m.states.size(); ++k) {
-      // The epochs to the microsecond they are written with; the numbers
-      // with 17 digits, which give back the double that was written.
+      // The epochs to the microsecond they are written with (no leap second
+      // falls in the run: true UTC is the program's clock).
       EXPECT_EQ(m.states[k].epoch, isoTimeText(jd0, recorder.states[k].first, 6)) << k;
-      for (int i = 0; i < 6; ++i) EXPECT_EQ(m.states[k].x[i], recorder.states[k].second[i]) << k << " " << i;
+      // Taken back, the states that were rotated: to rounding (1e-15 of the
+      // radius, 7 mm/s of it the velocity's), and the frame's own exactly.
+      const StateVector native = nativeFrom(m.states[k].x, exchangeFrameName(frame));
+      for (int i = 0; i < 6; ++i) {
+        const double scale = i < 3 ? 7000.0 : 7.5;
+        if (frame == ExchangeFrame::trueOfDate) {
+          EXPECT_EQ(native[i], recorder.states[k].second[i]) << k << " " << i;
+        } else {
+          EXPECT_NEAR(native[i], recorder.states[k].second[i], 4e-15 * scale) << k << " " << i;
+        }
+      }
     }
     EXPECT_EQ(m.metadata.at("START_TIME"), m.states.front().epoch);
     EXPECT_EQ(m.metadata.at("STOP_TIME"), m.states.back().epoch);
   }
 };
 
-TEST_F(OemRunTest, FixedStepStatesReadBackAsTheRunReportedThem) {
+TEST_F(OemRunTest, FixedStepStatesInEachFrameTakeBackToTheRunsOwn) {
   // A quarter day every 10 minutes: the epoch and 36 print times.
-  roundTrip(twoBodySettings(0.25, 10.0), initialElements(7000.0, 0.01, 51.6, 30.0, 40.0, 0.0), 37);
-}
-
-TEST_F(OemRunTest, EventModeStatesAreTheReportedEventsWithTheirSpan) {
-  RunSettings s = twoBodySettings(0.5, 10.0);
-  makeEventMission(s, 8, 0.0, 60.0);  // ascending nodes, about 97 minutes apart
-  s.rootTolerance = 1e-3;
-  roundTrip(s, initialElements(7000.0, 0.01, 51.6, 30.0, 40.0, 0.0), 7);
+  for (ExchangeFrame frame : {ExchangeFrame::gcrf, ExchangeFrame::eme2000, ExchangeFrame::trueOfDate}) {
+    roundTrip(twoBodySettings(0.25, 10.0), initialElements(7000.0, 0.01, 51.6, 30.0, 40.0, 0.0), frame, 37);
+  }
 }
 
 // A run stopped just after an output point ends with a row at that time
@@ -170,7 +121,7 @@ TEST_F(OemRunTest, EventModeStatesAreTheReportedEventsWithTheirSpan) {
 TEST_F(OemRunTest, AStopJustAfterAnOutputPointWritesNoTimeTwice) {
   RunHarness harness(twoBodySettings(0.25, 10.0), initialElements(7000.0, 0.01, 51.6, 30.0, 40.0, 0.0));
   const RunModels models = runModelsOf(harness.settings, harness.gravity.j2);
-  OemExport oem("T.oem", {"TEST", "TEST", "TAVO", "2024-01-01T00:00:00"}, models.output, false);
+  OemExport oem("T.oem", {ExchangeFrame::gcrf, {"TEST", "TEST", "TAVO", "2024-01-01T00:00:00"}}, models);
   int points = 0;
   RunOptions options = RunHarness::withoutSummaries();
   options.outputPoint = [&points](double, const StateVector&) { ++points; };
@@ -348,6 +299,127 @@ TEST_F(ExampleExportTest, ExportsThatWouldOverwriteTheBatchsFilesAreRefusedBefor
   EXPECT_FALSE(parseBatchArguments({"--oem=A.oem", "A.IN", "B.IN"}, request, error));
   EXPECT_NE(error.find("--oem=FILE names the file of one mission"), std::string::npos) << error;
   EXPECT_FALSE(parseBatchArguments({"--events=", "A.IN"}, request, error));
+}
+
+// The unit of the last digit a table field is printed with: 1e-8 for
+// "10.98408036", 1e-6 * 10^3 for "6.771462D+03".
+double lastDigitUnit(const std::string& field) {
+  const std::string text = trimmed(field);
+  const auto exponent = text.find_first_of("DE");
+  const std::string mantissa = text.substr(0, exponent);
+  const auto point = mantissa.find('.');
+  const int decimals = point == std::string::npos ? 0 : static_cast<int>(mantissa.size() - point - 1);
+  const int power = exponent == std::string::npos ? 0 : std::stoi(text.substr(exponent + 1));
+  return std::pow(10.0, power - decimals);
+}
+
+double tableNumber(std::string field) {
+  for (char& c : field) {
+    if (c == 'D') c = 'E';
+  }
+  return std::stod(field);
+}
+
+// The rows of two tables hold the same texts, and numbers that differ by at
+// most one unit in their last printed digit (the rounding of a value that
+// lies near a half unit; the unit itself to the precision of a double).
+void expectSameWithinPrintDigits(const std::string& a, const std::string& b) {
+  const auto rowsA = fileLines(a), rowsB = fileLines(b);
+  ASSERT_EQ(rowsA.size(), rowsB.size()) << a;
+  for (std::size_t r = 0; r < rowsA.size(); ++r) {
+    if (rowsA[r] == rowsB[r]) continue;
+    const auto fa = splitOn(rowsA[r], ','), fb = splitOn(rowsB[r], ',');
+    ASSERT_EQ(fa.size(), fb.size()) << a << " row " << r;
+    for (std::size_t k = 0; k < fa.size(); ++k) {
+      if (fa[k] == fb[k]) continue;
+      ASSERT_EQ(fa[k].size(), fb[k].size()) << a << " row " << r << ": " << fa[k] << " " << fb[k];
+      EXPECT_LE(std::fabs(tableNumber(fa[k]) - tableNumber(fb[k])), lastDigitUnit(fa[k]) * 1.001)
+          << a << " row " << r << ": " << fa[k] << " " << fb[k];
+    }
+  }
+}
+
+TEST_F(ExampleExportTest, Leo40StartedFromItsOwnEphemerisGivesItsTablesAgain) {
+  ASSERT_EQ(runExamples({"--no-plots", "--oem", "LEO40.IN"}), batchSucceeded) << err.str();
+  std::map<std::string, std::string> tables;
+  for (int k = 1; k <= 6; ++k) {
+    const std::string name = "LEO" + std::to_string(k) + ".OUT";
+    tables[name] = readWholeFile(name);
+  }
+  fs::rename("LEO40.oem", "START.oem");
+  ASSERT_EQ(runExamples({"--no-plots", "--initial-state=START.oem", "--record", "LEO40.IN"}), batchSucceeded)
+      << err.str();
+  for (const auto& [name, text] : tables) {
+    std::ofstream("FIRST.OUT", std::ios::binary) << text;
+    expectSameWithinPrintDigits("FIRST.OUT", name);
+  }
+  EXPECT_NE(readWholeFile("LEO40.run.json").find("{\"role\": \"initial state\", \"name\": \"START.oem\", \"bytes\": "),
+            std::string::npos);
+  // A grid of its own leaves the tables as they were, byte for byte.
+  ASSERT_EQ(runExamples({"--no-plots", "--oem=G.oem", "--oem-step=60", "--oem-frame=EME2000", "--object-id=1998-067A",
+                         "LEO40.IN"}),
+            batchSucceeded)
+      << err.str();
+  for (const auto& [name, text] : tables) EXPECT_EQ(readWholeFile(name), text) << name;
+  const OemMessage m = readOem("G.oem");
+  EXPECT_EQ(m.states.size(), 1441u);
+  EXPECT_EQ(m.metadata.at("REF_FRAME"), "EME2000");
+  EXPECT_EQ(m.metadata.at("OBJECT_ID"), "1998-067A");
+  fs::rename("START.oem", "LEO40.oem");
+  ASSERT_EQ(runExamples({"--no-plots", "--initial-state=LEO40.oem", "LEO40.IN"}), batchSucceeded) << err.str();
+  for (const auto& [name, text] : tables) {
+    std::ofstream("FIRST.OUT", std::ios::binary) << text;
+    expectSameWithinPrintDigits("FIRST.OUT", name);
+  }
+}
+
+TEST_F(ExampleExportTest, EphemerisOptionsThatCannotBeMetAreRefusedBeforeAnything) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    std::string said;
+  } cases[] = {
+      {{"--no-plots", "--oem", "PASSES.IN"}, batchUsageError,
+       "tavo run: PASSES.IN: an event-mode run writes an ephemeris (--oem) only with --oem-step=SECONDS"},
+      {{"--no-plots", "--oem", "--oem-step=60", "--object-id=ISS ZARYA ", "LEO40.IN"}, batchUsageError,
+       "--object-id=ISS ZARYA  is refused: the ephemeris header's OBJECT_ID must be printable ASCII"},
+      {{"--no-plots", "--oem", "--oem-frame=ITRF", "LEO40.IN"}, batchUsageError,
+       "--oem-frame=ITRF is not a frame: GCRF, EME2000 or TOD"},
+      {{"--no-plots", "--oem", "--oem-step=0.0001", "LEO40.IN"}, batchUsageError, "needs a step of at least 0.001 s"},
+      {{"--no-plots", "--oem", "--oem-step=1e-3", "GEOWEEK.IN"}, batchUsageError,
+       "a state every 0.001 s would be 6.05e+08 states, above the 1e+07 an ephemeris holds"},
+      {{"--no-plots", "--oem-step=60", "LEO40.IN"}, batchUsageError, "give --oem too"},
+      {{"--no-plots", "--initial-state=NONE.oem", "LEO40.IN"}, batchRunFailed,
+       "tavo run: NONE.oem: the file is not there; nothing was run"},
+      {{"--no-plots", "--initial-state=LEO40.IN", "LEO40.IN"}, batchRunFailed,
+       "tavo run: LEO40.IN line 1: expected CCSDS_OEM_VERS first"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    BatchRequest request;
+    const int status = parseBatchArguments(c.arguments, request, error) ? runExamples(c.arguments) : batchUsageError;
+    EXPECT_EQ(status, c.status) << c.said;
+    EXPECT_NE((error + err.str()).find(c.said), std::string::npos) << error << err.str();
+    EXPECT_FALSE(fs::exists("LEO1.OUT") || fs::exists("PASSES5.OUT")) << c.said;
+  }
+  // A mission whose name the header cannot take, refused with its ephemeris; an
+  // epoch its states do not hold.
+  ASSERT_EQ(runExamples({"--no-plots", "--oem", "LEO40.IN"}), batchSucceeded) << err.str();
+  fs::copy_file("LEO40.IN", "M\xc3\x9cNCHEN.IN");
+  EXPECT_EQ(runExamples({"--no-plots", "--oem", "M\xc3\x9cNCHEN.IN"}), batchUsageError);
+  EXPECT_NE(err.str().find("OBJECT_NAME must be printable ASCII"), std::string::npos) << err.str();
+  // Before 1960 there is no UTC to write its epochs in.
+  writeMissionWith("LEO40.IN", "EARLY.IN", {{missionLine::epochDate, "1, 5, 1950"}});
+  EXPECT_EQ(runExamples({"--no-plots", "--oem", "EARLY.IN"}), batchUsageError);
+  EXPECT_NE(err.str().find("tavo run: EARLY.IN: its epochs need UTC dates, from 1960 to the year 9999"),
+            std::string::npos)
+      << err.str();
+  writeMissionWith("LEO40.IN", "LATER.IN", {{missionLine::epochDate, "1, 7, 1994"}});
+  EXPECT_EQ(runExamples({"--no-plots", "--initial-state=LEO40.oem", "LATER.IN"}), batchRunFailed);
+  EXPECT_NE(err.str().find("LATER.IN: LEO40.oem: its states (1994-01-05T12:30:00.000 to 1994-01-06T12:30:00.000 "
+                           "UTC) do not hold the mission's epoch 1994-01-07T12:30:00.000Z"),
+            std::string::npos)
+      << err.str();
 }
 
 }  // namespace

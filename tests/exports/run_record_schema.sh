@@ -30,8 +30,14 @@ copy() {
 copy SSONODE.IN $'NODE\xff\xfe.IN' NODE
 copy LEO40.IN NOFIELD.IN NOFIELD 94 NOSUCH.GRV  # a gravity file that is not there
 missions=(*.IN)
-"$tavo" run -j 4 --oem --events --record -- "${missions[@]}" >out.txt 2>err.txt ||
+# The ephemeris header takes ASCII names only: the mission whose name is not
+# UTF-8 runs in a batch of its own, without one.
+node=$'NODE\xff\xfe.IN'
+others=()
+for m in "${missions[@]}"; do [ "$m" = "$node" ] || others+=("$m"); done
+"$tavo" run -j 4 --oem --oem-step=60 --events --record -- "${others[@]}" >out.txt 2>err.txt ||
   fail "the batch failed: $(cat err.txt)"
+"$tavo" run --events --record -- "$node" >>out.txt 2>>err.txt || fail "the batch of $node failed: $(cat err.txt)"
 grep -qx 'NOFIELD.IN: warning: gravity file NOSUCH.GRV not found: no field beyond the central attraction' err.txt ||
   fail "no warning for the missing gravity file: $(cat err.txt)"
 

@@ -48,7 +48,8 @@ page=$(MANWIDTH=80 man -l "$prefix/share/man/man1/tavo.1.gz" 2>"$scratch/man.err
 [ -s "$scratch/man.err" ] && fail "man -l warns: $(cat "$scratch/man.err")"
 for text in "tavo run [-j N]" "tavo sweep [--force] TEMPLATE.IN PARAMS.csv" "--display=window|terminal|auto" \
             "TAVO_DISPLAY" "TAVO_ADAPTER" "TAVO_LPT1" "--no-plots" "--adapter=NAME" "EXIT STATUS" \
-            "outputFile1Name" "share/tavo"; do
+            "outputFile1Name" "share/tavo" "tavo oem-state FILE.oem TIME" "--oem-frame=GCRF|EME2000|TOD" \
+            "--oem-step=SECONDS" "--initial-state=FILE.oem"; do
   grep -qF -- "$text" <<<"$page" || fail "the man page does not say \"$text\""
 done
 
@@ -77,7 +78,7 @@ complete_words() {
     _ "$prefix/share/bash-completion/completions/tavo" "$@" | tr '\n' ' '
 }
 jobs=$(printf '%s\n' 1 2 4 8 "$(nproc)" | LC_ALL=C sort -u | tr '\n' ' ')
-run_options="-- --adapter= --events --events= --jobs --jobs= --no-plots --oem --oem= --record -j "
+run_options="-- --adapter= --events --events= --initial-state= --jobs --jobs= --no-plots --object-id= --oem --oem-frame= --oem-step= --oem= --record -j "
 while IFS='|' read -r line want; do
   [ -n "$line" ] || continue
   if [[ $line == "{"*"}" ]]; then
@@ -90,13 +91,13 @@ while IFS='|' read -r line want; do
   want=$(eval "echo \"$want\"")
   [ "$got" = "$want" ] || fail "completing '$line': expected '$want', got '$got'"
 done <<'CASES'
-tavo |run sweep 
+tavo |oem-state run sweep 
 tavo --d|--display= 
 tavo --a|--adapter= 
 tavo --display=|auto terminal window 
 tavo --display=w|window 
 tavo --adapter=e|ega ega-mono 
-tavo --adapter=ega |run sweep 
+tavo --adapter=ega |oem-state run sweep 
 tavo run |A.IN b.in sub 
 tavo run -j 4 |A.IN b.in sub 
 tavo run --jobs 4 |A.IN b.in sub 
@@ -108,6 +109,10 @@ tavo run --oem=|T.OEM sub track.oem
 tavo run --oem=t|track.oem 
 tavo run --events=|P.csv ev.events.csv sub 
 tavo run --adapter=h|hercules 
+tavo run --oem-frame=E|EME2000 
+tavo run --initial-state=|T.OEM sub track.oem 
+tavo oem-state |T.OEM sub track.oem 
+tavo oem-state track.oem |
 tavo run --oem LEO.IN --events=e|ev.events.csv 
 tavo run -- -|
 tavo run -- |A.IN b.in sub 

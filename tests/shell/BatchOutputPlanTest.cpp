@@ -444,7 +444,9 @@ TEST_F(ProgramOutputTest, AKilledRunLeavesTheLastExportsAndAStoppedOneDescribesI
     if (data && !line.empty()) epochs.push_back(line.substr(0, line.find(' ')));
     if (line == "META_STOP") data = true;
   }
-  ASSERT_GT(epochs.size(), 3u);
+  // At least the three rows table 6 had when the signal went (the ephemeris
+  // is told of each output point after the tables are written).
+  ASSERT_GE(epochs.size(), 3u);
   EXPECT_EQ(stop, epochs.back());
   EXPECT_EQ(std::adjacent_find(epochs.begin(), epochs.end()), epochs.end()) << "a time twice";
   const std::string record = readWholeFile("LONG.run.json");

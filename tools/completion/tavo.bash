@@ -8,7 +8,7 @@
 # value is one line in them.
 
 # The commands after "tavo".
-_tavo_commands="run sweep"
+_tavo_commands="run sweep oem-state"
 
 # _tavo_options COMMAND: the options of a command ("" for tavo itself, before
 # any command). An option that ends in "=" takes a value after the "=", one
@@ -16,7 +16,8 @@ _tavo_commands="run sweep"
 _tavo_options() {
   case $1 in
     "") echo "--help --version --display= --adapter=" ;;
-    run) echo "-j --jobs --jobs= --no-plots --adapter= --oem --oem= --events --events= --record --" ;;
+    run) echo "-j --jobs --jobs= --no-plots --adapter= --oem --oem= --oem-frame= --oem-step= --object-id=
+               --events --events= --record --initial-state= --" ;;
     sweep) echo "--force --fields --" ;;
   esac
 }
@@ -30,7 +31,8 @@ _tavo_values() {
   case $1 in
     --display) echo "words window terminal auto" ;;
     --adapter) echo "words vga vga-mono ega ega-mono hercules cga mcga" ;;
-    --oem) echo "files oem" ;;
+    --oem | --initial-state) echo "files oem" ;;
+    --oem-frame) echo "words GCRF EME2000 TOD" ;;
     --events) echo "files csv" ;;
     -j | --jobs) echo "words 1 2 4 8 $(nproc 2>/dev/null)" ;;
   esac
@@ -47,6 +49,7 @@ _tavo_positional() {
         1) echo "files csv" ;;
       esac
       ;;
+    oem-state) [[ $2 == 0 ]] && echo "files oem" ;;
   esac
 }
 

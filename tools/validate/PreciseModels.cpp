@@ -112,6 +112,36 @@ double terrestrialMinusUniversal(const RunSettings& s) {
 
 void improve(ReferenceModel& model, Improvement what) {
   const double jd0 = missionTimesOf(model.settings).julianDate0;
+  if (what == Improvement::gcrf) {
+    // UTC of simulation time t is jd0 + t / 86400 (no leap second inside
+    // the runs this is used for), TT that plus TT - UTC.
+    const double ttMinusUtc = terrestrialMinusUniversal(model.settings) / 86400.0;
+    model.sun = [jd0, ttMinusUtc](double t) {
+      Vec3 sun, moon;
+      gcrsBodies(jd0 + t / 86400.0 + ttMinusUtc, sun, moon);
+      return body(sun);
+    };
+    model.moon = [jd0, ttMinusUtc](double t) {
+      Vec3 sun, moon;
+      gcrsBodies(jd0 + t / 86400.0 + ttMinusUtc, sun, moon);
+      return body(moon);
+    };
+    // GCRS -> true of date -> Earth-fixed (no polar motion); the sidereal
+    // time as its drift from a uniform turn, which the node cache holds.
+    const double gstAtJd0 = eraGst06a(jd0, 0.0, jd0 + ttMinusUtc, 0.0);
+    auto drift = std::make_shared<NodeCache<1>>([=](double jd) {
+      const double uniform = earthRotationRate * (jd - jd0) * 86400.0;
+      return std::array<double, 1>{
+          std::remainder(eraGst06a(jd, 0.0, jd + ttMinusUtc, 0.0) - gstAtJd0 - uniform, 2.0 * M_PI)};
+    });
+    auto cache = trueOfDateCache();
+    model.inertialToEarthFixed = [=](double t) {
+      const double jd = jd0 + t / 86400.0;
+      const double angle = gstAtJd0 + earthRotationRate * t + drift->at(jd)[0];
+      return product(rotationZ(angle), matrixOf(cache->at(jd + ttMinusUtc)));
+    };
+    return;
+  }
   const double offset = what == Improvement::timescale ? terrestrialMinusUniversal(model.settings)
                                                        : 0.0;
   if (what != Improvement::frame) {

@@ -12,6 +12,8 @@ enum class Improvement {
   timescale,  // the same, evaluated at terrestrial time TT = UT + 32.184 s + (TAI - UTC)
   frame,      // the same at UT, held in the fixed frame of the epoch, the Earth's pole and
               // rotation following precession, nutation and the sidereal time of date
+  gcrf,       // the integration in GCRF: Sun and Moon from ERFA at TT, the Earth-fixed frame
+              // by precession-nutation and sidereal time of date, UT1 taken as UTC
 };
 
 // TT - UTC (s) at the epoch of the settings: 32.184 s + TAI - UTC.

@@ -45,6 +45,11 @@ writeMission LEO40.IN EFFLEO.IN degree=8 order=8 drag=NO srp=NO sun=YES moon=YES
 writeMission LEO40.IN EFFGEO.IN "${geo[@]}" srp=YES cr=1.3 srpArea=20.0 days=30.0
 
 "$tavo" run ./*.IN >/dev/null
+# The ephemeris exchanged: LEO40 itself and a GEO, in each frame, at their print times.
+writeMission LEO40.IN OEMGEO.IN "${geo[@]}"
+for m in LEO40 OEMGEO; do
+  for f in GCRF EME2000 TOD; do "$tavo" run --no-plots --oem="$m.$f.oem" --oem-frame=$f "$m.IN" >/dev/null; done
+done
 
 # key FILE NAME: the value of NAME=... in FILE.
 key() { sed -n "s/^$2=//p" "$1" | head -1; }
@@ -62,6 +67,10 @@ done
 "$validate" geoinclination GEOINC.IN GEOINC1.OUT > GEOINC.theory &
 for m in EFFLEO EFFGEO; do
   for e in ephemeris timescale frame; do "$validate" effect "$m.IN" $e --diff "$m.$e.diff" > "$m.$e" & done
+done
+for m in LEO40 OEMGEO; do
+  for f in GCRF EME2000 TOD; do "$validate" oem "$m.IN" "$m.$f.oem" --diff "$m.$f.oemdiff" > "$m.$f.gcrf" & done
+  "$validate" oem "$m.IN" "$m.TOD.oem" --as-of-date > "$m.DATE.gcrf" &
 done
 wait
 
@@ -242,6 +251,47 @@ for GEO; the frame acts through the field's orientation (the pole of date
 moves by about 0.05 arcseconds a day) and grows with time. None of these
 affects a two-body or a field-only run over a few days beyond the print
 rounding.
+
+## The ephemeris in GCRF against an integration in GCRF
+
+`tavo run --oem` writes the run's states in GCRF: the run's frame, the true
+equator and equinox of 0 h UTC of the epoch date held fixed, turned by IAU
+2006/2000A precession-nutation at that instant, with UTC epochs. To see that
+the states land where they belong, `tavo_validate oem` reads the message's
+states with a few lines of its own (the epochs taken to TAI through ERFA's
+leap seconds), starts from its first state and integrates in GCRF with the
+mission's forces, the Earth-fixed frame following ERFA's precession-nutation
+and sidereal time of date (`eraPnm06a`, `eraGst06a`; UT1 taken as UTC, no
+polar motion) and ERFA's Sun and Moon (`eraEpv00`, `eraMoon98`) at TT. What
+is left is the sum of the program's simplifications of the section above
+(the fixed frame, the series Sun and Moon, UT as TT); the same states read
+in a wrong frame start turned against the Earth, and its field takes them
+elsewhere.
+
+EOF
+echo "| case | the message's states, taken as GCRF | after 1 day (m) | over the run (m) |"
+echo "|---|---|---|---|"
+oemrow() {
+  echo "| $2 | $3 | $(fmt "$(key "$1.gcrf" dr_1day_m)" 2) | $(fmt "$(key "$1.gcrf" dr_m)" 2) |"
+}
+oemrow LEO40.GCRF "LEO40: 400 km, 40 x 40, drag, Sun, Moon, radiation pressure, 1 day" "GCRF, as written"
+oemrow LEO40.EME2000 "" "EME2000 (the frame bias and the older models: 0.03 arcseconds)"
+oemrow LEO40.TOD "" "TOD, the run's own frame (no rotation: 290 arcseconds)"
+oemrow LEO40.DATE "" "the run's states read as TOD of each state's own date, turned into GCRF there"
+oemrow OEMGEO.GCRF "GEO, 4 x 4, Sun and Moon, 3 days" "GCRF, as written"
+oemrow OEMGEO.EME2000 "" "EME2000"
+oemrow OEMGEO.TOD "" "TOD, the run's own frame"
+oemrow OEMGEO.DATE "" "the run's states read as TOD of each state's own date"
+cat <<'EOF'
+
+The states in GCRF stay as close to the modern integration as the
+program's own simplifications allow; EME2000 differs from GCRF by
+hundredths of an arcsecond; the run's own frame read as GCRF is off by the
+precession since 2000, and the orbit drifts away from the reference from
+the first revolution. Read as the frame of each state's own date (what
+`REF_FRAME = TOD` without an instant means), the states turn with the
+precession of the day since the epoch date, 0.14 arcseconds a day, which no
+orbit integrated in a fixed frame does.
 EOF
 } > "$doc"
 

@@ -7,6 +7,7 @@
 //   tavo_validate self MISSION.IN
 //   tavo_validate kepler MISSION.IN STATE.OUT
 //   tavo_validate effect MISSION.IN ephemeris|timescale|frame [--diff FILE]
+//   tavo_validate oem MISSION.IN FILE.oem [--as-of-date] [--diff FILE]
 //   tavo_validate j2rates MISSION.IN ELEMENTS.OUT
 //   tavo_validate decay MISSION.IN ELEMENTS.OUT
 //   tavo_validate geoinclination MISSION.IN ELEMENTS.OUT
@@ -31,6 +32,8 @@
 #include "dynamics/Jacchia1970.hpp"
 #include "mission/MissionSetup.hpp"
 
+#include <erfa.h>
+
 namespace tv = tavo::validate;
 
 namespace {
@@ -39,6 +42,7 @@ constexpr double degree = M_PI / 180.0;
 
 struct Options {
   std::string command, mission, table, effect, diffFile;
+  bool asOfDate = false;  // oem: the states taken as TOD of each state's own date
   tv::IntegrationSettings integration;
 };
 
@@ -52,6 +56,8 @@ Options parse(int argc, char** argv) {
       o.integration.absoluteTolerance = o.integration.relativeTolerance * 10.0;
     } else if (a == "--diff" && k + 1 < argc) {
       o.diffFile = argv[++k];
+    } else if (a == "--as-of-date") {
+      o.asOfDate = true;
     } else {
       positional.push_back(a);
     }
@@ -243,6 +249,74 @@ int effect(const Options& o) {
   return 0;
 }
 
+// The states of an orbit ephemeris message (KVN), read here apart from the
+// program's reader: the lines after META_STOP of an epoch and six numbers,
+// the epochs UTC taken through ERFA's leap seconds to TAI seconds. asOfDate:
+// each state is taken as the true equator and equinox of its own date and
+// turned into GCRF by IAU 2006/2000A there (what a reader of "TOD" without an
+// instant does).
+struct OemStates {
+  std::string frame;
+  std::vector<double> taiSeconds;  // since the first state
+  std::vector<tv::State6> states;
+};
+OemStates readOemStates(const std::string& file, bool asOfDate) {
+  std::ifstream in(file);
+  if (!in) throw std::runtime_error("cannot read " + file);
+  OemStates o;
+  bool data = false;
+  double first1 = 0, first2 = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("REF_FRAME =", 0) == 0) o.frame = line.substr(12);
+    if (line.rfind("TIME_SYSTEM =", 0) == 0 && line != "TIME_SYSTEM = UTC") throw std::runtime_error("not UTC");
+    if (line == "META_STOP") data = true;
+    int y, mo, d, h, mi;
+    double sec;
+    tv::State6 x{};
+    if (!data || std::sscanf(line.c_str(), "%d-%d-%dT%d:%d:%lf %lf %lf %lf %lf %lf %lf", &y, &mo, &d, &h, &mi, &sec,
+                             &x[0], &x[1], &x[2], &x[3], &x[4], &x[5]) != 12) {
+      continue;
+    }
+    double u1, u2, a1, a2;
+    if (eraDtf2d("UTC", y, mo, d, h, mi, sec, &u1, &u2) < 0 || eraUtctai(u1, u2, &a1, &a2) < 0) {
+      throw std::runtime_error("no UTC epoch: " + line);
+    }
+    if (asOfDate) {
+      double t1, t2, npb[3][3], p[3] = {x[0], x[1], x[2]}, v[3] = {x[3], x[4], x[5]}, gp[3], gv[3];
+      eraTaitt(a1, a2, &t1, &t2);
+      eraPnm06a(t1, t2, npb);
+      eraTrxp(npb, p, gp);
+      eraTrxp(npb, v, gv);
+      x = {gp[0], gp[1], gp[2], gv[0], gv[1], gv[2]};
+    }
+    if (o.states.empty()) first1 = a1, first2 = a2;
+    o.taiSeconds.push_back(((a1 - first1) + (a2 - first2)) * 86400.0);
+    o.states.push_back(x);
+  }
+  if (o.states.empty()) throw std::runtime_error(file + " holds no states");
+  return o;
+}
+
+// The ephemeris, taken as GCRF whatever it says (or, asOfDate, as TOD of
+// each state's date turned into GCRF), against the reference
+// integrated in GCRF from its first state with ERFA's Sun, Moon and Earth
+// orientation (PreciseModels: Improvement::gcrf).
+int oem(const Options& o) {
+  const tv::Mission m = tv::readMission(o.mission);
+  const OemStates states = readOemStates(o.table, o.asOfDate);
+  const double t0 = missionTimesOf(m.settings).epochTime;
+  std::vector<double> times;
+  for (double s : states.taiSeconds) times.push_back(t0 + s);
+  tv::ReferenceModel model = modelOf(m, o.mission);
+  tv::improve(model, tv::Improvement::gcrf);
+  const auto reference = tv::integrateReference(model, states.states.front(), times, o.integration);
+  const auto d = tv::differences(states.states, reference, times, t0);
+  std::printf("# ref_frame=%s\n", states.frame.c_str());
+  reportWorst(d, false);
+  writeDiff(o.diffFile, d);
+  return 0;
+}
+
 // Node and perigee rates of a J2-only orbit (first-order secular theory,
 // e.g. Vallado, Fundamentals of Astrodynamics and Applications, 4th ed.,
 // eqs. 9-41 and 9-42), from the mean semimajor axis and eccentricity of the
@@ -350,6 +424,7 @@ int main(int argc, char** argv) {
     if (o.command == "self") return self(o);
     if (o.command == "kepler") return kepler(o);
     if (o.command == "effect") return effect(o);
+    if (o.command == "oem") return oem(o);
     if (o.command == "j2rates") return j2rates(o);
     if (o.command == "decay") return decay(o);
     if (o.command == "geoinclination") return geoinclination(o);
