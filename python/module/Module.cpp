@@ -16,6 +16,8 @@
 #include "RunControl.hpp"
 #include "astro/Calendar.hpp"
 #include "dosfiles/DataPath.hpp"
+#include "exports/EphemerisRecorder.hpp"
+#include "frames/FrameRotations.hpp"
 #include "input/InputError.hpp"
 #include "input/MissionTimes.hpp"
 #include "outputs/ReplacedFile.hpp"
@@ -135,7 +137,7 @@ void writeWholeFile(const std::string& path, const std::string& bytes, const cha
 // One run of a mission, kept whole.
 struct Run {
   std::shared_ptr<const ScriptRun> run;
-  std::string objectName;  // the mission file's name without folder and extension
+  std::string missionName;  // as the script named its file
 
   const RunRecording& recording() const { return run->points(); }
   bool eventMode() const { return run->models.events.eventMode; }
@@ -178,7 +180,7 @@ Run runMission(const Mission& mission, const std::string& models, const py::obje
   }
   const RunEnd end = run->result.end;
   control.finish(end == RunEnd::finalTime || end == RunEnd::reachedGround);
-  Run result{std::move(run), fs::path(mission.name).stem().string()};
+  Run result{std::move(run), mission.name};
   if (end == RunEnd::failed) {
     py::object instance = py::reinterpret_borrow<py::object>(exceptions.runError)(result.run->result.message);
     instance.attr("run") = py::cast(result);
@@ -217,6 +219,25 @@ py::list eventsOf(const Run& run) {
 
 void throwWritingFailure(const ScriptWriting& writing) {
   if (writing.failure) raiseOutputError(*writing.failure, writing.written);
+}
+
+void writeOem(const Run& run, const py::object& path, const std::string& frameName, std::optional<double> step,
+              std::optional<std::string> objectId) {
+  const std::optional<ExchangeFrame> frame = exchangeFrameNamed(frameName);
+  if (!frame) throw py::value_error("frame must be \"GCRF\", \"EME2000\" or \"TOD\", found \"" + frameName + "\"");
+  if (step && !(*step >= minimumEphemerisStep)) {
+    throw py::value_error("step must be at least 0.001 s (a state every millisecond), found " + std::to_string(*step));
+  }
+  OemOptions options;
+  options.frame = *frame;
+  options.identity = oemIdentityOf(run.missionName, objectId);
+  const std::string name = pathText(path);
+  ScriptWriting writing;
+  {
+    py::gil_scoped_release release;
+    writing = writeScriptOem(*run.run, name, options, step);
+  }
+  throwWritingFailure(writing);
 }
 
 }  // namespace
@@ -288,15 +309,8 @@ void defineModule(py::module_& m) {
         throwWritingFailure(writing);
         return writing.written;
       })
-      .def("write_oem", [](const Run& run, const py::object& path) {
-        const std::string name = pathText(path);
-        ScriptWriting writing;
-        {
-          py::gil_scoped_release release;
-          writing = writeScriptOem(*run.run, name, run.objectName);
-        }
-        throwWritingFailure(writing);
-      }, py::arg("path"))
+      .def("write_oem", &writeOem, py::arg("path"), py::arg("frame") = "GCRF", py::arg("step") = py::none(),
+           py::arg("object_id") = py::none())
       .def("write_events", [](const Run& run, const py::object& path) {
         const std::string name = pathText(path);
         ScriptWriting writing;

@@ -3,8 +3,6 @@
 #include <cctype>
 
 #include "exports/EventSummary.hpp"
-#include "exports/ExportTimes.hpp"
-#include "exports/OemExport.hpp"
 #include "input/MissionFile.hpp"
 #include "mission/MissionLoading.hpp"
 #include "mission/MissionSetup.hpp"
@@ -176,6 +174,10 @@ std::string faultLine(const std::string& what, const std::string& path, const Re
 template <typename Export>
 ScriptWriting writeWhole(const ScriptRun& run, const std::string& path, const std::string& what, Export& exporter) {
   ScriptWriting writing;
+  if (run.result.end == RunEnd::failed) {
+    writing.failure = what + " \"" + shownFileName(path) + "\" is not written: the run failed (" + run.result.message + ")";
+    return writing;
+  }
   ReplacedFile file(path);
   std::vector<FileKey> keys;
   for (const FileRead& f : run.filesRead()) {
@@ -221,13 +223,9 @@ ScriptWriting writeScriptTables(const ScriptRun& run) {
   return writing;
 }
 
-ScriptWriting writeScriptOem(const ScriptRun& run, const std::string& path, const std::string& objectName) {
-  OemIdentity identity;
-  identity.objectName = objectName;
-  identity.objectId = objectName;
-  identity.originator = "TAVO";
-  identity.creationDate = creationTimeText();
-  OemExport oem(path, identity, run.models.output, run.mission.settings.eventMode);
+ScriptWriting writeScriptOem(const ScriptRun& run, const std::string& path, const OemOptions& options,
+                             std::optional<double> step) {
+  OemExport oem(path, options, run.models, step);
   return writeWhole(run, path, "The ephemeris file", oem);
 }
 

@@ -19,6 +19,7 @@
 #include "dosfiles/DataPath.hpp"
 #include "dynamics/AtmosphereTable.hpp"
 #include "dynamics/GravityTables.hpp"
+#include "exports/OemExport.hpp"
 #include "input/InputError.hpp"
 #include "input/RunSettings.hpp"
 #include "orbit/OrbitalElements.hpp"
@@ -90,11 +91,14 @@ struct ScriptWriting {
 // ends there, as a batch run does.
 ScriptWriting writeScriptTables(const ScriptRun& run);
 
-// The run's ephemeris message (see OemExport) or its event summaries (see
+// The run's ephemeris message (see OemExport: in the frame of options, at the
+// output points or every step seconds) or its event summaries (see
 // EventSummaryExport) written whole at path: into a temporary beside it that
 // takes the name when it is complete, so a failure leaves the file that was
-// there. objectName names the object in the message.
-ScriptWriting writeScriptOem(const ScriptRun& run, const std::string& path, const std::string& objectName);
+// there. A run that failed writes neither, as a batch run puts neither in
+// place.
+ScriptWriting writeScriptOem(const ScriptRun& run, const std::string& path, const OemOptions& options,
+                             std::optional<double> step);
 ScriptWriting writeScriptEventSummaries(const ScriptRun& run, const std::string& path);
 
 }  // namespace tavo
