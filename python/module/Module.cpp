@@ -291,6 +291,7 @@ void defineModule(py::module_& m) {
       .def_property_readonly("end", [](const Run& run) { return endName(run.run->result.end); })
       .def_property_readonly("message", [](const Run& run) { return run.run->result.message; })
       .def_property_readonly("event_mode", &Run::eventMode)
+      .def_property_readonly("event_code", [](const Run& run) { return static_cast<int>(run.run->models.events.code); })
       .def_property_readonly("derivative_evaluations", [](const Run& run) { return run.run->result.derivativeEvaluations; })
       .def_property_readonly("accepted_steps", [](const Run& run) { return run.run->result.acceptedSteps; })
       .def_property_readonly("rejected_steps", [](const Run& run) { return run.run->result.rejectedSteps; })
@@ -311,6 +312,16 @@ void defineModule(py::module_& m) {
       })
       .def("write_oem", &writeOem, py::arg("path"), py::arg("frame") = "GCRF", py::arg("step") = py::none(),
            py::arg("object_id") = py::none())
+      .def_property_readonly("event_summary_text", [](const Run& run) {
+        std::string text;
+        ScriptWriting writing;
+        {
+          py::gil_scoped_release release;
+          writing = eventSummaryText(*run.run, text);
+        }
+        throwWritingFailure(writing);
+        return text;
+      })
       .def("write_events", [](const Run& run, const py::object& path) {
         const std::string name = pathText(path);
         ScriptWriting writing;

@@ -1,6 +1,10 @@
 #include "scripting/ScriptRun.hpp"
 
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "exports/EventSummary.hpp"
 #include "input/MissionFile.hpp"
@@ -232,6 +236,26 @@ ScriptWriting writeScriptOem(const ScriptRun& run, const std::string& path, cons
 ScriptWriting writeScriptEventSummaries(const ScriptRun& run, const std::string& path) {
   EventSummaryExport events(path, run.models);
   return writeWhole(run, path, "The event summary file", events);
+}
+
+ScriptWriting eventSummaryText(const ScriptRun& run, std::string& text) {
+  ScriptWriting writing;
+  char* bytes = nullptr;
+  std::size_t size = 0;
+  std::FILE* memory = ::open_memstream(&bytes, &size);
+  if (memory == nullptr) {
+    writing.failure = std::string("The event summaries cannot be made: ") + std::strerror(errno);
+    return writing;
+  }
+  EventSummaryExport events("event summaries", run.models);
+  events.writeInto(memory);
+  const ForceModel forces = replayForces(run);
+  replayRun(run.points(), forces, events);
+  std::fclose(memory);
+  text.assign(bytes, size);
+  std::free(bytes);
+  if (!events.failure().empty()) writing.failure = events.failure();
+  return writing;
 }
 
 }  // namespace tavo

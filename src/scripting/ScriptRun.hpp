@@ -101,4 +101,8 @@ ScriptWriting writeScriptOem(const ScriptRun& run, const std::string& path, cons
                              std::optional<double> step);
 ScriptWriting writeScriptEventSummaries(const ScriptRun& run, const std::string& path);
 
+// The text of the event summaries, as writeScriptEventSummaries writes it;
+// the failure instead when it cannot be made.
+ScriptWriting eventSummaryText(const ScriptRun& run, std::string& text);
+
 }  // namespace tavo

@@ -1,0 +1,79 @@
+"""Runs: the arrays hold what the tables of `tavo run` print, the tables
+written from a run are those `tavo run` writes, and a run's end and
+failures."""
+
+import pathlib
+
+import numpy as np
+import pytest
+
+import tavo
+from conftest import BUNDLED_MISSIONS, assert_printed, batch_run, table_rows
+
+
+def test_the_arrays_of_leo40_hold_the_numbers_of_its_tables(folder):
+    run = tavo.run("LEO40.IN")
+    batch = batch_run(folder, "LEO40.IN")
+    states = table_rows(batch / "LEO3.OUT")
+    assert len(run.times) == len(states) == 145
+    assert run.times.shape == (145,) and run.states.shape == (145, 6)
+    assert_printed(run.times[:, None] / 86400.0, [[f[0]] for f, _ in states], "days since the epoch")
+    # Table 3 prints x, y, z, |r|, vx, vy, vz, |v|.
+    assert_printed(run.states[:, :3], [f[1:4] for f, _ in states], "position")
+    assert_printed(run.states[:, 3:], [f[5:8] for f, _ in states], "velocity")
+    assert_printed(np.linalg.norm(run.states[:, :3], axis=1)[:, None], [[f[4]] for f, _ in states], "radius")
+    assert run.end == "final time" and run.message == ""
+    assert run.times[0] == 0.0 and run.times[-1] == 86400.0
+    assert str(run.datetimes[0]) == "1994-01-05T12:30:00.000000"
+
+
+@pytest.mark.parametrize("name", BUNDLED_MISSIONS)
+def test_the_tables_written_from_a_run_are_those_of_tavo_run(folder, name):
+    written = tavo.run(name).write_tables()
+    batch = batch_run(folder, name)
+    assert written, "every bundled mission writes tables"
+    for table in written:
+        assert (folder / table).read_bytes() == (batch / table).read_bytes(), table
+
+
+def test_a_run_writes_nothing_until_asked(folder):
+    before = sorted(p.name for p in folder.iterdir())
+    run = tavo.run("LEO40.IN")
+    assert sorted(p.name for p in folder.iterdir()) == before
+    assert run.write_tables() == [f"LEO{k}.OUT" for k in range(1, 7)]
+
+
+def test_a_decay_ends_on_the_ground_without_an_error(folder):
+    run = tavo.run("DECAY.IN")
+    assert run.end == "reached ground"
+    assert run.times[-1] < run.times[-2] + 3600.0
+
+
+def test_a_run_that_fails_raises_with_the_program_s_message_and_what_it_reached(folder):
+    # The decay in event mode (ascending nodes): no ground ends it, the orbit
+    # falls open inside the Earth.
+    lines = pathlib.Path("DECAY.IN").read_bytes().split(b"\r\n")
+    lines[19], lines[40] = b"EVENT", b"8"
+    pathlib.Path("DEV.IN").write_bytes(b"\r\n".join(lines))
+    with pytest.raises(tavo.RunError, match=r"^The orbit is no longer closed at [0-9.]+ days after the epoch; "
+                       r"the run ends there\.$") as raised:
+        tavo.run("DEV.IN")
+    error = raised.value
+    assert isinstance(error, RuntimeError) and error.run.end == "failed"
+    assert len(error.run.times) > 0 and error.run.message == str(error)
+    # Its tables hold the rows up to the failure, as those of tavo run do;
+    # its exports are not written, as a batch puts none in place.
+    error.run.write_tables()
+    with pytest.raises(tavo.OutputError, match=r"is not written: the run failed"):
+        error.run.write_events("DEV.csv")
+    assert not pathlib.Path("DEV.csv").exists()
+
+
+def test_tables_that_cannot_be_written_raise_naming_the_table(folder):
+    pathlib.Path("LEO3.OUT").mkdir()
+    run = tavo.run("LEO40.IN")
+    with pytest.raises(tavo.OutputError, match=r'^Output file 3 "LEO3.OUT" ') as raised:
+        run.write_tables()
+    assert isinstance(raised.value, OSError)
+    # Nothing is cut when a table is refused.
+    assert not pathlib.Path("LEO1.OUT").exists()
