@@ -1,0 +1,48 @@
+"""The ephemeris message of a run is the one `tavo run --oem` writes, in
+every frame and on a grid of its own, and is written whole or not at all."""
+
+import pathlib
+
+import pytest
+
+import tavo
+from conftest import batch_run
+
+SAME_CREATION = {"SOURCE_DATE_EPOCH": "0"}
+
+
+@pytest.mark.parametrize(
+    "name, arguments, keywords",
+    [
+        ("LEO40.IN", [], {}),
+        ("LEO40.IN", ["--oem-frame=EME2000", "--object-id=1998-067A"], {"frame": "eme2000", "object_id": "1998-067A"}),
+        ("GEOWEEK.IN", ["--oem-frame=TOD", "--oem-step=900"], {"frame": "TOD", "step": 900.0}),
+        ("ECLIPSE.IN", ["--oem-step=120"], {"step": 120.0}),
+    ],
+)
+def test_the_ephemeris_is_that_of_tavo_run(folder, monkeypatch, name, arguments, keywords):
+    monkeypatch.setenv("SOURCE_DATE_EPOCH", "0")
+    stem = pathlib.Path(name).stem
+    tavo.run(name).write_oem(f"{stem}.oem", **keywords)
+    batch = batch_run(folder, "--oem", *arguments, name, env=SAME_CREATION)
+    assert (folder / f"{stem}.oem").read_bytes() == (batch / f"{stem}.oem").read_bytes()
+
+
+def test_an_ephemeris_that_cannot_be_written_leaves_the_file_that_was_there(folder):
+    pathlib.Path("E.oem").write_text("the last one\n")
+    events = tavo.run("ECLIPSE.IN")
+    with pytest.raises(tavo.OutputError, match=r'^The ephemeris file "E.oem" is not written: an event-mode run '
+                       r"writes an ephemeris only with a step of its own"):
+        events.write_oem("E.oem")
+    assert pathlib.Path("E.oem").read_text() == "the last one\n"
+    with pytest.raises(tavo.OutputError, match=r'^The ephemeris file "nowhere/E.oem" cannot be created'):
+        events.write_oem("nowhere/E.oem", step=60.0)
+    with pytest.raises(ValueError, match=r'^frame must be "GCRF", "EME2000" or "TOD", found "ITRF"$'):
+        events.write_oem("E.oem", frame="ITRF", step=60.0)
+    with pytest.raises(ValueError, match=r"^step must be at least 0.001 s"):
+        events.write_oem("E.oem", step=0.0)
+    assert pathlib.Path("E.oem").read_text() == "the last one\n"
+    # Nor may it overwrite what the run read.
+    with pytest.raises(tavo.OutputError, match=r'"ECLIPSE.IN"'):
+        events.write_oem("ECLIPSE.IN", step=60.0)
+    assert pathlib.Path("ECLIPSE.IN").read_bytes().startswith(b"TAVO example")
