@@ -14,12 +14,15 @@
 #include <string>
 
 #include "RunControl.hpp"
+#include "astro/AngleHelpers.hpp"
 #include "astro/Calendar.hpp"
 #include "dosfiles/DataPath.hpp"
 #include "exports/EphemerisRecorder.hpp"
 #include "frames/FrameRotations.hpp"
 #include "input/InputError.hpp"
 #include "input/MissionTimes.hpp"
+#include "mission/MissionSetup.hpp"
+#include "orbit/ElementConversions.hpp"
 #include "outputs/ReplacedFile.hpp"
 #include "scripting/ScriptRun.hpp"
 
@@ -217,6 +220,23 @@ py::list eventsOf(const Run& run) {
   return events;
 }
 
+// The classical osculating elements of a state (km, km/s, the mission's
+// inertial frame) at the epoch with the mission's Earth constants: a (km),
+// e, i, w, raan, nu (degrees); ValueError for a state that is no closed orbit.
+py::tuple elementsOfState(const Mission& mission, const std::array<double, 6>& state) {
+  const MissionTimes times = missionTimesOf(mission.read.settings);
+  const OrbitConstants constants = earthModelOf(mission.read.settings, mission.read.gravity.j2).orbitConstants();
+  OrbitalElements elements;
+  StateVector x{};
+  for (std::size_t k = 0; k < 6; ++k) x[k] = state[k];
+  if (stateToElements(times.epochTime, x, constants, elements) != ElementsResult::closedOrbit) {
+    throw py::value_error("the state is no closed orbit about the Earth (its energy is not negative)");
+  }
+  return py::make_tuple(elements.semimajorAxis(), elements.eccentricity(), elements.inclination() * radiansToDegrees,
+                        elements.argumentOfPerigee() * radiansToDegrees, elements.raan() * radiansToDegrees,
+                        elements.trueAnomaly() * radiansToDegrees);
+}
+
 void throwWritingFailure(const ScriptWriting& writing) {
   if (writing.failure) raiseOutputError(*writing.failure, writing.written);
 }
@@ -280,6 +300,7 @@ void defineModule(py::module_& m) {
       .def_static("read", &readMissionObject, py::arg("path"))
       .def_property_readonly("name", [](const Mission& mission) { return mission.name; })
       .def_property_readonly("text", [](const Mission& mission) { return py::bytes(mission.text); })
+      .def("elements_of_state", &elementsOfState, py::arg("state"))
       .def("write", [](const Mission& mission, const py::object& path) {
         writeWholeFile(pathText(path), mission.text, "The mission file");
       }, py::arg("path"));
