@@ -16,6 +16,7 @@
 #include "platform/Console.hpp"
 #include "platform/DevicePair.hpp"
 #include "platform/DisplayChoice.hpp"
+#include "platform/ProcessSignals.hpp"
 #include "platform/terminal/TerminalScreen.hpp"
 #include "platform/window/WindowScreen.hpp"
 #include "shell/AdapterSetting.hpp"
@@ -175,6 +176,7 @@ int main(int argc, char** argv) {
   // thread) ends it with one line and status 1; the files it was writing
   // are closed on the way out, whole rows in the tables and every export
   // and plot file either whole or as it was.
+  tavo::ignoreFileSizeLimitSignal();
   try {
     return runTavo(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const std::bad_alloc&) {

@@ -3,6 +3,7 @@
 // not change for the test program: its user, its mount namespace, its peak
 // memory) and brings back the child's exit status and the text it reported.
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,7 +22,8 @@ struct ChildOutcome {
 inline ChildOutcome runInChild(const std::function<std::pair<int, std::string>()>& body) {
   ChildOutcome outcome;
   int channel[2];
-  if (::pipe(channel) != 0) return outcome;
+  // Close-on-exec: a program the body starts must not hold the report open.
+  if (::pipe2(channel, O_CLOEXEC) != 0) return outcome;
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(channel[0]);

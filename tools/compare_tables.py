@@ -9,7 +9,12 @@ headed (km) also gives the change in metres, and one headed (degrees) the
 arc it spans at the row's semimajor axis, or at 6378 km where the row has
 none. It ends with the number of entries that changed, the largest change in
 units of the last digit and the largest in metres. Rows or fields that are
-not numbers must be equal; a difference there is reported as such.
+not numbers must be equal; a difference there is reported as such, and so is
+a table that only one of the two folders holds.
+
+Exit status, as diff gives it: 0 when the tables are the same, 1 when any
+entry or anything else differs, 2 when there was nothing to compare (a
+folder or file that is not there, no tables in either folder).
 """
 import os
 import re
@@ -20,13 +25,16 @@ from math import pi
 NUMBER = re.compile(r"^[-+]?\d*\.?\d+([eEdD][-+]?\d+)?$")
 
 
-def units_of(header_lines, start):
-    """The unit text of the header column over character position start."""
+def units_of(header_lines, start, end):
+    """The unit text of the header column over the field at [start, end):
+    the parenthesised header text that overlaps it most, if any does."""
+    best, overlap = "", 0
     for line in header_lines:
         for match in re.finditer(r"\([^)]*\)", line):
-            if match.start() <= start + 6 and start - 12 <= match.end():
-                return match.group(0)
-    return ""
+            shared = min(end, match.end()) - max(start, match.start())
+            if shared > overlap:
+                best, overlap = match.group(0), shared
+    return best
 
 
 def fields_with_positions(line):
@@ -80,7 +88,7 @@ def compare(old_path, new_path, totals):
                 continue
             unit = last_digit_unit(ta)
             units = abs(vb - va) / unit
-            label = units_of(header, pa)
+            label = units_of(header, pa, pa + len(ta))
             metres = None
             if "km" in label:
                 metres = float(abs(vb - va)) * 1000.0
@@ -94,24 +102,37 @@ def compare(old_path, new_path, totals):
                 totals["metres"] = max(totals["metres"], metres)
 
 
+def tables_in(folder):
+    return {name for name in os.listdir(folder) if name.upper().endswith(".OUT")}
+
+
 def main():
     if len(sys.argv) != 3:
-        sys.exit(__doc__)
+        print(__doc__, file=sys.stderr)
+        sys.exit(2)
     old, new = sys.argv[1], sys.argv[2]
-    pairs = []
-    if os.path.isdir(new):
-        for name in sorted(os.listdir(new)):
-            if name.upper().endswith(".OUT") and os.path.exists(os.path.join(old, name)):
-                pairs.append((os.path.join(old, name), os.path.join(new, name)))
-    else:
-        pairs.append((old, new))
     totals = {"entries": 0, "units": Decimal(0), "metres": 0.0, "other": 0}
+    pairs = []
+    if os.path.isdir(old) and os.path.isdir(new):
+        before, now = tables_in(old), tables_in(new)
+        for name in sorted(before ^ now):
+            print(f"{name}: only in {old if name in before else new}")
+            totals["other"] += 1
+        pairs = [(os.path.join(old, name), os.path.join(new, name)) for name in sorted(before & now)]
+        if not before | now:
+            print(f"no tables (*.OUT) in {old} or {new}", file=sys.stderr)
+            sys.exit(2)
+    elif os.path.isfile(old) and os.path.isfile(new):
+        pairs.append((old, new))
+    else:
+        print(f"compare_tables.py: {old} and {new} must be two folders or two files", file=sys.stderr)
+        sys.exit(2)
     for a, b in pairs:
         compare(a, b, totals)
     print(f"{len(pairs)} tables, {totals['entries']} entries changed, at most "
           f"{totals['units']} units of the last digit, at most {totals['metres']:.3g} m; "
           f"{totals['other']} other differences")
-    sys.exit(1 if totals["other"] else 0)
+    sys.exit(1 if totals["entries"] or totals["other"] else 0)
 
 
 if __name__ == "__main__":

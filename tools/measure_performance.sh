@@ -8,7 +8,8 @@
 #  - the same mission with `tavo run`: wall time and peak RSS, and N copies
 #    run side by side with -j N;
 #  - the bundled main job as the README gives it (LEO40.IN as shipped), a
-#    365-day version of it (wall time, peak RSS, size of the tables) and a
+#    365-day version of it, whose orbit reaches the ground at day 219.45
+#    (wall time, peak RSS, size of the tables), and a
 #    30-day event run (ECLIPSE.IN with the 40 x 40 field: shadow entrances
 #    and exits, 60 s search step), medians of TRIALS runs (default 5);
 #  - batch against interactive under tmux (bench/run_tmux_timing.sh).
@@ -48,15 +49,18 @@ timed_run() {
     times="$times $(cut -d' ' -f1 "$work/time.txt")" rss="$rss $(cut -d' ' -f2 "$work/time.txt")"
   done
   median() { printf '%s\n' $1 | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-  bytes=$(cd "$work" && sed 's/.*: wrote //' wrote.txt | xargs du -cb | tail -1 | cut -f1)
-  echo "$1: $(median "$times") s, peak RSS $(median "$rss") kB, tables $bytes bytes (median of $trials)"
+  # The files of the "wrote" lines; the batch also says when an orbit reached the ground.
+  bytes=$(cd "$work" && sed -n 's/^[^:]*: wrote //p' wrote.txt | xargs -r du -cb | tail -1 | cut -f1)
+  echo "$1: $(median "$times") s, peak RSS $(median "$rss") kB, tables ${bytes:-0} bytes (median of $trials)"
+  grep -v ': wrote ' "$work/wrote.txt" | sed 's/^/  /' || true
 }
 
 echo "== whole runs with tavo run"
 cp "$src/examples/LEO40.IN" "$work/MAIN.IN"
 timed_run "main job (LEO40.IN as shipped, one day)" MAIN.IN
 sed '17s/.*/365.0\r/' "$src/examples/LEO40.IN" > "$work/YEAR.IN"
-timed_run "LEO40.IN over 365 days" YEAR.IN
+# Drag brings the 400 km orbit down on day 219.45 (the last row, 22.2 MB of tables).
+timed_run "LEO40.IN over 365 days (reaches the ground at day 219.45)" YEAR.IN
 # Lines 97 and 100 are the largest degree and order of the field.
 sed -e '17s/.*/30.0\r/' -e '97s/.*/40\r/' -e '100s/.*/40\r/' "$src/examples/ECLIPSE.IN" > "$work/EVENTS.IN"
 timed_run "ECLIPSE.IN over 30 days, 40 x 40, event mode" EVENTS.IN

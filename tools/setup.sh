@@ -18,6 +18,7 @@ packages=(
   gnuplot-nox   # the plots of the validation page
   python3       # tools/compare_tables.py
   python3-jsonschema  # the run records checked against docs/run-record.schema.json
+  locales       # the comma locale (de_DE.UTF-8) that numbers are tested under
   # The Python package (python/) for Debian's /usr/bin/python3: pybind11 and
   # NumPy to build it; SGP4 and ERFA for TLE start states; pytest, pandas and
   # Matplotlib for its tests and its worked example.
@@ -33,4 +34,16 @@ if [ ${#missing[@]} -gt 0 ]; then
   [ "$(id -u)" -eq 0 ] || SUDO="sudo"
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
+fi
+# A locale that writes numbers with a decimal comma: the tests run the program
+# under it and compare its tables with those of the C locale.
+if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  if grep -q '^# *de_DE.UTF-8 UTF-8' /etc/locale.gen; then
+    $SUDO sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  elif ! grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen; then
+    echo 'de_DE.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+  fi
+  $SUDO locale-gen >/dev/null
 fi

@@ -1,6 +1,7 @@
 #include "console/LineInput.hpp"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -38,14 +39,15 @@ bool parseNumberEntry(std::string_view entry, double& value) {
   }
   const std::size_t e = entry.find_last_not_of(' ');
   const std::string t(entry.substr(b, e - b + 1));
-  // strtod also takes "inf", "nan" and hexadecimal forms, which are no
-  // numbers a user types here.
+  // Only what a user types as a number here: no "inf", "nan" or hexadecimal
+  // forms. from_chars reads it the same in every locale (strtod would want
+  // the decimal comma of some); it takes no "+".
   for (char c : t)
     if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E'))
       return false;
-  char* end = nullptr;
-  value = std::strtod(t.c_str(), &end);
-  return end == t.c_str() + t.size();
+  const char* first = t.data() + (t.size() > 1 && t[0] == '+' && t[1] != '-' ? 1 : 0);
+  const auto [end, ec] = std::from_chars(first, t.data() + t.size(), value);
+  return ec == std::errc() && end == t.data() + t.size();
 }
 
 double readNumberEntry(Console& console) {

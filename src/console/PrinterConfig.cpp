@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "dosfiles/DosText.hpp"
+#include "platform/PrinterPorts.hpp"
 
 namespace tavo {
 
@@ -64,6 +65,16 @@ std::optional<std::string> loadPrinterConfig(PrinterConfig& config, const std::f
   value(densityLine, read.densityIndex, 0);
   value(orientationLine, read.printOrientation, -1);
   if (!problem.empty()) return problem;
+  // Numbers that name nothing the program can print with: every print would
+  // go nowhere, so they are refused as a bad line is.
+  const auto unusable = [&](int lineNumber, const std::string& what) {
+    return shownName + " line " + std::to_string(lineNumber) + ": " + what + "; printer settings kept";
+  };
+  if (read.printerPort < 1 || read.printerPort > printerPortCount)
+    return unusable(printerPortLine, "no port " + std::to_string(read.printerPort) + " (LPT1 to LPT3)");
+  // 0 selects the dot-matrix streams on a laser, as an empty density text does.
+  if (read.printerKind == 2 && (read.densityIndex < 0 || read.densityIndex > 4))
+    return unusable(densityLine, "no laser density " + std::to_string(read.densityIndex) + " (1 to 4)");
   config = read;
   return std::nullopt;
 }

@@ -4,7 +4,9 @@
 //
 // PRINTER.DAT: at least 17 lines; lines 8, 11, 14 and 17 each hold one whole
 // number (leading and trailing blanks allowed, nothing else); every other
-// line is free text. Lines after 17 are not read.
+// line is free text. Lines after 17 are not read. The port must be 1..3, and
+// a laser's density 0..4 (0: the dot-matrix streams); other numbers name
+// nothing to print with and are refused as a bad line is.
 
 #include <cstdint>
 #include <filesystem>
@@ -29,7 +31,8 @@ constexpr const char* printerConfigFileName = "PRINTER.DAT";
 // temporary and copied only when every value line is good, so a faulty file
 // keeps the last good configuration. Returns nothing when the file was read
 // or does not exist (config unchanged), else a one-line message naming the
-// file and the line, e.g. PRINTER.DAT line 8: "abc" is not a whole number.
+// file and the line, e.g. PRINTER.DAT line 8: "abc" is not a whole number,
+// PRINTER.DAT line 11: no port 5 (LPT1 to LPT3).
 std::optional<std::string> loadPrinterConfig(PrinterConfig& config, const std::filesystem::path& file,
                                              const std::string& shownName = printerConfigFileName);
 

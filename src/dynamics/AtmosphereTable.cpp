@@ -1,8 +1,8 @@
 #include "dynamics/AtmosphereTable.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -14,13 +14,17 @@ namespace {
 bool isSeparator(char c) { return c == ',' || c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // The whole token must be a finite number that fits a single-precision value.
+// Read with from_chars, the same in every locale (strtod takes the decimal
+// separator of LC_NUMERIC, a comma in some).
 bool parseNumber(std::string token, float& value) {
   for (char& c : token)
     if (c == 'D' || c == 'd') c = 'E';
-  const char* begin = token.c_str();
-  char* end = nullptr;
-  const double v = std::strtod(begin, &end);
-  if (end == begin || *end != '\0' || !std::isfinite(v)) return false;
+  const char* first = token.data();
+  const char* last = first + token.size();
+  if (first != last && *first == '+' && last - first > 1 && first[1] != '-') ++first;
+  double v = 0.0;
+  const auto [end, ec] = std::from_chars(first, last, v);
+  if (ec != std::errc() || end != last || !std::isfinite(v)) return false;
   const float f = static_cast<float>(v);
   if (!std::isfinite(f)) return false;
   value = f;

@@ -35,8 +35,9 @@ double roundToInt32(double v) {
 double doubleThroughText(float v) {
   char text[32];
   const auto end = std::to_chars(text, text + sizeof text, v).ptr;
-  *end = '\0';
-  return std::strtod(text, nullptr);
+  double d = 0.0;
+  std::from_chars(text, end, d);  // locale-free, as to_chars
+  return d;
 }
 
 // Widens [low, high] by a finite value.

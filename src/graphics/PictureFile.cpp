@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -138,10 +139,12 @@ std::optional<PictureParameters> parsePictureParameters(const std::string& text)
       field = field.substr(first, last - first + 1);
       for (char& c : field)
         if (c == 'D' || c == 'd') c = 'E';
-      char* stop = nullptr;
-      errno = 0;
-      double value = std::strtod(field.c_str(), &stop);
-      if (stop == field.c_str() || *stop != '\0') return std::nullopt;
+      // from_chars: the same in every locale, and no "inf", "nan" or hex.
+      const char* first = field.data() + (field.size() > 1 && field[0] == '+' && field[1] != '-' ? 1 : 0);
+      const char* last = field.data() + field.size();
+      double value = 0.0;
+      const auto [stop, ec] = std::from_chars(first, last, value);
+      if (ec != std::errc() || stop != last) return std::nullopt;
       values[count++] = value;
     } else if (end < text.size() && text[end] == ',') {
       return std::nullopt;  // an empty field between commas

@@ -1,6 +1,8 @@
 #include "graphics/RunPlot.hpp"
 
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <string_view>
 
 #include "console/TextTables.hpp"
@@ -52,13 +54,38 @@ constexpr std::array<QuantityTexts, 28> quantityTexts = {{
     {"Phase angle", true, false, "Phase Angle vs Time"},
 }};
 
-// A drag value in "####.#", or in "##.#^^^^" when it is too wide for that
-// field (the picture then starts its text with "%"). As a single value, so
-// that the exponent letter is the "E" of the axis labels beside it.
-std::string dragValueText(double value) {
-  std::string text = formatWithPicture("####.#", {value});
-  if (text.find('%') != std::string::npos) text = formatWithPicture("##.#^^^^", {static_cast<float>(value)});
-  return text;
+// The label margin holds 15 columns; the 16th carries the frame's left edge.
+constexpr std::size_t annotationColumns = 15;
+
+// A value of 10 000 or more in at most width characters, with as many
+// digits as fit: one decimal, none, or the exponent form with the mantissa
+// digits that fit ("1.23E+08", "1E+300").
+std::string wideDragValueText(double value, std::size_t width) {
+  char text[64];
+  for (int decimals : {1, 0}) {
+    const auto r = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    if (r.ec == std::errc() && static_cast<std::size_t>(r.ptr - text) <= width) return std::string(text, r.ptr);
+  }
+  for (int digits = 16; digits >= 0; --digits) {
+    const auto r = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, digits);
+    if (r.ec != std::errc()) continue;
+    std::string shown(text, r.ptr);
+    for (char& c : shown) {
+      if (c == 'e') c = 'E';
+    }
+    if (shown.size() <= width || digits == 0) return shown;
+  }
+  return {};
+}
+
+// A drag value of the annotation row "prefix value suffix": "####.#" as the
+// picture rules write it for every value below 10 000 (overflow forms such
+// as "%-1000.0" included); a larger one stays inside the label margin.
+std::string dragValueRow(std::string_view prefix, double value, std::string_view suffix = {}) {
+  const std::string shown = std::fabs(value) < 10000.0
+                                ? formatWithPicture("####.#", {value})
+                                : wideDragValueText(value, annotationColumns - prefix.size() - suffix.size());
+  return std::string(prefix) + shown + std::string(suffix);
 }
 
 }  // namespace
@@ -94,9 +121,9 @@ std::vector<AnnotationRow> forceModelAnnotation(const RunSettings& settings) {
   };
   if (settings.dragEnabled) {
     rows.push_back({18, settings.atmosphereModel == 1 ? " U.S. 1976" : " Jacchia '70"});
-    rows.push_back({19, "Cd   " + dragValueText(settings.dragCoefficient)});
-    rows.push_back({20, "Area " + dragValueText(settings.dragArea) + " sm"});
-    rows.push_back({21, "Mass " + dragValueText(settings.spacecraftMass) + " kg"});
+    rows.push_back({19, dragValueRow("Cd   ", settings.dragCoefficient)});
+    rows.push_back({20, dragValueRow("Area ", settings.dragArea, " sm")});
+    rows.push_back({21, dragValueRow("Mass ", settings.spacecraftMass, " kg")});
   }
   return rows;
 }

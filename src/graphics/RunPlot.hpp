@@ -43,10 +43,11 @@ struct AnnotationRow {
 // The annotation of the label margin: rows 7-9 the gravity field ("Order"
 // is the largest degree and "Degree" the largest order, as the mission file
 // labels them), and with drag rows 18-21: the atmosphere model, Cd, the
-// area (m^2) and the mass (kg). Drag values go through "####.#"; one that
-// does not fit the field (10 000 or more in magnitude after rounding) is
-// written in the exponent form "##.#^^^^" (" 4.2E+05"), so that every row
-// stays inside the 16 columns of the margin.
+// area (m^2) and the mass (kg). Drag values below 10 000 in magnitude go
+// through "####.#" with its overflow forms ("%-1000.0", "%10000.0"); a value
+// of 10 000 or more keeps its row inside the 15 columns left of the frame,
+// with as many digits as fit ("Area 12345.0 sm", "Mass 420000 kg",
+// "Mass 1.5E+08 kg").
 std::vector<AnnotationRow> forceModelAnnotation(const RunSettings& settings);
 
 // Done on the finished plot before the graphics screen closes, with the

@@ -93,6 +93,7 @@ int runProgramAndWait(const std::vector<std::string>& argv) {
   if (pid == 0) {
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGQUIT, SIG_DFL);
+    std::signal(SIGXFSZ, SIG_DFL);  // ignored by this program only
     ::execvp(args[0], args.data());
     ::_exit(127);
   }

@@ -9,20 +9,28 @@
 // byte the port reports a PC printer status byte; a byte that cannot be
 // delivered reports an I/O error.
 //
-// A file is opened at the first byte and kept open. A command is started at
-// the first byte of a print job and gets the end of its input at endJob,
-// which waits for it: a command that cannot be started, stops reading
-// before the job is over, or ends with a non-zero status or by a signal
-// makes the port fail. Its output goes to /dev/null (the screen belongs to
-// the program); it is started without a shell, so nothing in the job or the
-// setting is interpreted.
+// A print job runs from its first byte to endJob. A file is opened at the
+// first byte of a job, without waiting (a named pipe that no one reads is a
+// printer failure at once), and closed at endJob, so that a file moved away
+// between jobs (lp -o raw LPT1.PRN && mv LPT1.PRN sent.prn) is made anew by
+// the next one. A command is started at the first byte of a job and gets the
+// end of its input at endJob, which waits for it to end: a command that
+// cannot be started, stops reading before the job is over, or ends with a
+// non-zero status or by a signal makes the port fail. Its output goes to
+// /dev/null (the screen belongs to the program); it is started without a
+// shell, so nothing in the job or the setting is interpreted.
+//
+// Nothing here waits for long: a port that has not taken the whole job
+// within PrinterTimeouts::job of its first byte (a device or pipe that
+// stops taking bytes, a command that never reads) fails, and so does a
+// command that has not ended PrinterTimeouts::commandEnd after its job was
+// handed over; such a command is ended (SIGTERM, then SIGKILL).
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,6 +57,12 @@ constexpr bool printerStatusOk(std::uint8_t status) {
 // A destination of the caller's: takes one byte, false when it failed.
 using PrinterSink = std::function<bool(std::uint8_t)>;
 
+// s: how long a port may take.
+struct PrinterTimeouts {
+  double job = 5.0;         // to take a whole job, from its first byte
+  double commandEnd = 5.0;  // for a command to end once it has its job
+};
+
 class PrinterPorts {
  public:
   PrinterPorts();
@@ -63,43 +77,47 @@ class PrinterPorts {
   void mapPortToSink(int port, PrinterSink sink);
   // What port n writes to, for messages: the path, or "|" and the command.
   std::string portPath(int port) const;
+  void setTimeouts(PrinterTimeouts timeouts) { timeouts_ = timeouts; }
 
   // Sends one byte to port n and returns the status after it. A port number
   // outside 1..3 reports a time-out. After a failure a file is opened again
-  // at the next byte; a command job stays failed until endJob.
+  // at the next byte (until the job's time is up); a command job stays
+  // failed until endJob.
   std::uint8_t sendByte(int port, std::uint8_t byte);
   // Sends bytes until one fails; returns the status after the last byte sent.
   std::uint8_t sendBytes(int port, std::string_view bytes);
   // Status without sending.
   std::uint8_t status(int port) const;
 
-  // The end of a print job on port n: a command gets the end of its input
-  // and is waited for; the status tells whether the whole job went through.
-  // Files stay open. The port is ready for the next job afterwards.
+  // The end of a print job on port n: a file is closed; a command gets the
+  // end of its input and is waited for; the status tells whether the whole
+  // job went through. The port is ready for the next job afterwards.
   std::uint8_t endJob(int port);
 
   // Ends every job and closes every open port file (they reopen at the next byte).
   void closeAll();
 
  private:
-  struct FileCloser {
-    void operator()(std::FILE* f) const {
-      if (f) std::fclose(f);
-    }
-  };
+  using Clock = std::chrono::steady_clock;
   struct Port {
     std::string path;
     std::vector<std::string> command;  // not empty: the port feeds this command
     PrinterSink sink;
-    std::unique_ptr<std::FILE, FileCloser> file;
-    int pipeFd = -1;  // the command's standard input while a job runs
-    pid_t child = -1;
+    int fd = -1;       // the port file, or the command's standard input, during a job
+    pid_t child = -1;  // the command of the job in progress
     bool failed = false;
+    bool inJob = false;
+    Clock::time_point jobDeadline{};  // the job is to be taken by then
   };
+  void beginJob(Port& p);
   bool startCommand(Port& p);
   bool finishCommand(Port& p);
+  void closeFile(Port& p);
   void reset(Port& p);
+  void reapEnded();
   Port ports_[printerPortCount];
+  PrinterTimeouts timeouts_;
+  std::vector<pid_t> ended_;  // commands ended by a signal and not yet reaped
 };
 
 // The port number of a DOS printer device name ("LPT1:", "lpt2", "PRN" = 1),

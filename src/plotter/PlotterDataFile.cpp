@@ -1,6 +1,7 @@
 #include "plotter/PlotterDataFile.hpp"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -46,8 +47,10 @@ bool parseTableNumber(std::string_view field, double& value) {
     if (exponentDigits == 0) return false;
   }
   if (i != s.size()) return false;
-  value = std::strtod(text.c_str(), nullptr);
-  return std::isfinite(value);
+  // from_chars reads the same in every locale; it takes no "+".
+  const char* first = text.data() + (text.front() == '+' ? 1 : 0);
+  const auto [end, ec] = std::from_chars(first, text.data() + text.size(), value);
+  return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
 }
 
 }  // namespace

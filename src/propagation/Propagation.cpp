@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "astro/AngleHelpers.hpp"
 #include "astro/Calendar.hpp"
 #include "dynamics/EquationsOfMotion.hpp"
 #include "dynamics/Integrator.hpp"
@@ -36,6 +37,7 @@ struct RunState {
   double sensorEventValue = 0.0;     // rad, limb event value of the last sensor evaluation
   double shadowEventValue = 0.0;     // rad, shadow event value of the last shadow evaluation
   double stepSize = 0.0;             // s, the integrator's current step
+  double proposedStep = 0.0;         // s, the size the step control chose after the last accepted step
   long long derivativeEvaluations = 0;  // summed over every integrate call of the run
   long long acceptedSteps = 0, rejectedSteps = 0;  // the same
   ForceModel forces;                 // accumulators cleared at the run start
@@ -45,6 +47,12 @@ struct RunState {
   // integration stops and the run ends (failure says where).
   bool pastCalendar = false;
   bool stopped = false;  // the stop source said so
+  // The working orbit's integration is watched for the surface: the first
+  // accepted step of the interval in progress at or below it.
+  const StateVector* integrated = nullptr;  // the state being integrated, while watched
+  bool belowGround = false;
+  double groundTime = 0.0;    // s
+  StateVector groundState{};  // km, km/s
 };
 
 // Everything one run works with, so that the steps below read like the
@@ -86,16 +94,80 @@ struct Run {
         return;
       }
       state.stepSize = h;
+      state.proposedStep = std::fabs(h);
+      if (state.integrated && !state.belowGround && atOrBelowGround(*state.integrated)) {
+        state.belowGround = true;
+        state.groundTime = t;
+        state.groundState = *state.integrated;
+      }
       observer.stepAccepted(t, h);
     };
+  }
+
+  // The geodetic altitude of x is 0 or below, as the elements would give it.
+  bool atOrBelowGround(const StateVector& x) const {
+    const double rmag = std::sqrt(x[0] * x[0] + x[1] * x[1] + x[2] * x[2]);
+    // Outside the equatorial radius (with a margin for the series) nothing is below the ground.
+    if (!(rmag < 1.01 * constants.earthRadius)) return false;
+    if (rmag == 0.0) return true;
+    return geodeticFromGeocentric(rmag, arcsin(x[2] / rmag), constants.earthRadius, constants.flattening)
+               .geodeticAltitude <= 0.0;
+  }
+
+  // Integrates the working orbit over one print or search interval from
+  // (t, x) and converts the state reached into elements; false when the run
+  // is to end there (the integration failed, or the state is no closed
+  // orbit: the failure says which). Notes where the orbit first reaches the
+  // ground (see groundEnd).
+  //
+  // Every interval starts with the first step of the settings (180 s). Low
+  // in the atmosphere, where the step control has come down to seconds,
+  // such a step can run away without the Fehlberg error estimate seeing it
+  // and leave a state far outside any orbit. An interval that ends without
+  // a closed orbit (or whose integration fails) is therefore integrated
+  // again from its start, beginning with the step size the control had
+  // reached; only if that fails too does the failure stand.
+  bool advanceInterval(double& t, double tEnd, StateVector& x, OrbitalElements& elements) {
+    const double t0 = t;
+    const StateVector x0 = x;
+    const double resumeStep = state.proposedStep;
+    state.belowGround = false;
+    state.integrated = &x;
+    advance(t, tEnd, x);
+    bool closed = !failed() && stateToElements(t, x, constants, elements) == ElementsResult::closedOrbit;
+    if (!closed && !state.pastCalendar && resumeStep > 0.0 && resumeStep < models.integrator.initialStep) {
+      state.failure.clear();
+      state.belowGround = false;
+      t = t0;
+      x = x0;
+      IntegratorSettings resumed = models.integrator;
+      resumed.initialStep = resumeStep;
+      advance(t, tEnd, x, resumed);
+      closed = !failed() && stateToElements(t, x, constants, elements) == ElementsResult::closedOrbit;
+    }
+    state.integrated = nullptr;
+    if (!closed) endRunAt(t, "The orbit is no longer closed");
+    return closed;
+  }
+
+  // The orbit went below the surface in the interval just integrated and
+  // could not be followed to its end (the integration failed, or the state
+  // there is no closed orbit or has no mean elements): the run ends as one
+  // that reached the ground, at the first step below it, rather than as a
+  // failure. Takes the failure back; false when there was no such step.
+  bool groundEnd() {
+    if (!state.belowGround || state.pastCalendar || !failed()) return false;
+    state.failure.clear();
+    return true;
   }
 
   bool failed() const { return !state.failure.empty(); }
 
   // Integrates x from t toward tEnd; false when the stop source stopped it or
   // the integrator failed (t and x are then those of the last accepted step).
-  bool advance(double& t, double tEnd, StateVector& x) {
-    const IntegrationResult result = integrate(state.forces, models.integrator, hooks, t, tEnd, x);
+  bool advance(double& t, double tEnd, StateVector& x) { return advance(t, tEnd, x, models.integrator); }
+  bool advance(double& t, double tEnd, StateVector& x, const IntegratorSettings& settings) {
+    const IntegrationResult result = integrate(state.forces, settings, hooks, t, tEnd, x);
     state.stepSize = result.stepSize;
     state.derivativeEvaluations += result.derivativeEvaluations;
     state.acceptedSteps += result.acceptedSteps;
@@ -209,7 +281,10 @@ struct Run {
   // An output point; false when the run is to end (an observer's failure or
   // an orbit without mean elements).
   bool output(double t, const StateVector& x, bool lastPrintTime) {
-    if (!updateMean(t)) return false;
+    return updateMean(t) && outputWithMean(t, x, lastPrintTime);
+  }
+  // The same once updateMean has succeeded for t.
+  bool outputWithMean(double t, const StateVector& x, bool lastPrintTime) {
     if (auto failure = observer.outputPoint(pointAt(t, x), lastPrintTime)) {
       if (!failed()) state.failure = *failure;
       return false;
@@ -224,20 +299,20 @@ class OrbitEventSearch : public EventSearchModel {
   explicit OrbitEventSearch(Run& run) : run_(run) {}
 
   bool advance(double tStart, double tEnd) override {
-    // An orbit that was found open at the end of the last interval ends the
-    // run there: it is not carried on to the final time.
-    if (stop_ || run_.failed()) return false;
+    // An orbit that is found open at the end of an interval ends the run
+    // there (advanceInterval says why): it is not carried on to the final time.
+    if (run_.failed()) return false;
     double t = tStart;
-    return run_.advance(t, tEnd, run_.state.workingState);
+    RunState& s = run_.state;
+    if (run_.advanceInterval(t, tEnd, s.workingState, s.osculating)) return !s.stopped;
+    reachedGround_ = run_.groundEnd();
+    return false;
   }
+  // After an advance to t, which converted the state there into osculating.
   double valueAtIntervalEnd(double t, double gPrevious) override {
     RunState& s = run_.state;
     s.searchTime = t;
     s.gPrevious = gPrevious;
-    if (!run_.toElements(t, s.workingState, s.osculating)) {
-      stop_ = true;
-      return gPrevious;
-    }
     s.g = run_.eventValue(t, s.workingState, s.osculating, gPrevious);
     return s.g;
   }
@@ -265,13 +340,14 @@ class OrbitEventSearch : public EventSearchModel {
       run_.observer.eventFound(tEvent, text_, falling_);
     }
   }
-  bool abortRequested() override { return run_.state.stopped || run_.failed() || stop_; }
+  bool abortRequested() override { return run_.state.stopped || run_.failed(); }
 
   long reported() const { return reported_; }
+  bool reachedGround() const { return reachedGround_; }
 
  private:
   Run& run_;
-  bool stop_ = false;
+  bool reachedGround_ = false;  // the search ended where the orbit had gone below the ground
   long reported_ = 0;
   std::string text_;
   bool falling_ = false;
@@ -284,11 +360,19 @@ void fixedStepMode(Run& run, PropagationResult& result) {
     double t = s.printTime;
     s.printTime = intervalEndTime(plan.epochTime, plan.printStep, k, plan.finalTime);
     if (s.printTime > plan.finalTime) s.printTime = plan.finalTime;
-    run.advance(t, s.printTime, s.workingState);
-    if (run.failed()) return;
-    if (!run.toElements(t, s.workingState, s.osculating)) return;
+    if (!run.advanceInterval(t, s.printTime, s.workingState, s.osculating) || !run.updateMean(t)) {
+      // An orbit that fell through the ground between two print times is
+      // reported where it first was below it, and the run ends there.
+      if (!run.groundEnd()) return;
+      t = s.groundTime;
+      s.workingState = s.groundState;
+      if (!run.toElements(t, s.workingState, s.osculating) || !run.updateMean(t)) return;
+      run.auxiliaryUpdate(t, s.workingState);
+      if (run.outputWithMean(t, s.workingState, false)) result.end = RunEnd::reachedGround;
+      return;
+    }
     run.auxiliaryUpdate(t, s.workingState);
-    if (!run.output(t, s.workingState, s.printTime == plan.finalTime)) return;
+    if (!run.outputWithMean(t, s.workingState, s.printTime == plan.finalTime)) return;
     if (s.printTime == plan.finalTime || s.stopped) return;
   }
   result.end = RunEnd::reachedGround;
@@ -314,6 +398,7 @@ void eventMode(Run& run, PropagationResult& result) {
   OrbitEventSearch model(run);
   searchEvents(model, search, g);
   result.reportedEvents = model.reported();
+  if (model.reachedGround()) result.end = RunEnd::reachedGround;
 }
 
 // The reason the plan cannot be run, if there is one.

@@ -27,7 +27,12 @@ enum class RunEnd {
   finalTime,      // the run reached finalTime
   aborted,        // Esc (or a stop request); no end-of-run plot
   notStarted,     // a stop request came before the outputs were opened: no file was touched
-  reachedGround,  // fixed-step mode: the geodetic altitude fell to 0 or below
+  // Fixed-step mode: an output point's geodetic altitude is 0 or below. Either
+  // mode: the orbit went below the ground in an interval whose end it could
+  // not be followed to (no closed orbit there, the integration failed); a
+  // fixed-step run then has its last output point at the first integration
+  // step below the ground.
+  reachedGround,
   failed,         // an output, the integrator or the orbit failed; see message
 };
 

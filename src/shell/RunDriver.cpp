@@ -77,6 +77,7 @@ class ProgramRunObservers : public RunObserver {
   }
 
   void stepAccepted(double t, double h) override {
+    stepped_ = true;
     if (options_.showStatus) statusDisplay(context_.console.screen, t, h, models_.output, monthNames_);
     if (options_.stepAccepted) options_.stepAccepted(t);
   }
@@ -101,8 +102,10 @@ class ProgramRunObservers : public RunObserver {
   }
 
   void runEnded(RunEnd end, const std::string& message) override {
-    // The end-of-run plot: not after Esc or a failure.
-    if (plotting() && (end == RunEnd::finalTime || end == RunEnd::reachedGround)) {
+    // The end-of-run plot at every end but Esc, also of a run that failed on
+    // its way (its points up to there are the plot), not of one refused
+    // before its first step.
+    if (plotting() && stepped_ && end != RunEnd::aborted && end != RunEnd::notStarted) {
       if (options_.drawRunPlot) options_.drawRunPlot(*context_.plotLog);
     }
     if (auto error = closeOutputFiles(tables_); error && end != RunEnd::failed) {
@@ -149,6 +152,7 @@ class ProgramRunObservers : public RunObserver {
   OutputTables tables_;
   std::vector<int> opened_;  // the numbers of the tables of this run
   int failedFile_ = 0;       // 1..6: the table whose write failed; 0: none
+  bool stepped_ = false;     // the run took an integration step
   std::string closeFailure_;
 };
 

@@ -72,8 +72,9 @@ struct RunOptions {
   // Told at every output point (after its rows are written), with the time
   // (s) and the state there.
   std::function<void(double t, const StateVector& x)> outputPoint;
-  // Draws the plot of the log: at the end of a run with plots (not after Esc)
-  // and at once when the log fills up. Empty: no plot is drawn.
+  // Draws the plot of the log: at the end of a run with plots (not after Esc,
+  // nor after a refusal before the first step; also after a failure) and at
+  // once when the log fills up. Empty: no plot is drawn.
   std::function<void(const PlotLog&)> drawRunPlot;
   // Further observers of the run (exports), told after the program's own.
   std::vector<RunObserver*> observers;

@@ -36,7 +36,9 @@ TEST(PrinterConfig, GoodFilesGiveTheirValues) {
       {"dot matrix LPT2 turned", {"1", "2", "3", "2"}, {1, 2, 3, 1}},
       {"orientation 0 gives -1", {"2", "3", "0", "0"}, {2, 3, 0, -1}},
       {"leading and trailing blanks", {"   2", "\t1 ", " +4", "-5"}, {2, 1, 4, -6}},
-      {"16-bit limits", {"32767", "-32768", "0", "-32767"}, {32767, -32768, 0, -32768}},
+      {"16-bit limits where any number is taken", {"32767", "3", "-32768", "-32767"}, {32767, 3, -32768, -32768}},
+      {"a laser density of 0: the dot-matrix streams", {"2", "2", "0", "1"}, {2, 2, 0, 0}},
+      {"a density beyond 4 unused by a dot matrix", {"1", "1", "7", "1"}, {1, 1, 7, 0}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -77,6 +79,12 @@ TEST(PrinterConfig, FaultyFilesKeepLastGoodConfigurationAndNameTheLine) {
       {"empty value line", printerFile("2", "1", "4", ""), "line 17"},
       {"out of 16-bit range", printerFile("2", "1", "4", "40000"), "line 17: 40000 is out of range"},
       {"orientation below range after minus one", printerFile("2", "1", "4", "-32768"), "line 17"},
+      // Numbers that name no printer (every print went nowhere, without a word).
+      {"port 5", printerFile("2", "5", "4", "1"), "line 11: no port 5 (LPT1 to LPT3)"},
+      {"port 0", printerFile("1", "0", "4", "1"), "line 11: no port 0"},
+      {"port -32768", printerFile("1", "-32768", "4", "1"), "line 11: no port -32768"},
+      {"laser density 5", printerFile("2", "1", "5", "1"), "line 14: no laser density 5 (1 to 4)"},
+      {"laser density -32768", printerFile("2", "3", "-32768", "1"), "line 14: no laser density -32768"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);

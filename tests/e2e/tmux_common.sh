@@ -108,20 +108,31 @@ printer_dat() {
   done >"$file"
 }
 
-# From the title screen to the end-of-run plot of the decay example: menu
-# action 4 on DECAY.IN, past its two summary pages.
-run_decay_to_its_plot() {
+# From the title screen to the first summary page of a run: menu action 4
+# on the mission NAME of the file grid.
+run_to_first_summary() {
   wait_for "Program TAVO"
   keys x
   wait_for "TAVO Main Menu"
   keys 4 Enter
-  wait_for "Filename : DECAY.IN"
-  keys Enter
+  wait_for "file(s) found"
+  choose_in_grid "$1"
   wait_for "C)ontinue"
+}
+
+# C on the two summary pages of a run's start.
+past_the_summary_pages() {
   keys C
   wait_for "LAN (deg)"
   wait_for "C)ontinue"
   keys C
+}
+
+# From the title screen to the end-of-run plot of the decay example: menu
+# action 4 on DECAY.IN, past its two summary pages.
+run_decay_to_its_plot() {
+  run_to_first_summary DECAY.IN
+  past_the_summary_pages
   wait_for "Osculating Geodetic Altitude vs Time"
   wait_for "[Esc] = quit"
 }

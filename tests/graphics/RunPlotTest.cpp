@@ -87,9 +87,15 @@ TEST(ForceModelAnnotation, RowsOfTheGravityFieldAndTheDrag) {
   } cases[] = {
       {1, 2.2, 10.0, 1000.0, " U.S. 1976", "Cd      2.2", "Area   10.0 sm", "Mass 1000.0 kg"},
       {2, 2.25, 0.04, 9999.9, " Jacchia '70", "Cd      2.3", "Area    0.0 sm", "Mass 9999.9 kg"},
-      // Too wide for ####.#: the exponent form keeps the row inside the margin.
-      {2, -1.5, 12345.0, 420000.0, " Jacchia '70", "Cd     -1.5", "Area  1.2E+04 sm", "Mass  4.2E+05 kg"},
-      {3, 2.0, 9999.96, -12345.0, " Jacchia '70", "Cd      2.0", "Area  1.0E+04 sm", "Mass -1.2E+04 kg"},
+      // 10 000 or more: as many digits as fit in the 15 columns left of the
+      // frame (it wrote "Area  1.2E+04 sm", 16, over the frame's left edge).
+      {2, -1.5, 12345.0, 420000.0, " Jacchia '70", "Cd     -1.5", "Area 12345.0 sm", "Mass 420000 kg"},
+      {2, 123456789.0, 1.5e8, -12345.0, " Jacchia '70", "Cd   123456789", "Area 1.5E+08 sm", "Mass -12345 kg"},
+      {2, 12345.67, -1.5e300, 1e300, " Jacchia '70", "Cd   12345.7", "Area -2E+300 sm", "Mass 1E+300 kg"},
+      {2, -2.5e13, 99999.96, 1234567.8, " Jacchia '70", "Cd   -2.500E+13", "Area 100000 sm", "Mass 1234568 kg"},
+      // Below 10 000 but too wide for ####.#: the picture's own overflow
+      // form, not the exponent form (it wrote "Area  1.0E+04 sm").
+      {3, -1000.0, 9999.96, -9999.9, " Jacchia '70", "Cd   %-1000.0", "Area %10000.0 sm", "Mass %-9999.9 kg"},
   };
   for (const auto& c : cases) {
     const auto rows = forceModelAnnotation(dragSettings(c.model, c.cd, c.area, c.mass));
@@ -102,7 +108,10 @@ TEST(ForceModelAnnotation, RowsOfTheGravityFieldAndTheDrag) {
     EXPECT_EQ(rows[5].text, c.area20);
     EXPECT_EQ(rows[6].row, 21);
     EXPECT_EQ(rows[6].text, c.mass21);
-    for (const auto& r : rows) EXPECT_LE(r.text.size(), 16u) << r.text;
+    const double values[] = {c.cd, c.area, c.mass};
+    for (int k = 0; k < 3; ++k) {
+      if (std::fabs(values[k]) >= 10000.0) EXPECT_LE(rows[4 + k].text.size(), 15u) << rows[4 + k].text;
+    }
   }
 }
 

@@ -2,7 +2,8 @@
 # The GNU parallel recipe of docs/SCALING.md on local jobs: a sweep of four
 # short missions, run through parallel's remote-host path on the local host
 # (-S :) with the task script, then checked by the gather step; a table cut
-# short and a mission that failed are then reported by the gather step.
+# short, a table changed and a mission that failed are then reported by the
+# gather step, and the list it writes is run again until every run is good.
 #   parallel_recipe.sh TAVO SOURCE_DIR
 set -euo pipefail
 tavo=$(readlink -f "$1")
@@ -39,4 +40,18 @@ grep -qx "LEO40_2.IN: LEO40_2_LEO4.OUT does not end on a whole row" <<<"$out" ||
 grep -q "^LEO40_4.IN: exit status 1: LEO40_4.IN: the file cannot be found" <<<"$out" || fail "failed run not reported: $out"
 grep -qx "LEO40_3.IN: LEO40_3_LEO1.OUT does not match its run record" <<<"$out" || fail "changed table not reported: $out"
 [ "$(tail -1 <<<"$out")" = "1 of 4 runs good" ] || fail "unexpected gather summary: $out"
-echo "GNU parallel recipe: four missions run and checked; faults reported"
+
+# The faulty runs, the two that exited 0 among them, are listed to run again;
+# the rerun of that list (the scaling notes' command) makes every run good.
+[ "$(sort logs/rerun.txt | tr '\n' ' ')" = "LEO40_2.IN LEO40_3.IN LEO40_4.IN " ] ||
+  fail "the rerun list is not the three faulty runs: $(cat logs/rerun.txt)"
+mv LEO40_4.IN.away LEO40_4.IN
+parallel --will-cite -S : --env TAVO --wd "$scratch" --joblog rerun.log -j 2 "$slurm/tavo-task.sh" {} :::: logs/rerun.txt ||
+  fail "the rerun failed: $(cat rerun.log)"
+[ "$(tail -n +2 rerun.log | wc -l)" = 3 ] || fail "parallel did not rerun three jobs"
+out=$("$slurm/tavo-gather.sh" logs/rerun.txt) || fail "the gather step finds faults in the rerun: $out"
+[ "$(tail -1 <<<"$out")" = "3 of 3 runs good" ] || fail "unexpected gather summary of the rerun list: $out"
+out=$("$slurm/tavo-gather.sh" missions.txt) || fail "the gather step still finds faults after the rerun: $out"
+[ "$(tail -1 <<<"$out")" = "4 of 4 runs good" ] || fail "unexpected gather summary after the rerun: $out"
+[ ! -s logs/rerun.txt ] || fail "the rerun list is not empty: $(cat logs/rerun.txt)"
+echo "GNU parallel recipe: four missions run and checked; faults reported and run again"

@@ -4,10 +4,12 @@
 // header and whole rows, and the reason is said naming the file.
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -134,6 +136,58 @@ TEST_F(ReliabilityFaultTest, OutputFilesThatCannotBeWrittenEndTheRunNamingTheFil
       if (fs::exists(table)) expectWholeRows(table);
     }
     fs::remove_all("F3.OUT");
+  }
+}
+
+// The program under a file size limit (ulimit -f), started as a shell
+// starts it (SIGXFSZ at its default, which ends a process at the first
+// write past the limit): a write past the limit is a write error like a
+// full disk. The table cut by it keeps whole rows and is named with the
+// system's error, the other files are closed, and the batch ends with
+// status 1. (It was killed by the signal, status 153, with a half row.)
+TEST_F(ReliabilityFaultTest, AFileSizeLimitIsAWriteErrorOfTheProgram) {
+  const fs::path tavo = fs::path(TAVO_BINARY_DIR) / "tavo";
+  ASSERT_TRUE(fs::exists(tavo)) << tavo;
+  struct Case {
+    const char* name;
+    rlim_t limit;  // bytes
+    bool plots;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"a table", 1500, false, "could not be written: File too large"},
+      // The tables fit; the 38 kB picture of the end-of-run plot does not.
+      {"the picture of the plot", 20000, true, "\"L.PIC\" cannot be written: File too large"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeMission("L.IN", "L", {{missionLine::plotsEnabled, c.plots ? "YES" : "NO"}});
+    const pid_t child = ::fork();
+    if (child == 0) {
+      const int out = ::open("out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int err = ::open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      ::dup2(out, STDOUT_FILENO);
+      ::dup2(err, STDERR_FILENO);
+      ::signal(SIGXFSZ, SIG_DFL);
+      const rlimit limit{c.limit, c.limit};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+      ::execl(tavo.c_str(), "tavo", "run", "-j", "1", "L.IN", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), batchRunFailed);
+    const std::string err = readWholeFile("err.txt");
+    EXPECT_NE(err.find(c.said), std::string::npos) << err;
+    const std::string out = readWholeFile("out.txt");
+    for (int k = 1; k <= 6; ++k) {
+      const std::string table = "L" + std::to_string(k) + ".OUT";
+      expectWholeRows(table);
+      const bool failed = err.find("\"" + table + "\"") != std::string::npos;
+      EXPECT_EQ(out.find("wrote " + table) == std::string::npos, failed) << table << "\n" << out << err;
+    }
+    if (c.plots) EXPECT_EQ(out.find("wrote L.PIC"), std::string::npos) << out;
   }
 }
 

@@ -203,37 +203,74 @@ TEST_F(ReliabilityRunTest, AnOrbitThatStopsBeingClosedEndsTheRunKeepingItsRows) 
 }
 
 // Drag so strong that the spacecraft falls out of a 120 km orbit within the
-// first integration step: the run ends at the first print points. With the
-// Jacchia model the point below the ground is reached and ends the run as
-// the ground does; in the U.S. 1976 table the density stays at its sea-level
-// value below the ground, the fall goes through the Earth's centre within
-// one print step, and the run ends there as an orbit that is no longer closed.
+// first integration step. With the Jacchia model the next print point lies
+// below the ground and ends the run as the ground does. In the U.S. 1976
+// table (a ballistic factor of 1 km^2/kg) the spacecraft takes up the
+// motion of the air at once and sinks through it like a feather: the run
+// goes on to its end, lower at every row. (The first step of each print
+// interval, 180 s where the step control had come down to milliseconds, ran
+// away to 1e9 km and the run ended as an orbit no longer closed.)
 TEST_F(ReliabilityRunTest, DragThatBringsTheOrbitDownInTheFirstStep) {
   const OrbitalElements low = initialElements(6498.0, 0.0, 51.6, 0, 45, 10);
   struct Case {
     int model;
     double ballisticFactor;
+    double days;
     RunEnd end;
   };
   const Case cases[] = {
-      {2, 1e-4, RunEnd::reachedGround},
-      {1, 1.0, RunEnd::failed},
+      {2, 1e-4, 1.0, RunEnd::reachedGround},
+      {1, 1.0, 0.05, RunEnd::finalTime},
   };
   for (const Case& c : cases) {
-    auto settings = twoBodySettings(1.0, 10.0);
+    auto settings = twoBodySettings(c.days, 10.0);
     setDrag(settings, c.model, c.ballisticFactor);
     DragRun run(settings, low);
     const RunResult result = run.run();
     EXPECT_EQ(result.end, c.end) << c.model << ": " << result.message;
     const auto track = fileLines("T2.OUT");
     ASSERT_GE(track.size(), 5u) << c.model;  // the epoch row and at least one more
-    EXPECT_LE(track.size(), 3u + 4u) << c.model;
+    EXPECT_LE(track.size(), 3u + 9u) << c.model;
+    const auto altitude = [&](std::size_t row) { return std::stod(track[row].substr(65, 13)); };
     if (c.end == RunEnd::reachedGround) {
-      EXPECT_LE(std::stod(track.back().substr(65, 13)), 0.0);
+      EXPECT_LE(altitude(track.size() - 1), 0.0);
     } else {
-      EXPECT_GT(daysInClosedOrbitMessage(result.message), 0.0) << result.message;
+      EXPECT_GT(altitude(track.size() - 1), 0.0);
     }
+    for (std::size_t row = 4; row < track.size(); ++row)
+      EXPECT_LT(altitude(row), altitude(row - 1)) << c.model << " row " << row;
     expectWholeFiniteRows(settings, "model " + std::to_string(c.model));
+  }
+}
+
+// Decays through the U.S. 1976 atmosphere with the print steps that users
+// take (a 150 km orbit printed every 10 minutes, a 200 km one every 2): deep
+// in the air the step control comes down to seconds, and the first step of
+// the next print interval (180 s) ran away to 1e9 km, so that the run ended
+// "The orbit is no longer closed" with status 1 and no plot. The interval is
+// integrated again from its start with the step size reached; the run ends
+// as an orbit that reached the ground, after a row at or below it (fixed
+// step) or without a report (event mode, whose rows are events).
+TEST_F(ReliabilityRunTest, DecaysThroughTheAirEndOnTheGroundWhateverThePrintStep) {
+  struct Case {
+    double altitude;  // km
+    double printMinutes;
+    bool eventMode;
+  };
+  const Case cases[] = {{150.0, 10.0, false}, {200.0, 2.0, false}, {150.0, 10.0, true}};
+  for (const Case& c : cases) {
+    const std::string name = std::to_string(c.altitude) + " km, " + std::to_string(c.printMinutes) + " min" +
+                             (c.eventMode ? ", event mode" : "");
+    auto settings = twoBodySettings(3.0, c.printMinutes);
+    if (c.eventMode) makeEventMission(settings, 8, 0.0, 60.0);
+    setDrag(settings, 1, 2.2e-8);  // Cd 2.2, 10 m^2, 1000 kg
+    DragRun run(settings, initialElements(6378.137 + c.altitude, 0.001, 51.6, 30, 45, 10));
+    const RunResult result = run.run();
+    EXPECT_EQ(result.end, RunEnd::reachedGround) << name << ": " << result.message;
+    const auto track = fileLines("T2.OUT");
+    ASSERT_GT(track.size(), 3u) << name;
+    if (!c.eventMode) EXPECT_LE(std::stod(track.back().substr(65, 13)), 0.0) << name;
+    expectWholeFiniteRows(settings, name);
   }
 }
 

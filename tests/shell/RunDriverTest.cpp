@@ -104,6 +104,34 @@ TEST_F(RunDriverTest, AnOrbitReachingTheGroundEndsAfterTheFirstRowBelowIt) {
   for (std::size_t k = 3; k + 1 < track.size(); ++k) EXPECT_GT(altitude(track[k]), 0.0) << k;
 }
 
+// An orbit that falls through the ground between two print times (here a
+// radial fall from 222 km, e = 0.9999, with J2, through the Earth's centre a
+// quarter of an hour later, where no closed orbit is left to report at the
+// print time): the run ends as one that reached the ground, at the first
+// integration step below it. (It ended "The orbit is no longer closed",
+// status 1.)
+TEST_F(RunDriverTest, AFallThroughTheGroundBetweenPrintTimesEndsAtTheFirstStepBelowIt) {
+  auto settings = twoBodySettings(0.1, 20.0);
+  settings.gravityMaxDegree = 2;
+  RunHarness h(settings, initialElements(3300.0, 0.9999, 51.6, 30, 45, 180));
+  h.gravity.j2 = 1.0826266835531514e-3;
+  h.gravity.tables.c[2][0] = -h.gravity.j2;
+  double lastStep = 0.0;
+  RunOptions options = RunHarness::withoutSummaries();
+  options.stepAccepted = [&](double t) { lastStep = t; };
+  const RunResult result = h.run(options);
+  EXPECT_EQ(result.end, RunEnd::reachedGround) << result.message;
+  const auto track = fileLines("T2.OUT");
+  ASSERT_EQ(track.size(), 5u);  // the epoch row and the row below the ground
+  const double days = rowDays(track.back());
+  EXPECT_GT(days, 0.0);
+  EXPECT_LT(days, 20.0 / 1440.0);  // before the first print time
+  const double altitude = std::stod(track.back().substr(65, 13));
+  EXPECT_LE(altitude, 0.0);
+  EXPECT_GT(altitude, -500.0);
+  EXPECT_LT(lastStep, missionTimesOf(settings).epochTime + 20.0 * 60.0);
+}
+
 TEST_F(RunDriverTest, EscMidRunLeavesEveryFileClosedWithCompleteRows) {
   // 300 other keys are polled (and discarded) before the Esc, one per
   // attempted step.
@@ -268,29 +296,52 @@ TEST_F(RunDriverTest, ReportIntervalBelowOneAndUnknownCodesReportNothing) {
   }
 }
 
+// Drag that pushes along the velocity (a negative ballistic factor of
+// -5e-3 km^2/kg, Jacchia densities): a low orbit is driven open within the day.
+void pushOpen(RunSettings& settings) {
+  settings.dragEnabled = true;
+  settings.atmosphereModel = 2;
+  settings.solarFlux = settings.solarFluxAverage = 150.0;
+  settings.geomagneticIndex = 15.0;
+  settings.dragCoefficient = -5e3;  // 1e-6 Cd A / m
+  settings.dragArea = 1.0;
+  settings.spacecraftMass = 1.0;
+}
+
 TEST_F(RunDriverTest, PlotPointsAndTheEndOfRunPlot) {
   struct Case {
     double printMinutes;
     bool esc;
+    bool opens;      // pushed open by a negative drag: the run fails on its way
     int plotsDrawn;  // by the full log and at the end of the run
     int pointsLeft;
   };
   const Case cases[] = {
-      {10.0, false, 1, 145},        // the epoch point and 144 print points
-      {0.5, false, 2, 2881 - 1999}, // the 2000th point plots at once and starts the next series
-      {10.0, true, 0, -1},          // Esc: no end-of-run plot
+      {10.0, false, false, 1, 145},        // the epoch point and 144 print points
+      {0.5, false, false, 2, 2881 - 1999}, // the 2000th point plots at once and starts the next series
+      {10.0, true, false, 0, -1},          // Esc: no end-of-run plot
+      {10.0, false, true, 1, -1},          // a failure: the plot of the points up to there (there was none)
   };
   for (const auto& c : cases) {
     auto settings = twoBodySettings(1.0, c.printMinutes);
     settings.plotsEnabled = true;
     settings.plotQuantity = 16;  // |r|, km
-    RunHarness h(settings, initialElements(7000.0, 0.01, 51.6, 30, 45, 10),
+    if (c.opens) pushOpen(settings);
+    RunHarness h(settings, initialElements(c.opens ? 6628.0 : 7000.0, c.opens ? 0.0 : 0.01, 51.6, 30, 45, 10),
                  c.esc ? std::string(50, 'x') + "\x1b" : std::string());
     int drawn = 0;
     RunOptions options = RunHarness::withoutSummaries();
-    options.drawRunPlot = [&](const PlotLog&) { ++drawn; };
-    h.run(options);
+    int pointsPlotted = 0;
+    options.drawRunPlot = [&](const PlotLog& log) {
+      ++drawn;
+      pointsPlotted = log.plotPointCount;
+    };
+    const RunResult result = h.run(options);
     EXPECT_EQ(drawn, c.plotsDrawn) << c.printMinutes;
+    if (c.opens) {
+      EXPECT_EQ(result.end, RunEnd::failed);
+      EXPECT_EQ(pointsPlotted, static_cast<int>(fileLines("T1.OUT").size()) - 3);
+    }
     if (c.pointsLeft > 0) {
       EXPECT_EQ(h.plotLog.plotPointCount, c.pointsLeft) << c.printMinutes;
       const auto& last = h.plotLog.points[static_cast<std::size_t>(h.plotLog.plotPointCount)];
@@ -340,13 +391,7 @@ TEST_F(RunDriverTest, AnOrbitThatOpensEndsTheRunWithinOneIntervalInBothModes) {
     SCOPED_TRACE(eventMode ? "event mode" : "fixed-step mode");
     auto settings = twoBodySettings(1.0, 10.0);
     if (eventMode) makeEventMission(settings, 8, 0.0, 60.0);
-    settings.dragEnabled = true;
-    settings.atmosphereModel = 2;
-    settings.solarFlux = settings.solarFluxAverage = 150.0;
-    settings.geomagneticIndex = 15.0;
-    settings.dragCoefficient = -5e3;  // 1e-6 Cd A / m = -5e-3 km^2/kg: a push
-    settings.dragArea = 1.0;
-    settings.spacecraftMass = 1.0;
+    pushOpen(settings);
     RunHarness h(settings, initialElements(6628.0, 0.0, 51.6, 0, 45, 10));
     double lastStep = 0.0;
     RunOptions options = RunHarness::withoutSummaries();

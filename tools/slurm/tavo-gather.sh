@@ -7,13 +7,18 @@
 # and give every file it wrote with the size and SHA-256 it has now.
 #   tavo-gather.sh missions.txt      (in the folder of the missions)
 # Prints one line per mission that failed and a summary; exit status 0 when
-# every run is good, 1 otherwise. LOGS names the log folder (default logs).
+# every run is good, 1 otherwise. The missions that failed, also those whose
+# run exited 0 but whose files are faulty, are listed one a line in
+# LOGS/rerun.txt (empty when every run is good), the list to run again:
+#   parallel ... tavo-task.sh {} :::: logs/rerun.txt
+# LOGS names the log folder (default logs).
 set -u
 list=${1:-missions.txt}
 logs=${LOGS:-logs}
 good=0
 bad=0
-report() { echo "$1: $2"; bad=$((bad + 1)); }
+faulty=""
+report() { echo "$1: $2"; bad=$((bad + 1)); faulty+="$1"$'\n'; }
 # The tables a mission switches on: lines 185 + 6(k-1) (YES) and 188 + 6(k-1) (name).
 enabled_tables() {
   tr -d '\r' <"$1" | awk 'NR >= 185 && NR <= 218 {
@@ -51,5 +56,8 @@ while IFS= read -r mission || [ -n "$mission" ]; do
   [ -z "$problem" ] && problem=$(check_record "$mission")
   if [ -n "$problem" ]; then report "$mission" "$problem"; else good=$((good + 1)); fi
 done <"$list"
+# Written after the list was read: the list may be the rerun list itself.
+mkdir -p "$logs"
+printf '%s' "$faulty" >"$logs/rerun.txt.$$" && mv "$logs/rerun.txt.$$" "$logs/rerun.txt"
 echo "$good of $((good + bad)) runs good"
 [ "$bad" = 0 ]

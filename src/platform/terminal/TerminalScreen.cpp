@@ -200,8 +200,12 @@ std::optional<std::string> unusableTerminal() {
 constexpr short cursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
+// Only the character set comes from the environment (curses needs it for
+// wide characters): LC_NUMERIC stays "C", so that numbers are read and
+// written with a decimal point whatever the user's locale (a comma locale
+// made strtod stop at the point of 1.3470148E+09 in ATMOS76.DAT).
 void takeOverLocale() {
-  std::setlocale(LC_ALL, "");
+  std::setlocale(LC_CTYPE, "");
   const char* codeset = nl_langinfo(CODESET);
   if (codeset == nullptr || std::strcmp(codeset, "UTF-8") != 0) {
     if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "C.utf8");

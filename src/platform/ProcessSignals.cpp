@@ -1,0 +1,9 @@
+#include "platform/ProcessSignals.hpp"
+
+#include <csignal>
+
+namespace tavo {
+
+void ignoreFileSizeLimitSignal() { std::signal(SIGXFSZ, SIG_IGN); }
+
+}  // namespace tavo
