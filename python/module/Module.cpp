@@ -3,6 +3,7 @@
 // wraps what is here in its own classes.
 
 #include <dlfcn.h>
+#include <locale.h>
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
@@ -49,6 +50,26 @@ const DataPath& packageDataPath() {
   static const DataPath path = dataPathFrom(moduleFolder(), TAVO_DATA_DIR_FROM_PACKAGE);
   return path;
 }
+
+// The program writes and reads numbers as the C locale does (a decimal
+// point), whatever locale the script has set (locale.setlocale with a
+// comma locale would put commas into the ephemeris and the CSV): every
+// call into it runs under the C locale in its own thread, and the
+// thread's locale comes back after.
+class CNumbers {
+ public:
+  CNumbers() : previous_(::uselocale(cLocale())) {}
+  ~CNumbers() { ::uselocale(previous_); }
+  CNumbers(const CNumbers&) = delete;
+  CNumbers& operator=(const CNumbers&) = delete;
+
+ private:
+  static locale_t cLocale() {
+    static const locale_t c = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return c;
+  }
+  locale_t previous_;
+};
 
 // The package's exceptions (made once, kept for the life of the process).
 struct Exceptions {
@@ -112,6 +133,7 @@ Mission readMissionObject(const py::object& path) {
   std::optional<InputError> error;
   {
     py::gil_scoped_release release;
+    CNumbers numbers;
     error = readScriptMission(mission.name, packageDataPath(), mission.read);
     if (!error) mission.text = fileBytes(*mission.read.missionFile);
   }
@@ -179,6 +201,7 @@ Run runMission(const Mission& mission, const std::string& models, const py::obje
   std::unique_ptr<ScriptRun> run;
   {
     py::gil_scoped_release release;
+    CNumbers numbers;
     run = runScriptMission(mission.read, packageDataPath(), hooks);
   }
   const RunEnd end = run->result.end;
@@ -255,6 +278,7 @@ void writeOem(const Run& run, const py::object& path, const std::string& frameNa
   ScriptWriting writing;
   {
     py::gil_scoped_release release;
+    CNumbers numbers;
     writing = writeScriptOem(*run.run, name, options, step);
   }
   throwWritingFailure(writing);
@@ -326,6 +350,7 @@ void defineModule(py::module_& m) {
         ScriptWriting writing;
         {
           py::gil_scoped_release release;
+          CNumbers numbers;
           writing = writeScriptTables(*run.run);
         }
         throwWritingFailure(writing);
@@ -338,6 +363,7 @@ void defineModule(py::module_& m) {
         ScriptWriting writing;
         {
           py::gil_scoped_release release;
+          CNumbers numbers;
           writing = eventSummaryText(*run.run, text);
         }
         throwWritingFailure(writing);
@@ -348,6 +374,7 @@ void defineModule(py::module_& m) {
         ScriptWriting writing;
         {
           py::gil_scoped_release release;
+          CNumbers numbers;
           writing = writeScriptEventSummaries(*run.run, name);
         }
         throwWritingFailure(writing);

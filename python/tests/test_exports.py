@@ -46,3 +46,29 @@ def test_an_ephemeris_that_cannot_be_written_leaves_the_file_that_was_there(fold
     with pytest.raises(tavo.OutputError, match=r'"ECLIPSE.IN"'):
         events.write_oem("ECLIPSE.IN", step=60.0)
     assert pathlib.Path("ECLIPSE.IN").read_bytes().startswith(b"TAVO example")
+
+
+def test_a_comma_locale_of_the_script_changes_no_number_written(folder, monkeypatch):
+    import locale
+
+    monkeypatch.setenv("SOURCE_DATE_EPOCH", "0")
+    expected = {}
+    for name in ("LEO40.IN", "PASSES.IN"):
+        run = tavo.run(name)
+        run.write_oem("C.oem", step=60.0)
+        run.write_events("C.csv")
+        expected[name] = (pathlib.Path("C.oem").read_bytes(), pathlib.Path("C.csv").read_bytes())
+    previous = locale.setlocale(locale.LC_ALL)
+    try:
+        locale.setlocale(locale.LC_ALL, "de_DE.UTF-8")
+    except locale.Error:
+        pytest.skip("no de_DE.UTF-8 locale (tools/setup.sh installs locales)")
+    try:
+        assert locale.format_string("%.1f", 1.5) == "1,5"
+        for name in ("LEO40.IN", "PASSES.IN"):
+            run = tavo.run(name)
+            run.write_oem("de.oem", step=60.0)
+            run.write_events("de.csv")
+            assert (pathlib.Path("de.oem").read_bytes(), pathlib.Path("de.csv").read_bytes()) == expected[name]
+    finally:
+        locale.setlocale(locale.LC_ALL, previous)

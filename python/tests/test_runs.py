@@ -50,13 +50,13 @@ def test_a_decay_ends_on_the_ground_without_an_error(folder):
 
 
 def test_a_run_that_fails_raises_with_the_program_s_message_and_what_it_reached(folder):
-    # The decay in event mode (ascending nodes): no ground ends it, the orbit
-    # falls open inside the Earth.
+    # The decay reported in mean elements: low in the air the orbit has
+    # none before it reaches the ground.
     lines = pathlib.Path("DECAY.IN").read_bytes().split(b"\r\n")
-    lines[19], lines[40] = b"EVENT", b"8"
+    lines[70] = b"MEAN"
     pathlib.Path("DEV.IN").write_bytes(b"\r\n".join(lines))
-    with pytest.raises(tavo.RunError, match=r"^The orbit is no longer closed at [0-9.]+ days after the epoch; "
-                       r"the run ends there\.$") as raised:
+    with pytest.raises(tavo.RunError, match=r"^The orbit has no mean elements at [0-9.]+ days after the epoch "
+                       r"\(the conversion finds no closed mean orbit for it\); the run ends there\.$") as raised:
         tavo.run("DEV.IN")
     error = raised.value
     assert isinstance(error, RuntimeError) and error.run.end == "failed"
