@@ -2,7 +2,7 @@
 // The data files the benchmarks evaluate with: the shipped EGM96 field and
 // U.S. 1976 table, read once by the program's own readers.
 
-#include "dynamics/AtmosphereTable.hpp"
+#include "input/AtmosphereFile.hpp"
 #include "input/GravityFile.hpp"
 #include "dynamics/GravityTables.hpp"
 

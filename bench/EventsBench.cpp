@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "dynamics/AtmosphereTable.hpp"
+#include "input/AtmosphereFile.hpp"
 #include "events/ShadowGeometry.hpp"
 #include "events/SiteGeometry.hpp"
 #include "events/SunMoonGeometry.hpp"

@@ -37,7 +37,7 @@ RunSettings fullModel(int atmosphereModel) {
   s.epochYear = 2000;
   s.integrationTolerance = 1e-10;
   s.dragEnabled = true;
-  s.atmosphereModel = static_cast<std::int16_t>(atmosphereModel);
+  s.atmosphereModel = atmosphereModelOf(static_cast<std::int16_t>(atmosphereModel));
   s.dragCoefficient = 2.2;
   s.dragArea = 10.0;
   s.spacecraftMass = 1000.0;

@@ -9,7 +9,7 @@
 
 #include <filesystem>
 
-#include "dynamics/AtmosphereTable.hpp"
+#include "input/AtmosphereFile.hpp"
 #include "input/MissionFile.hpp"
 #include "mission/MissionLoading.hpp"
 #include "mission/MissionSetup.hpp"

@@ -13,7 +13,7 @@ namespace {
 
 struct Plot {
   Plot() {
-    tavo::setGraphicsMode(fb, 12);
+    tavo::setGraphicsMode(fb, tavo::GraphicsMode::vga);
     tavo::setScreenRows(screen, 30);
     for (int x = 127; x < 620; x += 32) tavo::drawLine(fb, x, 34, x, 399, 15, 0x1111);
     tavo::drawLine(fb, 127, 34, 621, 34, 15);

@@ -5,9 +5,10 @@
 // files cross the reader's 64 KiB blocks. Promises checked: the lines
 // streamed from the file are those of a model that splits the whole file in
 // memory (line ends CR LF, LF or CR, Ctrl+Z ends the file, a line cut at
-// maxTableLineLength and marked); no line held is longer than that; the kind
-// of line 2 is one of the eight; a row taken by any kind holds finite numbers
-// only, and a row refused leaves the buffer as it was.
+// maxTableLineLength and marked); no line held is longer than that; line 2
+// names a table the plotter reads, or none; a row taken for any plottable
+// table holds finite numbers only, and a row refused leaves the buffer as it
+// was.
 
 #include <cmath>
 #include <string>
@@ -42,6 +43,20 @@ std::vector<ModelLine> modelLines(const std::string& bytes) {
   return lines;
 }
 
+// Every file the plotter reads: each table it knows, with and without the
+// event column where the table can have one.
+std::vector<tavo::PlotterFile> plottableFiles() {
+  using namespace tavo;
+  std::vector<PlotterFile> files;
+  for (OutputTable t : outputTables) {
+    const OutputTableKind& table = outputTableKind(t);
+    if (table.plotterKeyword.empty()) continue;
+    files.push_back({&table, false});
+    if (table.eventColumn != EventColumn::never) files.push_back({&table, true});
+  }
+  return files;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -55,26 +70,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto path = folder.write("FUZZ.OUT", bytes);
 
   const std::vector<ModelLine> expected = modelLines(bytes);
-  TableLineReader reader;
+  DosTextReader reader(tableTextOptions);
   fuzz::require(reader.open(path.string()), "a file just written can be opened", reader.failure());
-  std::string line;
+  DosLine read;
   std::size_t n = 0;
-  std::array<PlotterRow, maxPlotterFileKind + 1> rows{};
-  while (reader.nextLine(line)) {
+  static const std::vector<PlotterFile> files = plottableFiles();
+  std::vector<PlotterRow> rows(files.size());
+  while (reader.nextLine(read)) {
+    const std::string& line = read.text;
     fuzz::require(n < expected.size(), "no more lines than the file holds");
-    fuzz::require(line == expected[n].text && reader.lastLineCut() == expected[n].cut,
+    fuzz::require(line == expected[n].text && read.tooLong == expected[n].cut,
                   "each line as the whole file splits", line);
     fuzz::require(line.size() <= maxTableLineLength, "no line longer than the bound");
     fuzz::require(reader.lineNumber() == static_cast<long long>(n + 1), "lines are counted from 1");
     if (n == 1) {
-      const int kind = plotterFileKind(line);
-      fuzz::require(kind >= 0 && kind <= maxPlotterFileKind, "the kind is one of the eight");
+      const PlotterFile file = plotterFileOf(line);
+      fuzz::require(!file.table || !file.table->plotterKeyword.empty(), "the table is one the plotter reads");
     }
-    for (int kind = 1; kind <= maxPlotterFileKind; ++kind) {
-      PlotterRow& row = rows[static_cast<std::size_t>(kind)];
+    for (std::size_t k = 0; k < files.size(); ++k) {
+      PlotterRow& row = rows[k];
       const PlotterRow before = row;
-      if (parsePlotterRow(line, kind, row) == RowFault::none) {
-        for (int c = 1; c <= plotterColumnCount(kind); ++c)
+      if (parsePlotterRow(line, files[k], row) == RowFault::none) {
+        for (int c = 1; c <= plotterColumnCount(files[k]); ++c)
           fuzz::require(std::isfinite(row[static_cast<std::size_t>(c + 2)]), "a row taken holds finite numbers", line);
       } else {
         fuzz::require(row == before, "a row refused leaves the buffer", line);

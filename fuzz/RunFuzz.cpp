@@ -17,7 +17,7 @@
 #include <string>
 
 #include "FuzzScratch.hpp"
-#include "dynamics/AtmosphereTable.hpp"
+#include "input/AtmosphereFile.hpp"
 #include "input/MissionFile.hpp"
 #include "mission/MissionLoading.hpp"
 #include "platform/Console.hpp"

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "console/TextViewer.hpp"
-#include "platform/ByteFile.hpp"
+#include "console/ByteFile.hpp"
 #include "platform/Console.hpp"
 
 namespace tavo {

@@ -25,8 +25,6 @@ struct PrinterConfig {
   friend bool operator==(const PrinterConfig&, const PrinterConfig&) = default;
 };
 
-constexpr const char* printerConfigFileName = "PRINTER.DAT";
-
 // Reads a printer configuration file into config. The file is read into a
 // temporary and copied only when every value line is good, so a faulty file
 // keeps the last good configuration. Returns nothing when the file was read

@@ -31,7 +31,7 @@ constexpr std::size_t centredLineMax = 78;
 
 void resetTextScreen(Console& console, int& flag) {
   TextScreen& s = console.screen;
-  if (s.graphicsMode != 0 || console.framebuffer.mode != 0) {
+  if (s.graphicsMode != GraphicsMode::none || console.framebuffer.mode != GraphicsMode::none) {
     closeGraphicsScreen(console);
     flag = -1;
   }
@@ -103,7 +103,7 @@ void showStatusLine(Console& console, std::string_view text) {
   s.cursorRow = row;
   s.cursorCol = column;
   s.cursorVisible = true;
-  if (s.graphicsMode == 0) {
+  if (s.graphicsMode == GraphicsMode::none) {
     const int left = std::clamp(column > 1 ? column - 1 : 1, 1, textColumns);
     s.attribute = s.at(row, left).attr;
   }
@@ -111,5 +111,7 @@ void showStatusLine(Console& console, std::string_view text) {
 }
 
 void showScreenNow(Console& console) { console.presenter.present(console.screen, console.framebuffer, true); }
+
+void updateScreen(Console& console) { console.presenter.present(console.screen, console.framebuffer, false); }
 
 }  // namespace tavo

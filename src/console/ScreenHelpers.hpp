@@ -63,4 +63,9 @@ void showStatusLine(Console& console, std::string_view text);
 // this by themselves.
 void showScreenNow(Console& console);
 
+// Brings the display up to date at the presenter's own rate (a few dozen
+// times a second at most): during a long step that keeps a count on screen,
+// called as often as the count changes.
+void updateScreen(Console& console);
+
 }  // namespace tavo

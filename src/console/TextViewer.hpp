@@ -16,7 +16,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/ByteFile.hpp"
+#include "console/ByteFile.hpp"
 #include "platform/TextScreen.hpp"
 
 namespace tavo {

@@ -9,6 +9,11 @@
 
 namespace tavo {
 
+// The data files the program reads by name, as DOS names: the U.S. 1976
+// density table and the printer configuration.
+constexpr const char* atmosphereTableFileName = "ATMOS76.DAT";
+constexpr const char* printerConfigFileName = "PRINTER.DAT";
+
 struct DataPath {
   // Searched in order after the current directory (or the base folder given).
   std::vector<std::filesystem::path> folders;

@@ -1,40 +1,105 @@
 #pragma once
 // DOS text on Linux: lines that end in CR LF (or a bare LF, as an editor on
 // Linux leaves them), and the DOS end-of-file mark 0x1A.
+//
+// The DOS files the program reads go through one reader, DosTextReader: the
+// mission and gravity files, the atmosphere table, the printer
+// configuration and the tables the plotter reads back. It reads a file a
+// block at a time (a table of several hundred megabytes needs no more memory
+// than a small one), or text already in memory, or a stream; the readers of
+// fields take its characters, the readers of lines its lines.
 
 #include <cstddef>
+#include <cstdio>
 #include <filesystem>
 #include <istream>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tavo {
 
 constexpr char dosEndOfFileMark = '\x1a';
 
-struct DosLineOptions {
-  // Characters of one line at most; a longer line is cut here (tooLong).
-  std::size_t maxLength = std::numeric_limits<std::size_t>::max();
-  // A 0x1A ends the file: the line is cut at it (endOfFileMark), and the
-  // caller reads no further.
+// text without leading and trailing blanks and tabs.
+std::string_view trimBlanks(std::string_view text);
+
+struct DosTextOptions {
+  // A 0x1A ends the text; otherwise it is a character like any other.
   bool endOfFileMark = false;
+  // How lines end. false: at a LF, one CR before it dropped; a CR elsewhere
+  // stays in the line (a file whose lines end in CR alone reads as one line
+  // holding them). true: at CR LF, LF or a CR alone (DOS, Unix and old Mac
+  // files read alike).
+  bool carriageReturnEndsLine = false;
+  // Characters of one line at most: a longer line keeps its first maxLength
+  // characters and is marked tooLong; the rest of it is skipped.
+  std::size_t maxLineLength = std::numeric_limits<std::size_t>::max();
 };
 
 struct DosLine {
-  // Without its line end: up to the LF, cut at the end-of-file mark, then one
-  // CR before the end dropped. A CR elsewhere stays (a file whose lines end
-  // in CR alone reads as one line holding them).
-  std::string text;
-  bool tooLong = false;         // more than maxLength characters: text holds the first maxLength
-  bool endOfFileMark = false;   // the line ended at a 0x1A: the file ends here
+  std::string text;            // without its line end
+  bool tooLong = false;        // more than maxLineLength characters: text holds the first of them
+  bool endOfFileMark = false;  // the line ended at a 0x1A: the text ends here
 };
 
-// The next line of in, or nothing at the end of the stream. A last line
-// without a line end still counts. After a line that is too long, the rest
-// of it is not read.
-std::optional<DosLine> readDosLine(std::istream& in, const DosLineOptions& options = {});
+class DosTextReader {
+ public:
+  explicit DosTextReader(DosTextOptions options = {}) : options_(options) {}
+
+  // Opens a file; false (with the system's reason in failure()) when it
+  // cannot be opened.
+  bool open(const std::filesystem::path& path);
+  // The text in memory (not copied: it must outlive the reading).
+  void openText(std::string_view text);
+  // The rest of a stream (which must outlive the reading).
+  void openStream(std::istream& in);
+
+  // The next line into line; false at the end of the text (a last line
+  // without a line end still counts; an end-of-file mark at the start of a
+  // line ends the text without a line). A read error ends the text as well
+  // and leaves its reason in failure().
+  bool nextLine(DosLine& line);
+
+  // The characters one at a time, for readers that split fields themselves
+  // (line ends included): whether one is left, the next one, and moving past
+  // it. The end-of-file mark, when it counts, is where the characters end.
+  bool more() { return (pos_ < length_ || fill()) && !atMark(); }
+  char peek() const { return block_[pos_]; }
+  void advance() { ++pos_; }
+
+  // Lines returned so far: the number of the last one (the first line is 1).
+  long long lineNumber() const { return lineNumber_; }
+  // The system's reason when a read error ended the text; empty otherwise.
+  const std::string& failure() const { return failure_; }
+  // The text ended at an end-of-file mark.
+  bool endOfFileMarkSeen() const { return markSeen_; }
+
+ private:
+  bool fill();
+  bool atMark() {
+    if (!options_.endOfFileMark || block_[pos_] != dosEndOfFileMark) return false;
+    markSeen_ = true;
+    return true;
+  }
+  void reset();
+
+  struct Closer {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+  };
+  DosTextOptions options_;
+  std::unique_ptr<std::FILE, Closer> file_;
+  std::istream* stream_ = nullptr;
+  std::vector<char> buffer_;
+  const char* block_ = nullptr;
+  std::size_t pos_ = 0, length_ = 0;
+  bool markSeen_ = false;
+  long long lineNumber_ = 0;
+  std::string failure_;
+};
 
 // Reads a text file into lines without their line ends (CR LF, or a bare LF).
 // A last line without a line end still counts. Nothing when it cannot be read.

@@ -10,11 +10,11 @@
 //   entries 356..556 100 ..  300 km  by 1
 //   entries 556..656 300 ..  500 km  by 2
 //   entries 656..756 500 .. 1000 km  by 5
-// The table is loaded once at start-up and shared by every run; an all-zero
-// table (no file) gives zero density everywhere, that is no drag.
+// The table is loaded once at start-up (input/AtmosphereFile.hpp reads the
+// file) and shared by every run; an all-zero table (no file) gives zero
+// density everywhere, that is no drag.
 
 #include <array>
-#include <string>
 
 namespace tavo {
 
@@ -24,23 +24,6 @@ struct AtmosphereTable {
   // entries[k] is table entry k = 1..756; entries[0] is not used.
   std::array<float, atmosphereTableSize + 1> entries{};
 };
-
-struct AtmosphereTableLoad {
-  AtmosphereTable table;  // all zero unless the whole file was read
-  bool fileFound = false;
-  // Empty when the table was read, or when the file does not exist (which is
-  // not an error: the model then gives no drag). Otherwise one line naming the
-  // file and the entry that could not be read.
-  std::string error;
-};
-
-// Reads the 756 numbers of the density file at path (normally "ATMOS76.DAT"),
-// separated by commas, blanks or line ends in any layout, each stored in
-// single precision. A number may use "E" or "D" as its exponent letter.
-// Anything after the 756th number is ignored. A missing file is silent; a file
-// with fewer numbers, or with text that is not a number, gives an error and a
-// zero table.
-AtmosphereTableLoad loadAtmosphereTable(const std::string& path);
 
 // Density (kg/km^3) at geodetic altitude h (km), interpolated linearly between
 // the entries around h. Below -1 km: entry 1; exactly 1000 km: entry 756;

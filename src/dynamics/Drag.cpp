@@ -18,7 +18,7 @@ void dragAcceleration(ForceModel& model, double t, const StateVector& x) {
   const double h = g.geodeticAltitude;
 
   double rho = 0.0;
-  if (drag.atmosphereModel == 1) {
+  if (drag.atmosphereModel == AtmosphereModel::us1976) {
     rho = model.atmosphere ? us1976Density(*model.atmosphere, h) : 0.0;
   } else if (h >= jacchiaLowerAltitude) {
     const CalendarDate date = calendarDate(julianDateAt(earth.julianDate0, t));

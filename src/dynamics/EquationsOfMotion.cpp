@@ -10,12 +10,12 @@ namespace tavo {
 StateVector derivatives(ForceModel& model, double t, const StateVector& x) {
   geopotentialAcceleration(model, t, x);
   // The optional perturbations, each only when its switch is on. Drag with
-  // the Jacchia model (atmosphereModel = 2) is evaluated once per step by the
-  // integrator instead; any other model number gives no drag.
+  // the Jacchia model is evaluated once per step by the integrator instead;
+  // any other model number gives no drag.
   const ForceModels& s = model.setup;
   if (s.radiationPressure.enabled) srpAcceleration(model, t, x);
   if (s.thirdBodies.sun || s.thirdBodies.moon) thirdBodyAcceleration(model, t, x);
-  if (s.drag.enabled && s.drag.atmosphereModel == 1) dragAcceleration(model, t, x);
+  if (s.drag.enabled && s.drag.atmosphereModel == AtmosphereModel::us1976) dragAcceleration(model, t, x);
 
   StateVector xDot;
   for (int i = 0; i < 3; ++i) {

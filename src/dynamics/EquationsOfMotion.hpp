@@ -10,8 +10,8 @@ namespace tavo {
 // the sum geopotential + drag + radiation pressure + Moon + Sun of the
 // accumulators after the enabled force terms have been evaluated at (t, x).
 // The geopotential is always evaluated; the other terms only when switched
-// on; drag here only with atmosphereModel = 1 (model 2 is evaluated once per
-// step by the integrator).
+// on; drag here only with the U.S. 1976 table (the Jacchia model is
+// evaluated once per step by the integrator).
 StateVector derivatives(ForceModel& model, double t, const StateVector& x);
 
 // Sets the five acceleration accumulators to zero (the start of every run),

@@ -25,7 +25,7 @@ struct AtmosphereTable;
 struct ForceModel {
   ForceModels setup;                         // switches, constants, j2, gst0
   const GravityTables* gravity = nullptr;    // unnormalised C(n,m), S(n,m)
-  const AtmosphereTable* atmosphere = nullptr;  // for atmosphereModel = 1
+  const AtmosphereTable* atmosphere = nullptr;  // for AtmosphereModel::us1976
   // The coefficients of gravity rearranged for the field evaluation; none:
   // it reads the tables as they are.
   std::shared_ptr<const CoefficientGroups> groupedGravity;

@@ -20,10 +20,25 @@ struct GravityModel {
   std::int16_t maxOrder = 0;   // 0..40
 };
 
+// The atmosphere of the drag term (mission line 124). A mission may give
+// any whole number: one that names neither model gives no drag.
+enum class AtmosphereModel : std::int16_t {
+  us1976 = 1,       // the U.S. 1976 density table (ATMOS76.DAT), at every derivative evaluation
+  jacchia1970 = 2,  // the Jacchia 1970 model, once per integration step
+};
+
+constexpr AtmosphereModel atmosphereModelOf(std::int16_t number) { return static_cast<AtmosphereModel>(number); }
+constexpr int atmosphereModelNumber(AtmosphereModel model) { return static_cast<int>(model); }
+
 struct DragModel {
   bool enabled = false;
-  std::int16_t atmosphereModel = 0;  // 1 = U.S. 1976 table, 2 = Jacchia 1970; other: no drag
-  double ballisticFactor = 0.0;      // km^2/kg: 1e-6 Cd A / m
+  AtmosphereModel atmosphereModel{};
+  double ballisticFactor = 0.0;  // km^2/kg: 1e-6 Cd A / m, what the drag term reads
+  // The values the ballistic factor is made of, as the mission gives them
+  // (the plot's annotation shows them).
+  double coefficient = 0.0;     // dimensionless, Cd
+  double area = 0.0;            // m^2
+  double spacecraftMass = 0.0;  // kg
   SolarActivity activity;
 };
 

@@ -14,7 +14,7 @@ IntegrationResult integrate(ForceModel& model, const IntegratorSettings& setting
     // The Jacchia drag is evaluated here, at the start of the step, and held
     // in dragAccel for all its stages and retries.
     const DragModel& drag = model.setup.drag;
-    if (drag.enabled && drag.atmosphereModel == 2) dragAcceleration(model, time, state);
+    if (drag.enabled && drag.atmosphereModel == AtmosphereModel::jacchia1970) dragAcceleration(model, time, state);
   };
   return integrateSystem(equations, oncePerStep, settings.tolerance, hooks, t, tEnd,
                          settings.initialStep, x);

@@ -231,7 +231,7 @@ struct IntegratorSettings {
 
 // Advances the spacecraft state x (km, km/s) from t to tEnd (s) under the
 // force model, starting each call with the step |settings.initialStep|, at
-// settings.tolerance. With drag on and atmosphereModel = 2 the drag
+// settings.tolerance. With drag on and the Jacchia atmosphere the drag
 // acceleration is evaluated once per step, at its start, and held for its
 // stages and retries.
 IntegrationResult integrate(ForceModel& model, const IntegratorSettings& settings,

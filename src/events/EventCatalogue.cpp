@@ -15,34 +15,50 @@ using A = EventAcceptance;
 constexpr const char* entrance = "  Entrance";
 constexpr const char* exitText = "   Exit";
 
-// Index 0 is the row of no event; rows 1..15 are the codes.
+using P = EventPairing;
+
+bool above(double value, double threshold) { return value > threshold; }
+
+// Index 0 is the row of no event; rows 1..15 are the codes. For the
+// summaries: g = threshold - value rises as the value falls through the
+// threshold (codes 2, 3, 4: above the threshold from the falling crossing);
+// the shadow value is negative inside the penumbra (entrance as it falls);
+// the site and limb values grow as they rise.
 const std::array<EventKind, 16> catalogue = {{
     {},
     {U::degrees, G::none, [](double thr, const OrbitalElements& e, double) { return e.trueAnomaly() - thr; },
-     [](double thr, const OrbitalElements& e) { return e.trueAnomaly() > thr; }},
-    {U::asRead, G::none, [](double thr, const OrbitalElements& e, double) { return thr - e.geodeticAltitude(); }},
-    {U::degrees, G::none, [](double thr, const OrbitalElements& e, double) { return thr - e.declination(); }},
-    {U::degrees, G::none, [](double thr, const OrbitalElements& e, double) { return thr - e.flightPathAngle(); }},
+     [](double thr, const OrbitalElements& e) { return above(e.trueAnomaly(), thr); }, A::always, "", "",
+     "true anomaly passes threshold", P::cycle},
+    {U::asRead, G::none, [](double thr, const OrbitalElements& e, double) { return thr - e.geodeticAltitude(); },
+     nullptr, A::always, "", "", "altitude above threshold", P::interval, true},
+    {U::degrees, G::none, [](double thr, const OrbitalElements& e, double) { return thr - e.declination(); },
+     nullptr, A::always, "", "", "declination above threshold", P::interval, true},
+    {U::degrees, G::none, [](double thr, const OrbitalElements& e, double) { return thr - e.flightPathAngle(); },
+     nullptr, A::always, "", "", "flight-path angle above threshold", P::interval, true},
     {U::degrees, G::none, [](double thr, const OrbitalElements& e, double) { return thr - e.argumentOfLatitude(); },
-     [](double thr, const OrbitalElements& e) { return e.argumentOfLatitude() > thr; }},
+     [](double thr, const OrbitalElements& e) { return above(e.argumentOfLatitude(), thr); }, A::always, "", "",
+     "argument of latitude passes threshold", P::cycle},
     {U::degrees, G::none, [](double thr, const OrbitalElements& e, double) { return e.eastLongitude() - thr; },
-     [](double thr, const OrbitalElements& e) { return e.eastLongitude() > thr; }},
-    {U::degrees, G::none, [](double thr, const OrbitalElements& e, double) { return e.geodeticLatitude() - thr; }},
+     [](double thr, const OrbitalElements& e) { return above(e.eastLongitude(), thr); }, A::always, "", "",
+     "east longitude passes threshold", P::cycle},
+    {U::degrees, G::none, [](double thr, const OrbitalElements& e, double) { return e.geodeticLatitude() - thr; },
+     nullptr, A::always, "", "", "latitude above threshold", P::interval},
     {U::ignored, G::none, [](double, const OrbitalElements& e, double) { return 0.0 - e.declination(); }, nullptr,
-     A::northward},
+     A::northward, "", "", "ascending node to ascending node", P::cycle},
     {U::ignored, G::none, [](double, const OrbitalElements& e, double) { return 0.0 - e.declination(); }, nullptr,
-     A::southward},
-    {U::asRead, G::none, [](double thr, const OrbitalElements& e, double) { return e.speed() - thr; }},
+     A::southward, "", "", "descending node to descending node", P::cycle},
+    {U::asRead, G::none, [](double thr, const OrbitalElements& e, double) { return e.speed() - thr; }, nullptr,
+     A::always, "", "", "speed above threshold", P::interval},
     {U::unused, G::shadow, [](double, const OrbitalElements&, double v) { return v; }, nullptr, A::always, entrance,
-     exitText, 4},
+     exitText, "Earth shadow", P::interval, true},
     {U::unused, G::shadow, [](double, const OrbitalElements&, double v) { return v; }, nullptr, A::always, entrance,
-     exitText, 4},
+     exitText, "Moon shadow", P::interval, true},
     {U::degrees, G::site, [](double thr, const OrbitalElements&, double v) { return v - thr; }, nullptr, A::always,
-     "   Set", "   Rise", 5},
+     "   Set", "   Rise", "ground-site pass", P::interval},
     {U::unused, G::sensor, [](double, const OrbitalElements&, double v) { return v; }, nullptr, A::always, "  Set",
-     "  Rise", 6},
+     "  Rise", "Moon above the limb", P::interval},
     {U::unused, G::sensor, [](double, const OrbitalElements&, double v) { return v; }, nullptr, A::always, "  Set",
-     "  Rise", 6},
+     "  Rise", "Sun above the limb", P::interval},
 }};
 
 }  // namespace

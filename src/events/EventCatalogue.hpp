@@ -2,9 +2,11 @@
 // The fifteen event codes of event mode and everything that depends on the
 // code: the unit of its threshold, the geometry its event function needs, the
 // event function, the extra test at the end of a search interval, the rule
-// that decides whether a refined crossing counts, the event-type texts and
-// the table that shows them in an event column. One row per code; the reader,
-// the event search, the run start and the output tables all take it from here.
+// that decides whether a refined crossing counts, the event-type texts
+// (shown in the event column of the table of the code's geometry) and how
+// the event summaries pair its events. One row per code; the reader, the
+// event search, the run start, the output tables and the event summaries all
+// take it from here.
 //
 // Times are SimTime seconds; angles radians; lengths km; speeds km/s.
 
@@ -50,16 +52,19 @@ enum class ThresholdUnit {
 // The geometry record whose value the event function reads.
 enum class EventGeometry { none, shadow, site, sensor };
 
+// How the event summaries pair the reported events of a code into rows.
+enum class EventPairing {
+  none,      // no event function: nothing is ever found
+  interval,  // a start event, then an end event (a pass, a shadow, a value above its threshold)
+  cycle,     // every crossing ends one row and starts the next (a revolution)
+};
+
 // Whether a refined crossing counts.
 enum class EventAcceptance {
   always,
   northward,  // z-velocity at the event > 0 km/s
   southward,  // z-velocity at the event < 0 km/s
 };
-
-// The output table (1..6) whose event-type column shows the texts of a code
-// in event mode; 0: none.
-using EventTable = int;
 
 struct EventKind {
   ThresholdUnit thresholdUnit = ThresholdUnit::unused;
@@ -75,7 +80,11 @@ struct EventKind {
   // interval (g < gPrevious) and otherwise. Empty: the code has none.
   const char* fallingText = "";
   const char* risingText = "";
-  EventTable eventTable = 0;
+  // The event summaries: the name of a row, and for intervals which crossing
+  // starts one (true: the one where g falls).
+  const char* summaryName = "no event";
+  EventPairing pairing = EventPairing::none;
+  bool startsFalling = false;
 };
 
 // The row of code; a code outside 1..15 gets the row of no event (no event

@@ -47,4 +47,22 @@ void siteGeometry(double t, const StateVector& state, const EarthModel& earth, c
   geometry.rangeRate = dotProduct(rho, relativeVelocity) / geometry.range;
 }
 
+double siteElevationRate(double t, const StateVector& state, const EarthModel& earth, const GroundSite& ground) {
+  const double theta = mod2pi(earthRotationRate * t + earth.gst0 + ground.longitude);
+  const SiteInertialState site = siteInertialState(theta, earth, ground);
+  const Vector3 rho{state[0] - site.position[0], state[1] - site.position[1], state[2] - site.position[2]};
+  const double range = std::sqrt(rho[0] * rho[0] + rho[1] * rho[1] + rho[2] * rho[2]);
+  const Vector3 u{rho[0] / range, rho[1] / range, rho[2] / range};
+  const Vector3 v{state[3] - site.velocity[0], state[4] - site.velocity[1], state[5] - site.velocity[2]};
+  // The zenith of the geodetic site and its turn with the Earth.
+  const double cPhi = std::cos(ground.latitude);
+  const Vector3 zenith{cPhi * std::cos(theta), cPhi * std::sin(theta), std::sin(ground.latitude)};
+  const Vector3 zenithRate{-earthRotationRate * zenith[1], earthRotationRate * zenith[0], 0.0};
+  // sin(elevation) = u . zenith; u turns with the part of v across it.
+  const double along = dotProduct(u, v);
+  const Vector3 uRate{(v[0] - along * u[0]) / range, (v[1] - along * u[1]) / range, (v[2] - along * u[2]) / range};
+  const double sinElevation = dotProduct(u, zenith);
+  return (dotProduct(uRate, zenith) + dotProduct(u, zenithRate)) / std::sqrt(1.0 - sinElevation * sinElevation);
+}
+
 }  // namespace tavo

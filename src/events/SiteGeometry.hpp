@@ -43,4 +43,11 @@ SiteInertialState siteInertialState(double localSiderealTime, const EarthModel& 
 void siteGeometry(double t, const StateVector& state, const EarthModel& earth, const GroundSite& site,
                   SiteGeometry& geometry);
 
+// rad/s: how fast the elevation of siteGeometry changes at simulation time t
+// for the spacecraft state (km, km/s), from the spacecraft's motion relative
+// to the rotating site and the turning of the site's zenith. Positive while
+// the spacecraft rises; zero at the peak of a pass. Infinite or NaN for a
+// spacecraft in the zenith or the nadir, where the elevation has no rate.
+double siteElevationRate(double t, const StateVector& state, const EarthModel& earth, const GroundSite& site);
+
 }  // namespace tavo

@@ -17,7 +17,10 @@
 //
 // The peak of a pass and the umbra of a shadow are found on the orbit
 // integrated again from the pair's first event, with the run's forces and
-// tolerance, to the run's root tolerance.
+// tolerance, by the propagation's root finder to the run's root tolerance
+// (at least 1e-4 s): the peak where the elevation rate is zero, the umbra's
+// entrance and exit on either side of the pass's deepest point. What is
+// paired how is the event catalogue's.
 //
 // Lines end in LF; the header names each column with its unit; texts that
 // hold a comma or a quote are quoted. Times (the _utc columns) are ISO 8601

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <initializer_list>
+#include <iterator>
 #include <string>
 
 namespace tavo {
 
 namespace {
+
+using M = GraphicsMode;
 
 struct AdapterName {
   std::string_view name;
@@ -14,44 +18,45 @@ struct AdapterName {
 };
 
 constexpr AdapterName adapterNames[] = {
-    {"vga", DisplayAdapter::vgaColour},       {"vga-colour", DisplayAdapter::vgaColour},
-    {"vga-color", DisplayAdapter::vgaColour}, {"12", DisplayAdapter::vgaColour},
-    {"vga-mono", DisplayAdapter::vgaMonochrome}, {"11", DisplayAdapter::vgaMonochrome},
-    {"ega", DisplayAdapter::egaColour},       {"ega-colour", DisplayAdapter::egaColour},
-    {"ega-color", DisplayAdapter::egaColour}, {"9", DisplayAdapter::egaColour},
-    {"ega-mono", DisplayAdapter::egaMonochrome}, {"10", DisplayAdapter::egaMonochrome},
-    {"cga", DisplayAdapter::cga},             {"2", DisplayAdapter::cga},
-    {"hercules", DisplayAdapter::hercules},   {"hgc", DisplayAdapter::hercules},
-    {"3", DisplayAdapter::hercules},          {"mcga", DisplayAdapter::other},
+    {"vga", DisplayAdapter::vgaColour},         {"vga-colour", DisplayAdapter::vgaColour},
+    {"vga-color", DisplayAdapter::vgaColour},   {"vga-mono", DisplayAdapter::vgaMonochrome},
+    {"ega", DisplayAdapter::egaColour},         {"ega-colour", DisplayAdapter::egaColour},
+    {"ega-color", DisplayAdapter::egaColour},   {"ega-mono", DisplayAdapter::egaMonochrome},
+    {"cga", DisplayAdapter::cga},               {"hercules", DisplayAdapter::hercules},
+    {"hgc", DisplayAdapter::hercules},          {"mcga", DisplayAdapter::other},
     {"other", DisplayAdapter::other},
 };
 
-}  // namespace
+// What each adapter shows: its own mode first (the one the plots use), then
+// the other modes it can show.
+struct AdapterModes {
+  DisplayAdapter adapter;
+  std::initializer_list<GraphicsMode> modes;
+};
 
-int graphicsModeForAdapter(DisplayAdapter adapter) {
-  switch (adapter) {
-    case DisplayAdapter::vgaColour: return 12;
-    case DisplayAdapter::vgaMonochrome: return 11;
-    case DisplayAdapter::egaColour: return 9;
-    case DisplayAdapter::egaMonochrome: return 10;
-    case DisplayAdapter::hercules: return 3;
-    case DisplayAdapter::cga:
-    case DisplayAdapter::other: return 2;
-  }
-  return 2;
+const AdapterModes adapterModes[] = {
+    {DisplayAdapter::vgaColour, {M::vga, M::vgaMonochrome, M::ega, M::cga}},
+    {DisplayAdapter::vgaMonochrome, {M::vgaMonochrome, M::vga, M::egaMonochrome, M::cga}},
+    {DisplayAdapter::egaColour, {M::ega, M::cga}},
+    {DisplayAdapter::egaMonochrome, {M::egaMonochrome}},
+    {DisplayAdapter::cga, {M::cga}},
+    {DisplayAdapter::hercules, {M::hercules}},
+    {DisplayAdapter::other, {M::cga}},
+};
+
+std::initializer_list<GraphicsMode> modesOf(DisplayAdapter adapter) {
+  for (const AdapterModes& a : adapterModes)
+    if (a.adapter == adapter) return a.modes;
+  return adapterModes[std::size(adapterModes) - 1].modes;
 }
 
-bool adapterShowsMode(DisplayAdapter adapter, int mode) {
-  switch (adapter) {
-    case DisplayAdapter::vgaColour: return mode == 12 || mode == 11 || mode == 9 || mode == 2;
-    case DisplayAdapter::vgaMonochrome: return mode == 12 || mode == 11 || mode == 10 || mode == 2;
-    case DisplayAdapter::egaColour: return mode == 9 || mode == 2;
-    case DisplayAdapter::egaMonochrome: return mode == 10;
-    case DisplayAdapter::hercules: return mode == 3;
-    case DisplayAdapter::cga:
-    case DisplayAdapter::other: return mode == 2;
-  }
-  return false;
+}  // namespace
+
+GraphicsMode graphicsModeForAdapter(DisplayAdapter adapter) { return *modesOf(adapter).begin(); }
+
+bool adapterShowsMode(DisplayAdapter adapter, GraphicsMode mode) {
+  const auto modes = modesOf(adapter);
+  return std::find(modes.begin(), modes.end(), mode) != modes.end();
 }
 
 std::optional<DisplayAdapter> parseDisplayAdapter(std::string_view name) {
@@ -60,6 +65,9 @@ std::optional<DisplayAdapter> parseDisplayAdapter(std::string_view name) {
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   for (const AdapterName& a : adapterNames)
     if (a.name == lower) return a.adapter;
+  // A mode number names the first adapter whose own mode it is.
+  for (const AdapterModes& a : adapterModes)
+    if (std::to_string(graphicsModeNumber(*a.modes.begin())) == lower) return a.adapter;
   return std::nullopt;
 }
 

@@ -12,13 +12,13 @@ namespace tavo {
 
 // The graphics mode chosen for an adapter: VGA colour 12, VGA monochrome 11,
 // EGA colour 9, EGA monochrome 10, Hercules 3, CGA and every other adapter 2.
-int graphicsModeForAdapter(DisplayAdapter adapter);
+GraphicsMode graphicsModeForAdapter(DisplayAdapter adapter);
 
 // True when the adapter can show the graphics mode: a VGA its own modes,
 // the EGA mode of its kind of display and the CGA mode; an EGA its own mode
 // (a colour EGA also the CGA mode); CGA and every other adapter the CGA
 // mode; Hercules its own mode only.
-bool adapterShowsMode(DisplayAdapter adapter, int mode);
+bool adapterShowsMode(DisplayAdapter adapter, GraphicsMode mode);
 
 // The adapter named by a setting, without regard to case: "vga" (colour),
 // "vga-mono", "ega" (colour), "ega-mono", "cga", "hercules" (also "hgc"),

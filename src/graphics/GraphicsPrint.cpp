@@ -123,7 +123,7 @@ std::string laserTurned(const ScreenBytes& s, std::string_view density) {
 }  // namespace
 
 std::string graphicsPrintStream(const Framebuffer& fb, std::string_view densityText, int orientation) {
-  if (fb.mode == 0) return {};
+  if (fb.mode == GraphicsMode::none) return {};
   const ScreenBytes s = screenBytes(fb);
   if (densityText.empty()) return orientation == 0 ? dotMatrixAsShown(s) : dotMatrixTurned(s);
   return orientation == 0 ? laserAsShown(s, densityText) : laserTurned(s, densityText);

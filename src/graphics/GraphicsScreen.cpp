@@ -16,22 +16,6 @@ constexpr std::int16_t defaultAxisColour = 15;
 constexpr std::int16_t defaultLabelColumns = 16;
 constexpr int defaultForeground = 15;
 
-// Top, right and bottom pixel of the plot area; its left edge is the label
-// margin, labelColumns cells wide.
-struct PlotAreaEdges {
-  int top, right, bottom;
-};
-
-PlotAreaEdges plotAreaEdges(int mode) {
-  switch (mode) {
-    case 12:
-    case 11: return {35, 620, 398};
-    case 9:
-    case 10: return {35, 620, 302};
-    case 3: return {45, 685, 302};
-    default: return {20, 620, 172};
-  }
-}
 
 // Mode 12's colour registers, on the 0..63 scale: a dark blue background
 // and softer tones for the colours the plots use.
@@ -79,6 +63,17 @@ int roundedInside(double v, int low, int high) { return std::clamp(static_cast<i
 
 }  // namespace
 
+PlotLayout plotLayoutOf(GraphicsMode mode) {
+  switch (mode) {
+    case GraphicsMode::vga:
+    case GraphicsMode::vgaMonochrome: return {35, 620, 398, 27};
+    case GraphicsMode::ega:
+    case GraphicsMode::egaMonochrome: return {35, 620, 302, 24};
+    case GraphicsMode::hercules: return {45, 685, 302, 24};
+    default: return {20, 620, 172, 24};
+  }
+}
+
 void drawPlotAreaFrame(Console& console, const GraphicsState& state) {
   const PlotViewport& v = state.viewport;
   Framebuffer& fb = console.framebuffer;
@@ -90,8 +85,7 @@ void drawPlotAreaFrame(Console& console, const GraphicsState& state) {
 }
 
 void openGraphics(Console& console, GraphicsState& state) {
-  if (state.screenMode == 0 || !graphicsModeInfo(state.screenMode))
-    state.screenMode = static_cast<std::int16_t>(graphicsModeForAdapter(console.adapter));
+  if (!graphicsModeInfo(state.screenMode)) state.screenMode = graphicsModeForAdapter(console.adapter);
   if (state.axisColour == 0) state.axisColour = defaultAxisColour;
   if (state.labelColumns == 0) state.labelColumns = defaultLabelColumns;
 
@@ -104,18 +98,19 @@ void openGraphics(Console& console, GraphicsState& state) {
   state.charHeight = static_cast<std::int16_t>(info.charHeight);
   state.textRows = static_cast<std::int16_t>(info.textRows);
 
-  const PlotAreaEdges edges = plotAreaEdges(state.screenMode);
+  const PlotLayout layout = plotLayoutOf(state.screenMode);
   state.viewport.left = info.charWidth * state.labelColumns;
-  state.viewport.top = edges.top;
-  state.viewport.right = edges.right;
-  state.viewport.bottom = edges.bottom;
+  state.viewport.top = layout.top;
+  state.viewport.right = layout.right;
+  state.viewport.bottom = layout.bottom;
   drawPlotAreaFrame(console, state);
 
-  if (state.screenMode == 12) setPlotPalette(console.framebuffer);
-  // Mode 9 sets foreground and background as well, to the values its
-  // default palette already shows.
-  state.foregroundColour = (state.screenMode == 12 || state.screenMode == 9) ? state.axisColour
-                                                                             : static_cast<std::int16_t>(defaultForeground);
+  if (state.screenMode == GraphicsMode::vga) setPlotPalette(console.framebuffer);
+  // The 16-colour modes write in the axis colour (EGA sets foreground and
+  // background as well, to the values its default palette already shows);
+  // the others in their one colour.
+  state.foregroundColour =
+      info.colours == 16 ? state.axisColour : static_cast<std::int16_t>(defaultForeground);
 
   validateAxes(state);
   state.viewport.xMin = state.xMin;

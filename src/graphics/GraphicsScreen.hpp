@@ -11,13 +11,23 @@
 
 namespace tavo {
 
+// Where a plot goes in a graphics mode: the top, right and bottom pixel of
+// its plot area (the left edge is the label margin, labelColumns cells
+// wide) and the text row of its x title. A number that is no graphics mode
+// gets the layout of the CGA mode.
+struct PlotLayout {
+  int top, right, bottom;
+  int xTitleRow;
+};
+PlotLayout plotLayoutOf(GraphicsMode mode);
+
 // Opens the graphics screen, or re-establishes the open one without
 // clearing it: the mode is chosen from console.adapter the first time
-// (state.screenMode 0, or a number that is no graphics mode); axisColour
+// (state.screenMode none, or a number that is no graphics mode); axisColour
 // defaults to 15 and labelColumns to 16. Sets the mode's fields of state,
-// the plot-area viewport of the mode table with its one-pixel frame just
-// outside it in axisColour, the palette of mode 12 (dark blue background)
-// and the foreground colour, validates the axes and maps the world
+// the plot-area viewport of the mode's layout with its one-pixel frame just
+// outside it in axisColour, the palette of the VGA mode (dark blue
+// background) and the foreground colour, validates the axes and maps the world
 // coordinates (xMin, yMin) .. (xMax, yMax) onto the plot area.
 void openGraphics(Console& console, GraphicsState& state);
 

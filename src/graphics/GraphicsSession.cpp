@@ -39,7 +39,7 @@ std::string cursorStatusLine() {
 }
 
 bool graphicsScreenShown(const GraphicsSessionContext& s) {
-  return s.graphics.graphicsOpen == -1 && s.console.screen.graphicsMode != 0 && s.console.framebuffer.mode != 0;
+  return s.graphics.graphicsOpen == -1 && s.console.screen.graphicsMode != GraphicsMode::none && s.console.framebuffer.mode != GraphicsMode::none;
 }
 
 void writeHelpLines(GraphicsSessionContext& s) {
@@ -240,21 +240,78 @@ void cursorMode(GraphicsSessionContext& s, float& x, float& y, std::int16_t& key
   writeGraphicsText(console, g, g.textRows - 1, 1, std::string(readOutEnd - 1, ' '));
 }
 
+namespace {
+
+// Where the session's text goes: the cursor cell and the left margin that
+// Enter returns to.
+struct TextCursor {
+  int row = 1, col = 1, margin = 1;
+};
+
+// The keys that move the text cursor or write at it.
+void editText(GraphicsSessionContext& s, std::int16_t key, TextCursor& c) {
+  const GraphicsState& g = s.graphics;
+  switch (key) {
+    case keyUp: c.row -= 1; break;
+    case keyPgUp: case keyCtrlUp: case keyCtrlPgUp: c.row -= fastRows; break;
+    case keyDown: c.row += 1; break;
+    case keyPgDn: case keyCtrlDown: case keyCtrlPgDn: c.row += fastRows; break;
+    case keyDel:
+      writeCell(s, c.row, c.col, ' ');
+      c.col += 1;
+      break;
+    case keyLeft: c.col -= 1; break;
+    case keyCtrlLeft: c.col -= fastColumns; break;
+    case keyRight: c.col += 1; break;
+    case keyCtrlRight: c.col += fastColumns; break;
+    case keyShiftTab:
+      c.col -= fastColumns;
+      c.margin = c.col > 0 ? c.col : 1;
+      break;
+    case keyTab:
+      c.col += fastColumns;
+      c.margin = c.col;
+      break;
+    case keyCtrlL: c.margin = c.col; break;
+    case keyHome: c.row = 1; c.col = 1; break;
+    case keyEnd: c.row = g.textRows; c.col = textColumns; break;
+    case keyBackspace:
+      if (c.col > 1) {
+        c.col -= 1;
+        writeCell(s, c.row, c.col, ' ');
+      }
+      break;
+    case keyEnter:
+      c.row += 1;
+      if (c.col < c.margin) c.margin = c.col;
+      c.col = c.margin;
+      break;
+    default:
+      if (key >= 0 && key <= 255 && key != keyEsc) {
+        writeCell(s, c.row, c.col, static_cast<char>(key));
+        c.col += 1;
+      }
+      break;
+  }
+}
+
+}  // namespace
+
 void graphicsSession(GraphicsSessionContext& s, std::string& name) {
   Console& console = s.console;
   GraphicsState& g = s.graphics;
   if (!graphicsScreenShown(s)) openGraphics(console, g);
   float x = (g.xMin + g.xMax) / 2.0f, y = (g.yMin + g.yMax) / 2.0f;
-  int margin = 1, col = 1;
-  int row = g.sessionTextRow < 1 ? 1 : g.sessionTextRow;
+  TextCursor cursor;
+  cursor.row = g.sessionTextRow < 1 ? 1 : g.sessionTextRow;
   writeHelpLines(s);
   std::int16_t key = 0;
   do {
-    normaliseCursor(row, col, margin, g.textRows);
-    g.sessionTextRow = static_cast<std::int16_t>(row);
-    locate(console.screen, row, col);
+    normaliseCursor(cursor.row, cursor.col, cursor.margin, g.textRows);
+    g.sessionTextRow = static_cast<std::int16_t>(cursor.row);
+    locate(console.screen, cursor.row, cursor.col);
     {
-      InvertedPixels cursor(console.framebuffer, cellPixels(console.framebuffer, row, col));
+      InvertedPixels shownCursor(console.framebuffer, cellPixels(console.framebuffer, cursor.row, cursor.col));
       key = readKeyCode(console);
     }
     if (key == keyF2) {
@@ -263,60 +320,18 @@ void graphicsSession(GraphicsSessionContext& s, std::string& name) {
       writeHelpLines(s);
     }
     if (key == keyEnter && console.keys.ctrlHeld()) key = keyCtrlL;
-    switch (key) {
-      case keyF3: {
-        std::int16_t cursorKey = 0;
-        cursorMode(s, x, y, cursorKey);
-        clearBottomRows(s);
-        writeHelpLines(s);
-        break;
-      }
-      case keyF1:
-        printAndFeed(console, g, s.printer);
-        writeHelpLines(s);
-        break;
-      case keyUp: row -= 1; break;
-      case keyPgUp: case keyCtrlUp: case keyCtrlPgUp: row -= fastRows; break;
-      case keyDown: row += 1; break;
-      case keyPgDn: case keyCtrlDown: case keyCtrlPgDn: row += fastRows; break;
-      case keyDel:
-        writeCell(s, row, col, ' ');
-        col += 1;
-        break;
-      case keyLeft: col -= 1; break;
-      case keyCtrlLeft: col -= fastColumns; break;
-      case keyRight: col += 1; break;
-      case keyCtrlRight: col += fastColumns; break;
-      case keyShiftTab:
-        col -= fastColumns;
-        margin = col > 0 ? col : 1;
-        break;
-      case keyTab:
-        col += fastColumns;
-        margin = col;
-        break;
-      case keyCtrlL: margin = col; break;
-      case keyHome: row = 1; col = 1; break;
-      case keyEnd: row = g.textRows; col = textColumns; break;
-      case keyBackspace:
-        if (col > 1) {
-          col -= 1;
-          writeCell(s, row, col, ' ');
-        }
-        break;
-      case keyEnter:
-        row += 1;
-        if (col < margin) margin = col;
-        col = margin;
-        break;
-      default:
-        if (key >= 0 && key <= 255 && key != keyEsc) {
-          writeCell(s, row, col, static_cast<char>(key));
-          col += 1;
-        }
-        break;
+    if (key == keyF3) {
+      std::int16_t cursorKey = 0;
+      cursorMode(s, x, y, cursorKey);
+      clearBottomRows(s);
+      writeHelpLines(s);
+    } else if (key == keyF1) {
+      printAndFeed(console, g, s.printer);
+      writeHelpLines(s);
+    } else {
+      editText(s, key, cursor);
     }
-    g.sessionTextRow = static_cast<std::int16_t>(std::clamp(row, 1, static_cast<int>(g.textRows)));
+    g.sessionTextRow = static_cast<std::int16_t>(std::clamp(cursor.row, 1, static_cast<int>(g.textRows)));
   } while (key != keyEsc);
   clearGraphicsLine(console, g, g.textRows);
   locate(console.screen, 1, 1);

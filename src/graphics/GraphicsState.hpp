@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "platform/GraphicsMode.hpp"
+
 namespace tavo {
 
 // The plot area of the open screen (pixels, both edges included) and the
@@ -35,7 +37,7 @@ struct GraphicsState {
   float yMin = 0.0f, yMax = 0.0f, yStep = 0.0f;
   std::int16_t yDivisions = 0;
 
-  std::int16_t screenMode = 0;  // graphics mode in use; 0 until first chosen
+  GraphicsMode screenMode = GraphicsMode::none;  // graphics mode in use; none until first chosen
 
   // Colour of text and of single pixels set by the plot: axisColour in the
   // modes whose palette is set (12 and 9), the mode's default (15) elsewhere.

@@ -20,10 +20,10 @@ std::optional<std::string> parameterFault(const PictureParameters& p, DisplayAda
                                           const std::string& file) {
   const auto mode = graphicsModeInfo(p.screenMode);
   if (!mode || !adapterShowsMode(adapter, p.screenMode))
-    return file + " names graphics mode " + std::to_string(p.screenMode) + ", which this display cannot show";
+    return file + " names graphics mode " + std::to_string(graphicsModeNumber(p.screenMode)) + ", which this display cannot show";
   if (p.charHeight != mode->charHeight || p.charWidth != mode->charWidth)
     return file + " gives a text cell of " + std::to_string(p.charWidth) + " x " + std::to_string(p.charHeight) +
-           ", not that of mode " + std::to_string(p.screenMode);
+           ", not that of mode " + std::to_string(graphicsModeNumber(p.screenMode));
   return std::nullopt;
 }
 
@@ -64,7 +64,7 @@ std::string parameterFileName(const std::string& pictureName) {
 void showPicture(GraphicsSessionContext& s, const std::string& pictureName) {
   Console& console = s.console;
   GraphicsState& g = s.graphics;
-  if (g.graphicsOpen != -1 || console.screen.graphicsMode == 0 || console.framebuffer.mode == 0)
+  if (g.graphicsOpen != -1 || console.screen.graphicsMode == GraphicsMode::none || console.framebuffer.mode == GraphicsMode::none)
     openGraphics(console, g);
   const std::string name = trimFileName(pictureName);
   std::vector<std::string> notices;

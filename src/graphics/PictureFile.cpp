@@ -80,7 +80,7 @@ std::vector<std::uint8_t> pictureFileBytes(const Framebuffer& fb, const Graphics
 std::string parameterFileLine(const GraphicsState& state) {
   std::string line = axisValueText(state.xMin) + "," + axisValueText(state.xMax) + "," + axisValueText(state.yMin) +
                      "," + axisValueText(state.yMax) + "," + std::to_string(state.charHeight) + "," +
-                     std::to_string(state.charWidth) + "," + std::to_string(state.screenMode) + "\r\n";
+                     std::to_string(state.charWidth) + "," + std::to_string(graphicsModeNumber(state.screenMode)) + "\r\n";
   return line;
 }
 
@@ -164,7 +164,7 @@ std::optional<PictureParameters> parsePictureParameters(const std::string& text)
   p.yMax = static_cast<float>(values[3]);
   p.charHeight = static_cast<std::int16_t>(values[4]);
   p.charWidth = static_cast<std::int16_t>(values[5]);
-  p.screenMode = static_cast<std::int16_t>(values[6]);
+  p.screenMode = graphicsModeOf(static_cast<std::int16_t>(values[6]));
   return p;
 }
 

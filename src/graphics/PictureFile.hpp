@@ -62,7 +62,8 @@ std::optional<PictureFileContents> readPictureFile(const std::filesystem::path& 
 // The seven values of a parameter file.
 struct PictureParameters {
   float xMin = 0.0f, xMax = 0.0f, yMin = 0.0f, yMax = 0.0f;
-  std::int16_t charHeight = 0, charWidth = 0, screenMode = 0;
+  std::int16_t charHeight = 0, charWidth = 0;
+  GraphicsMode screenMode = GraphicsMode::none;
 };
 
 // Parses the text of a parameter file: seven numbers separated by commas or

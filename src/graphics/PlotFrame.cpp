@@ -83,7 +83,7 @@ void plotFrame(Console& console, GraphicsState& state, std::string_view title, s
                std::string_view xTitle, std::string_view yTitle, int gridStyle) {
   openGraphics(console, state);
   const std::uint16_t pattern = gridPattern(gridStyle);
-  const int bottomRow = state.screenMode < 11 ? 24 : 27;
+  const int bottomRow = plotLayoutOf(state.screenMode).xTitleRow;
   const int margin = state.labelColumns;
 
   const std::string xMinText = axisLabel(state.xMin, state.xStep);

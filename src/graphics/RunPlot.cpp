@@ -1,8 +1,8 @@
 #include "graphics/RunPlot.hpp"
 
-#include <array>
 #include <charconv>
 #include <cmath>
+#include <string>
 #include <string_view>
 
 #include "console/TextTables.hpp"
@@ -14,45 +14,6 @@
 namespace tavo {
 
 namespace {
-
-struct QuantityTexts {
-  std::string_view yTitle;
-  bool degrees;      // the y title ends with the degree sign
-  bool elementKind;  // the title starts with the element-kind name
-  std::string_view title;
-};
-
-// By plotQuantity 1..28.
-constexpr std::array<QuantityTexts, 28> quantityTexts = {{
-    {"SMA (km)", false, true, "Semimajor Axis vs Time"},
-    {"Eccentricity", false, true, "Orbital Eccentricity vs Time"},
-    {"Inclination", true, true, "Orbital Inclination vs Time"},
-    {"Arg of perigee", true, true, "Argument of Perigee vs Time"},
-    {"RAAN", true, true, "RAAN vs Time"},
-    {"True anomaly", true, true, "True Anomaly vs Time"},
-    {"Arg latitude", true, true, "Argument of Latitude vs Time"},
-    {"Altitude (km)", false, true, "Geodetic Altitude vs Time"},
-    {"Hp (km)", false, true, "Perigee Altitude vs Time"},
-    {"Ha (km)", false, true, "Apogee Altitude vs Time"},
-    {"Density", false, false, "Atmospheric Density vs Time"},
-    {"Deceleration", false, false, "Drag Deceleration vs Time"},
-    {"Rx (km)", false, false, "X-component of Position Vector vs Time"},
-    {"Ry (km)", false, false, "Y-component of Position Vector vs Time"},
-    {"Rz (km)", false, false, "Z-component of Position Vector vs Time"},
-    {"Rmag (km)", false, false, "Position Magnitude vs Time"},
-    {"Vx (kps)", false, false, "X-component of Velocity Vector vs Time"},
-    {"Vy (kps)", false, false, "Y-component of Velocity Vector vs Time"},
-    {"Vz (kps)", false, false, "Z-component of Velocity Vector vs Time"},
-    {"Vmag (kps)", false, false, "Velocity Magnitude vs Time"},
-    {"Azimuth", false, false, "Azimuth Angle vs Time"},
-    {"Elevation", false, false, "Elevation Angle vs Time"},
-    {"Slant Range", false, false, "Slant Range vs Time"},
-    {"Range-rate", false, false, "Range-rate vs Time"},
-    {"Penumbra", true, false, "Penumbra Angle vs Time"},
-    {"Umbra angle", true, false, "Umbra Angle vs Time"},
-    {"Sun-OP angle", true, false, "Sun-Orbit Plane Angle vs Time"},
-    {"Phase angle", true, false, "Phase Angle vs Time"},
-}};
 
 // The label margin holds 15 columns; the 16th carries the frame's left edge.
 constexpr std::size_t annotationColumns = 15;
@@ -90,50 +51,47 @@ std::string dragValueRow(std::string_view prefix, double value, std::string_view
 
 }  // namespace
 
-RunPlotTexts runPlotTexts(const RunSettings& settings) {
+RunPlotTexts runPlotTexts(const PlotPlan& plot) {
   RunPlotTexts texts;
   texts.xTitle = "Simulation time (days)";
-  const int code = settings.plotQuantity;
-  if (code < 1 || code > static_cast<int>(quantityTexts.size())) {
+  if (!isPlotQuantity(plot.quantity)) {
+    const int code = plotQuantityNumber(plot.quantity);
     texts.yTitle = "Quantity" + signedNumberText(code);
     texts.title = "Plot Quantity" + signedNumberText(code) + " vs Time";
-    texts.subTitle = "Plot quantities are 1 to 28: the values shown are 0";
+    texts.subTitle = "Plot quantities are 1 to " + std::to_string(plotQuantityCount) + ": the values shown are 0";
     return texts;
   }
-  const QuantityTexts& q = quantityTexts[static_cast<std::size_t>(code - 1)];
+  const PlotQuantityKind& q = plotQuantityKind(plot.quantity);
   texts.yTitle = q.yTitle;
-  if (q.degrees) texts.yTitle += degreeSign;
-  if (q.elementKind) {
-    const std::size_t kind = settings.outputElementsKind == ElementsKind::mean ? 2 : 1;
-    texts.title = elementKindNames[kind];
-  }
+  if (q.degreeSign) texts.yTitle += degreeSign;
+  if (q.elementKind) texts.title = elementKindNames[plot.meanElements ? 2 : 1];
   texts.title += q.title;
-  if (code == 11) texts.subTitle = "Density units = kg/m^3";
-  if (code == 12) texts.subTitle = "Deceleration units = micro-g's (9.80665E-6 m/sec^2)";
+  texts.subTitle = q.subTitle;
   return texts;
 }
 
-std::vector<AnnotationRow> forceModelAnnotation(const RunSettings& settings) {
+std::vector<AnnotationRow> forceModelAnnotation(const ForceModels& forces) {
   std::vector<AnnotationRow> rows = {
       {7, " Gravity"},
-      {8, "Order  " + signedNumberText(settings.gravityMaxDegree)},
-      {9, "Degree " + signedNumberText(settings.gravityMaxOrder)},
+      {8, "Order  " + signedNumberText(forces.gravity.maxDegree)},
+      {9, "Degree " + signedNumberText(forces.gravity.maxOrder)},
   };
-  if (settings.dragEnabled) {
-    rows.push_back({18, settings.atmosphereModel == 1 ? " U.S. 1976" : " Jacchia '70"});
-    rows.push_back({19, dragValueRow("Cd   ", settings.dragCoefficient)});
-    rows.push_back({20, dragValueRow("Area ", settings.dragArea, " sm")});
-    rows.push_back({21, dragValueRow("Mass ", settings.spacecraftMass, " kg")});
+  const DragModel& drag = forces.drag;
+  if (drag.enabled) {
+    rows.push_back({18, drag.atmosphereModel == AtmosphereModel::us1976 ? " U.S. 1976" : " Jacchia '70"});
+    rows.push_back({19, dragValueRow("Cd   ", drag.coefficient)});
+    rows.push_back({20, dragValueRow("Area ", drag.area, " sm")});
+    rows.push_back({21, dragValueRow("Mass ", drag.spacecraftMass, " kg")});
   }
   return rows;
 }
 
-void drawRunPlot(Console& console, GraphicsState& state, const RunSettings& settings, const PlotLog& log,
-                 const RunPlotSession& session) {
-  const RunPlotTexts texts = runPlotTexts(settings);
+void drawRunPlot(Console& console, GraphicsState& state, const PlotPlan& plot, const ForceModels& forces,
+                 const PlotLog& log, const RunPlotSession& session) {
+  const RunPlotTexts texts = runPlotTexts(plot);
   computeAxes(state, log, log.plotPointCount, 0);
   plotFrame(console, state, texts.title, texts.subTitle, texts.xTitle, texts.yTitle, dottedGrid);
-  for (const AnnotationRow& row : forceModelAnnotation(settings)) {
+  for (const AnnotationRow& row : forceModelAnnotation(forces)) {
     writeGraphicsText(console, state, row.row, 1, row.text);
   }
   drawCurve(console, state, log, log.plotPointCount);

@@ -184,11 +184,12 @@ std::optional<std::string> unnormalisedCoefficientText(int n, int m, std::string
 
 std::string gravityFileFromNormalised(std::string_view table, int maxDegree, std::string& problem) {
   std::ostringstream out;
-  std::istringstream in{std::string(table)};
+  DosTextReader in;
+  in.openText(table);
   int lineNumber = 0;
-  while (const std::optional<DosLine> line = readDosLine(in)) {
+  for (DosLine line; in.nextLine(line);) {
     ++lineNumber;
-    const std::string_view trimmed = trimBlanks(line->text);
+    const std::string_view trimmed = trimBlanks(line.text);
     if (trimmed.empty() || trimmed.front() == '#') continue;
     std::istringstream fields{std::string(trimmed)};
     std::string nText, mText, cText, sText, extra;

@@ -1,21 +1,18 @@
 #include "input/GravityFile.hpp"
 
-#include <fstream>
 #include <istream>
 #include <system_error>
 
+#include "dosfiles/DosText.hpp"
 #include "input/InputFields.hpp"
 
 namespace tavo {
 
 namespace {
 
-constexpr char dosEndOfFile = '\x1a';
 // Characters kept of one field. Longer fields are still read to their end
 // (and are no number), so that a huge file never needs more memory than this.
 constexpr std::size_t maxFieldLength = std::size_t{1} << 20;
-// Bytes read from a file at a time.
-constexpr std::size_t streamBlockSize = 1 << 16;
 
 bool isSeparator(char ch) {
   return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n' || ch == ',';
@@ -27,36 +24,10 @@ struct Field {
   bool tooLong = false;  // longer than maxFieldLength: not a number
 };
 
-// The characters of a text already in memory.
-struct TextSource {
-  std::string_view text;
-  std::size_t pos = 0;
-  bool more() const { return pos < text.size(); }
-  char peek() const { return text[pos]; }
-  void advance() { ++pos; }
-};
-
-// The characters of a stream, read a block at a time.
-struct StreamSource {
-  std::istream& in;
-  std::string block = std::string(streamBlockSize, '\0');
-  std::size_t pos = 0, size = 0;
-  bool more() {
-    if (pos < size) return true;
-    if (!in) return false;
-    in.read(block.data(), static_cast<std::streamsize>(block.size()));
-    size = static_cast<std::size_t>(in.gcount());
-    pos = 0;
-    return size > 0;
-  }
-  char peek() const { return block[pos]; }
-  void advance() { ++pos; }
-};
-
-// Splits the characters into fields one at a time, counting lines.
-template <class Source>
+// Splits the characters of the text into fields one at a time, counting
+// lines; the end-of-file mark ends the text.
 struct FieldReader {
-  Source& source;
+  DosTextReader& source;
   int lineNumber = 1;
   bool started = false;  // a field has been read (separators before the first are ignored)
   int secondCommaLine = 0;
@@ -70,7 +41,7 @@ struct FieldReader {
       if (source.peek() == ',' && ++pendingCommas == 2) secondCommaLine = lineNumber;
       source.advance();
     }
-    return source.more() && source.peek() != dosEndOfFile;
+    return source.more();
   }
 
   // True when no field follows. The separators before the next field are
@@ -87,7 +58,7 @@ struct FieldReader {
     if (started && commas > 1) return Field{{}, secondCommaLine};
     started = true;
     Field field{{}, lineNumber};
-    while (source.more() && !isSeparator(source.peek()) && source.peek() != dosEndOfFile) {
+    while (source.more() && !isSeparator(source.peek())) {
       if (field.text.size() < maxFieldLength)
         field.text += source.peek();
       else
@@ -111,11 +82,10 @@ std::string fieldName(int index, int n, int m) {
 
 namespace {
 
-template <class Source>
-std::optional<InputError> readRecords(Source& source, const std::string& fileName,
+std::optional<InputError> readRecords(DosTextReader& source, const std::string& fileName,
                                       GravityTables& tables) {
   GravityTables read = tables;
-  FieldReader<Source> reader{source};
+  FieldReader reader{source};
   int lastLine = 1;
   while (!reader.atEnd()) {
     int n = 0, m = 0;
@@ -164,32 +134,44 @@ std::optional<InputError> readRecords(Source& source, const std::string& fileNam
 
 std::optional<InputError> readGravityRecords(std::string_view text, const std::string& fileName,
                                              GravityTables& tables) {
-  TextSource source{text};
+  DosTextReader source({.endOfFileMark = true});
+  source.openText(text);
   return readRecords(source, fileName, tables);
 }
 
-std::optional<InputError> readGravityRecords(std::istream& in, const std::string& fileName,
-                                             GravityTables& tables) {
-  StreamSource source{in};
+namespace {
+
+// The records of a text read a block at a time; a read error is the fault,
+// whatever the records read so far said.
+std::optional<InputError> readStreamed(DosTextReader& source, const std::string& fileName,
+                                       GravityTables& tables) {
   GravityTables read = tables;
   std::optional<InputError> error = readRecords(source, fileName, read);
-  // A read that failed is the fault, whatever the records read so far said.
-  if (in.bad()) return InputError{fileName, 0, "the file cannot be read"};
+  if (!source.failure().empty()) return InputError{fileName, 0, "the file cannot be read"};
   if (!error) tables = read;
   return error;
 }
 
+}  // namespace
+
+std::optional<InputError> readGravityRecords(std::istream& in, const std::string& fileName,
+                                             GravityTables& tables) {
+  DosTextReader source({.endOfFileMark = true});
+  source.openStream(in);
+  return readStreamed(source, fileName, tables);
+}
+
 std::optional<InputError> readGravityFile(const std::filesystem::path& path,
                                           const std::string& shownName, GravityTables& tables) {
-  std::ifstream file(path, std::ios::binary);
   // A folder opens like a file and reads as an empty one; one put where the
   // file was found must not pass for a file without records.
   std::error_code ec;
-  if (!file || !std::filesystem::is_regular_file(path, ec))
+  DosTextReader source({.endOfFileMark = true});
+  if (!std::filesystem::is_regular_file(path, ec) || !source.open(path))
     return InputError{shownName, 0, "the file cannot be opened for reading"};
-  // Read as a stream: a file far larger than the tables (a field of high
-  // degree, read past above 40) needs no more memory than a small one.
-  return readGravityRecords(file, shownName, tables);
+  // Read a block at a time: a file far larger than the tables (a field of
+  // high degree, read past above 40) needs no more memory than a small one.
+  return readStreamed(source, shownName, tables);
 }
 
 }  // namespace tavo

@@ -11,13 +11,6 @@ bool isDigit(char ch) { return ch >= '0' && ch <= '9'; }
 
 }  // namespace
 
-std::string_view trimBlanks(std::string_view text) {
-  const auto isBlank = [](char ch) { return ch == ' ' || ch == '\t'; };
-  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 std::optional<double> parseNumber(std::string_view text) {
   // Check the syntax first, building the form that from_chars accepts
   // (no leading '+', exponent letter 'e').

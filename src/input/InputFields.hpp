@@ -12,10 +12,9 @@
 #include <string>
 #include <string_view>
 
-namespace tavo {
+#include "dosfiles/DosText.hpp"  // trimBlanks
 
-// text without leading and trailing blanks and tabs.
-std::string_view trimBlanks(std::string_view text);
+namespace tavo {
 
 // The value of a number field (already trimmed), or nothing when the text is
 // not a number of the syntax above or lies outside the range of a double.

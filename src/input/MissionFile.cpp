@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -154,33 +153,28 @@ constexpr std::size_t maxLineLength = std::size_t{1} << 16;
 // mark) ends the file. A line longer than maxLineLength, or one that holds a
 // carriage return before its end (a file whose lines end in CR alone reads
 // as one such line), is refused.
-std::optional<InputError> readTemplateLines(std::istream& in, const std::string& fileName,
+std::optional<InputError> readTemplateLines(DosTextReader& in, const std::string& fileName,
                                             std::vector<std::string>& lines) {
-  const DosLineOptions options{maxLineLength, true};
-  while (static_cast<int>(lines.size()) < missionLine::lastLine) {
+  DosLine line;
+  while (static_cast<int>(lines.size()) < missionLine::lastLine && in.nextLine(line)) {
     const int lineNumber = static_cast<int>(lines.size()) + 1;
-    std::optional<DosLine> line = readDosLine(in, options);
-    if (!line) break;
-    if (line->tooLong)
+    if (line.tooLong)
       return InputError{fileName, lineNumber,
                         "the line is longer than " + std::to_string(maxLineLength) +
                             " characters; no line of a mission is"};
-    if (line->text.find('\r') != std::string::npos)
+    if (line.text.find('\r') != std::string::npos)
       return InputError{fileName, lineNumber,
                         "a carriage return stands inside the line: the lines of the file end in CR "
                         "alone; save it with CR LF (or LF) line ends"};
-    if (line->endOfFileMark) {
-      if (!line->text.empty()) lines.push_back(std::move(line->text));
-      break;
-    }
-    lines.push_back(std::move(line->text));
+    lines.push_back(std::move(line.text));
+    if (line.endOfFileMark) break;
   }
   return std::nullopt;
 }
 
-void readValues(const MissionLines& in, RunSettings& s) {
+// Lines 10-53: the epoch, the run's length, the print mode and the event search.
+void readRunLines(const MissionLines& in, RunSettings& s) {
   namespace L = missionLine;
-
   const auto date = in.wholeNumbers<3>(L::epochDate, "epoch month, day, year");
   s.epochMonth = date[0];
   s.epochDay = date[1];
@@ -211,7 +205,11 @@ void readValues(const MissionLines& in, RunSettings& s) {
     in.refuse(L::integrationTolerance, "expected an integration tolerance from 2.2e-16 to 1, found " +
                                            foundText(in.line(L::integrationTolerance, "")));
   s.rootTolerance = in.number(L::rootTolerance, "root-finder tolerance, seconds");
+}
 
+// Lines 57-89: the ground site and the initial orbit.
+void readSiteAndOrbitLines(const MissionLines& in, RunSettings& s) {
+  namespace L = missionLine;
   s.siteLatitude = in.number(L::siteLatitude, "site geodetic latitude, degrees");
   s.siteLongitude = in.number(L::siteLongitude, "site east longitude, degrees");
   s.siteAltitude = in.number(L::siteAltitude, "site altitude, metres");
@@ -236,7 +234,11 @@ void readValues(const MissionLines& in, RunSettings& s) {
   s.initialElements[3] = in.number(L::argumentOfPerigee, "argument of perigee, degrees");
   s.initialElements[4] = in.number(L::raan, "right ascension of the ascending node, degrees");
   s.initialElements[5] = in.number(L::trueAnomaly, "true anomaly, degrees");
+}
 
+// Lines 94-109: the gravity field and the Earth's constants.
+void readEarthLines(const MissionLines& in, RunSettings& s) {
+  namespace L = missionLine;
   s.gravityFileName = in.fileName(L::gravityFileName, "gravity coefficient file name");
   // Larger degrees and orders are cut to the tables' 40 without a message.
   const std::int16_t degree = in.wholeNumber(L::gravityMaxDegree, "largest degree");
@@ -271,7 +273,11 @@ void readValues(const MissionLines& in, RunSettings& s) {
                                           foundText(in.line(L::inverseFlattening, "")));
   }
   s.inverseFlattening = inverseFlattening;
+}
 
+// Lines 112-148: drag, radiation pressure, Sun and Moon.
+void readPerturbationLines(const MissionLines& in, RunSettings& s) {
+  namespace L = missionLine;
   s.dragEnabled = in.keyword(L::dragEnabled, "YES", "drag, YES or NO");
   s.dragCoefficient = in.number(L::dragCoefficient, "drag coefficient");
   s.dragArea = in.number(L::dragArea, "drag area, m^2");
@@ -279,7 +285,7 @@ void readValues(const MissionLines& in, RunSettings& s) {
   if (s.dragEnabled && !(s.spacecraftMass > 0.0))
     in.refuse(L::spacecraftMass, "expected a mass above 0 kg when drag is on, found " +
                                      foundText(in.line(L::spacecraftMass, "")));
-  s.atmosphereModel = in.wholeNumber(L::atmosphereModel, "atmosphere model, 1 or 2");
+  s.atmosphereModel = atmosphereModelOf(in.wholeNumber(L::atmosphereModel, "atmosphere model, 1 or 2"));
   s.solarFlux = in.number(L::solarFlux, "solar flux");
   s.solarFluxAverage = in.number(L::solarFluxAverage, "averaged solar flux");
   s.geomagneticIndex = in.number(L::geomagneticIndex, "geomagnetic index");
@@ -293,17 +299,22 @@ void readValues(const MissionLines& in, RunSettings& s) {
   s.srpArea = in.number(L::srpArea, "exposed area, m^2");
   s.sunGravityEnabled = in.keyword(L::sunGravityEnabled, "YES", "Sun gravity, YES or NO");
   s.moonGravityEnabled = in.keyword(L::moonGravityEnabled, "YES", "Moon gravity, YES or NO");
+}
+
+// Lines 151-218: the summary, the plot and the six tables.
+void readOutputLines(const MissionLines& in, RunSettings& s) {
+  namespace L = missionLine;
   s.summaryEnabled = in.keyword(L::summaryEnabled, "YES", "summary screens, YES or NO");
   s.summaryPauseSeconds = in.number(L::summaryPauseSeconds, "summary pause, seconds");
   s.plotsEnabled = in.keyword(L::plotsEnabled, "YES", "plots, YES or NO");
-  s.plotQuantity = in.wholeNumber(L::plotQuantity, "plot quantity, 1..28");
-  // The plot takes field plotQuantity of the element record.
-  if (s.plotsEnabled && (s.plotQuantity < 1 || s.plotQuantity > 28))
-    in.refuse(L::plotQuantity, "expected a plot quantity from 1 to 28 when plots are on, found " +
-                                   foundText(in.line(L::plotQuantity, "")));
+  s.plotQuantity = plotQuantityOf(in.wholeNumber(L::plotQuantity, "plot quantity, 1..28"));
+  if (s.plotsEnabled && !isPlotQuantity(s.plotQuantity))
+    in.refuse(L::plotQuantity, "expected a plot quantity from 1 to " + std::to_string(plotQuantityCount) +
+                                   " when plots are on, found " + foundText(in.line(L::plotQuantity, "")));
 
-  for (int k = 1; k <= 6; ++k) {
-    OutputFile& file = s.outputFiles[static_cast<std::size_t>(k - 1)];
+  for (OutputTable table : outputTables) {
+    const int k = tableNumber(table);
+    OutputFile& file = s.outputFiles[tableIndex(table)];
     const std::string number = std::to_string(k);
     file.enabled = in.keyword(L::outputFileSwitch(k), "YES", "output file " + number + ", YES or NO");
     file.fileName = in.fileName(L::outputFileName(k), "output file " + number + " name");
@@ -311,6 +322,14 @@ void readValues(const MissionLines& in, RunSettings& s) {
       in.refuse(L::outputFileName(k), "expected the name of output file " + number +
                                           ", which is on, found an empty line");
   }
+}
+
+void readValues(const MissionLines& in, RunSettings& s) {
+  readRunLines(in, s);
+  readSiteAndOrbitLines(in, s);
+  readEarthLines(in, s);
+  readPerturbationLines(in, s);
+  readOutputLines(in, s);
 }
 
 // x rounded up to three significant digits, as text: a value the user can
@@ -372,8 +391,8 @@ MissionReadResult readMissionFile(const std::string& fileName, RunSettings& sett
     }
     return result;
   }
-  std::ifstream file(*path, std::ios::binary);
-  if (!file) {
+  DosTextReader file({.endOfFileMark = true, .maxLineLength = maxLineLength});
+  if (!file.open(*path)) {
     result.error = InputError{fileName, 0, "the file cannot be opened for reading"};
     return result;
   }
@@ -382,11 +401,10 @@ MissionReadResult readMissionFile(const std::string& fileName, RunSettings& sett
     result.error = *error;
     return result;
   }
-  if (file.bad()) {
+  if (!file.failure().empty()) {
     result.error = InputError{fileName, 0, "the file cannot be read"};
     return result;
   }
-  file.close();
   result.missionFile = *path;
 
   // Everything goes into copies first: a refused file changes nothing.

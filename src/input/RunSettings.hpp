@@ -13,16 +13,13 @@
 #include <cstdint>
 #include <string>
 
+#include "dynamics/ForceModels.hpp"
 #include "events/EventCatalogue.hpp"
+#include "quantities/RunOutputs.hpp"
 
 namespace tavo {
 
 enum class ElementsKind { osculating, mean };
-
-struct OutputFile {
-  bool enabled = false;
-  std::string fileName;
-};
 
 struct RunSettings {
   std::string inputFileName;  // as chosen; also written into output headers
@@ -60,7 +57,7 @@ struct RunSettings {
   double dragCoefficient = 0.0;  // dimensionless, Cd
   double dragArea = 0.0;        // m^2
   double spacecraftMass = 0.0;  // kg
-  std::int16_t atmosphereModel = 0;  // 1 = U.S. 1976 table, 2 = Jacchia 1970
+  AtmosphereModel atmosphereModel{};  // as read: 1 U.S. 1976 table, 2 Jacchia 1970
   double solarFlux = 0.0;         // 1e-22 W m^-2 Hz^-1 (solar flux units), daily 10.7 cm flux
   double solarFluxAverage = 0.0;  // 1e-22 W m^-2 Hz^-1, averaged 10.7 cm flux
   double geomagneticIndex = 0.0;  // planetary index Ap, 2 nT units
@@ -75,18 +72,13 @@ struct RunSettings {
   bool summaryEnabled = false;
   double summaryPauseSeconds = 0.0;  // s, how long a summary page waits for C
   bool plotsEnabled = false;
-  std::int16_t plotQuantity = 0;  // 1..28, the plotted quantity
+  PlotQuantity plotQuantity{};  // as read; 1..28 name a quantity
 
-  // Output data files 1..6 at indices 0..5: elements, ground track, state
-  // vector, shadow, ground site, Sun and Moon sensor.
-  std::array<OutputFile, 6> outputFiles{};
+  // The six output tables at tableIndex(table).
+  OutputFiles outputFiles{};
 
   // Whether any output table is written.
-  bool anyOutputFile() const {
-    for (const OutputFile& f : outputFiles)
-      if (f.enabled) return true;
-    return false;
-  }
+  bool anyOutputFile() const { return tavo::anyOutputFile(outputFiles); }
 };
 
 }  // namespace tavo

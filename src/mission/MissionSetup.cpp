@@ -36,6 +36,9 @@ ForceModels forceModelsOf(const RunSettings& s, double j2) {
   forces.drag.enabled = s.dragEnabled;
   forces.drag.atmosphereModel = s.atmosphereModel;
   forces.drag.ballisticFactor = ballisticFactorOf(s);
+  forces.drag.coefficient = s.dragCoefficient;
+  forces.drag.area = s.dragArea;
+  forces.drag.spacecraftMass = s.spacecraftMass;
   forces.drag.activity = {s.solarFlux, s.solarFluxAverage, s.geomagneticIndex};
   forces.radiationPressure.enabled = s.srpEnabled;
   forces.radiationPressure.coefficient = s.srpCoefficient;
@@ -65,14 +68,17 @@ OutputPlan outputPlanOf(const RunSettings& s) {
   plan.julianDate0 = times.julianDate0;
   plan.meanElements = s.outputElementsKind == ElementsKind::mean;
   // The geometries the tables, the plot and the event code read.
-  const auto& out = s.outputFiles;
-  const bool plotted = s.plotsEnabled;
-  const EventGeometry eventGeometry = eventKind(s.eventCode).geometry;
-  plan.siteNeeded = (plotted && s.plotQuantity >= 21 && s.plotQuantity <= 24) || out[4].enabled ||
-                    eventGeometry == EventGeometry::site;
-  plan.shadowNeeded = (plotted && s.plotQuantity >= 25 && s.plotQuantity <= 28) || out[3].enabled ||
-                      eventGeometry == EventGeometry::shadow;
-  plan.sensorNeeded = out[5].enabled || eventGeometry == EventGeometry::sensor;
+  auto needed = [&s](EventGeometry geometry) {
+    if (eventKind(s.eventCode).geometry == geometry) return true;
+    if (s.plotsEnabled && plotQuantityKind(s.plotQuantity).geometry == geometry) return true;
+    for (OutputTable table : outputTables) {
+      if (outputFileOf(s.outputFiles, table).enabled && outputTableKind(table).geometry == geometry) return true;
+    }
+    return false;
+  };
+  plan.siteNeeded = needed(EventGeometry::site);
+  plan.shadowNeeded = needed(EventGeometry::shadow);
+  plan.sensorNeeded = needed(EventGeometry::sensor);
   return plan;
 }
 
@@ -85,6 +91,12 @@ EventPlan eventPlanOf(const RunSettings& s) {
   plan.rootTolerance = s.rootTolerance;
   plan.reportInterval = std::trunc(s.printStepMinutes);
   return plan;
+}
+
+TablePlan tablePlanOf(const RunSettings& s) { return {s.inputFileName, s.outputFiles}; }
+
+PlotPlan plotPlanOf(const RunSettings& s) {
+  return {s.plotsEnabled, s.plotQuantity, s.outputElementsKind == ElementsKind::mean};
 }
 
 RunModels runModelsOf(const RunSettings& s, double j2) {

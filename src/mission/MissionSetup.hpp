@@ -11,6 +11,7 @@
 #include "input/RunSettings.hpp"
 #include "orbit/EarthModel.hpp"
 #include "propagation/RunPlan.hpp"
+#include "quantities/RunOutputs.hpp"
 
 namespace tavo {
 
@@ -43,6 +44,12 @@ OutputPlan outputPlanOf(const RunSettings& settings);
 // What event mode looks for: the threshold in the code's internal unit, and
 // the report interval, the whole part of the print-step field.
 EventPlan eventPlanOf(const RunSettings& settings);
+
+// The tables of the mission, with the mission's name for their headers.
+TablePlan tablePlanOf(const RunSettings& settings);
+
+// The end-of-run plot of the mission.
+PlotPlan plotPlanOf(const RunSettings& settings);
 
 // Every model record of a run of the mission.
 // j2 is that of the gravity field read for it (GravityField::j2).

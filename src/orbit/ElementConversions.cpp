@@ -44,21 +44,34 @@ double retrogradeFrame(const Vector3& hhat, double& raan, Vector3& fhat, Vector3
 
 }  // namespace
 
-ElementsResult stateToElements(double t, const StateVector& state, const OrbitConstants& constants,
-                               OrbitalElements& elements) {
+namespace {
+
+// A state with the classical elements of its orbit.
+struct StateOrbit {
+  Vector3 r, v;       // km, km/s
+  double rmag, vmag;  // km, km/s
+  double a, e, i, raan, argp, nu;  // km, -, rad
+  double nodeLongitude;  // rad, of the node from Greenwich
+  double greenwich;      // rad, the Greenwich angle at the state's time
+};
+
+// The classical elements of the state at time t; false when the state
+// describes no closed orbit (not finite, radial motion, a >= infinity or
+// e >= 1).
+bool classicalElementsOf(double t, const StateVector& state, const OrbitConstants& constants, StateOrbit& o) {
   const double mu = constants.mu;
   const double eps = nearZeroElementTolerance;
-  if (!allFinite(state) || !(mu > 0.0)) return ElementsResult::notClosedOrbit;
+  if (!allFinite(state) || !(mu > 0.0)) return false;
 
   const Vector3 r = positionOf(state);
   const Vector3 v = velocityOf(state);
   const double rmag = vectorNorm(r);
   const double vmag = vectorNorm(v);
-  if (!(rmag > 0.0)) return ElementsResult::notClosedOrbit;
+  if (!(rmag > 0.0)) return false;
   const Vector3 rhat = unitVector(r);
 
   const Vector3 h = crossProduct(r, v);
-  if (!(vectorNorm(h) > 0.0)) return ElementsResult::notClosedOrbit;  // radial motion
+  if (!(vectorNorm(h) > 0.0)) return false;  // radial motion
   const Vector3 hhat = unitVector(h);
 
   const Vector3 vOverMu{v[0] / mu, v[1] / mu, v[2] / mu};
@@ -66,7 +79,7 @@ ElementsResult stateToElements(double t, const StateVector& state, const OrbitCo
   const Vector3 eVec{vxh[0] - rhat[0], vxh[1] - rhat[1], vxh[2] - rhat[2]};
 
   const double a = 1.0 / (2.0 / rmag - vmag * vmag / mu);
-  if (!(a > 0.0) || !std::isfinite(a)) return ElementsResult::notClosedOrbit;
+  if (!(a > 0.0) || !std::isfinite(a)) return false;
 
   const double greenwich = earthRotationRate * t + constants.gst0;
   double i = 0.0;
@@ -98,7 +111,7 @@ ElementsResult stateToElements(double t, const StateVector& state, const OrbitCo
   const double y = dotProduct(r, ghat);
 
   const double e = std::sqrt(he * he + ke * ke);
-  if (!(e < 1.0)) return ElementsResult::notClosedOrbit;
+  if (!(e < 1.0)) return false;
   const double trueLongitude = atan2Positive(y, x);
 
   double argp = 0.0;
@@ -107,11 +120,19 @@ ElementsResult stateToElements(double t, const StateVector& state, const OrbitCo
     argp = mod2pi(perigeeLongitude - raan);
   }
   const double nu = mod2pi(trueLongitude - raan - argp);
+  o = {r, v, rmag, vmag, a, e, i, raan, argp, nu, nodeLongitude, greenwich};
+  return true;
+}
 
+// Fields 7..28 of elements from the state and its classical elements.
+void setDerivedElements(const StateOrbit& o, const OrbitConstants& constants, OrbitalElements& el) {
+  const double mu = constants.mu;
+  const Vector3& r = o.r;
+  const double a = o.a, e = o.e, i = o.i, argp = o.argp, nu = o.nu, rmag = o.rmag, vmag = o.vmag;
   const double ea = eccentricFromTrueAnomaly(nu, e);
   const double ma = ea - e * std::sin(ea);
 
-  const double theta = mod2pi(greenwich);
+  const double theta = mod2pi(o.greenwich);
   const double xf = std::cos(theta) * r[0] + std::sin(theta) * r[1];
   const double yf = std::cos(theta) * r[1] - std::sin(theta) * r[0];
   const double eastLongitude = atan2Positive(yf, xf);
@@ -131,17 +152,15 @@ ElementsResult stateToElements(double t, const StateVector& state, const OrbitCo
   const double apogeeDeclination = arcsin(std::sin(i) * std::sin(pi + argp));
   const GeodeticPoint apogee = geodeticFromGeocentric(ra, apogeeDeclination, req, f);
 
-  const double flightPathAngle = arcsin(dotProduct(r, v) / (rmag * vmag));
+  const double flightPathAngle = arcsin(dotProduct(r, o.v) / (rmag * vmag));
   const double declination = arcsin(r[2] / rmag);
   const GeodeticPoint sub = geodeticFromGeocentric(rmag, declination, req, f);
   const double meanMotion = std::sqrt(mu / (a * a * a));
   const double rightAscension = atan2Positive(r[1], r[0]);
 
-  OrbitalElements& el = elements;
-  setClassicalElements(el, a, e, i, argp, raan, nu);
   el[periodField] = period;
   el[argumentOfLatitudeField] = mod2pi(nu + argp);
-  el[nodeLongitudeField] = nodeLongitude;
+  el[nodeLongitudeField] = o.nodeLongitude;
   el[energyField] = energy;
   el[flightPathAngleField] = flightPathAngle;
   el[rightAscensionField] = rightAscension;
@@ -161,6 +180,16 @@ ElementsResult stateToElements(double t, const StateVector& state, const OrbitCo
   el[meanAnomalyField] = ma;
   el[eccentricAnomalyField] = ea;
   el[speedField] = vmag;
+}
+
+}  // namespace
+
+ElementsResult stateToElements(double t, const StateVector& state, const OrbitConstants& constants,
+                               OrbitalElements& elements) {
+  StateOrbit o;
+  if (!classicalElementsOf(t, state, constants, o)) return ElementsResult::notClosedOrbit;
+  setClassicalElements(elements, o.a, o.e, o.i, o.argp, o.raan, o.nu);
+  setDerivedElements(o, constants, elements);
   return ElementsResult::closedOrbit;
 }
 

@@ -2,7 +2,7 @@
 
 namespace tavo {
 
-bool openGraphicsScreen(Console& console, int mode) {
+bool openGraphicsScreen(Console& console, GraphicsMode mode) {
   const auto info = graphicsModeInfo(mode);
   if (!info) return false;
   const bool sameMode = console.framebuffer.mode == mode;
@@ -14,7 +14,7 @@ bool openGraphicsScreen(Console& console, int mode) {
 
 void closeGraphicsScreen(Console& console) {
   closeGraphicsMode(console.framebuffer);
-  console.screen.graphicsMode = 0;
+  console.screen.graphicsMode = GraphicsMode::none;
   setScreenRows(console.screen, textModeRows);
 }
 

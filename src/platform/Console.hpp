@@ -44,7 +44,7 @@ struct Console {
 // framebuffer takes the mode (cleared unless it is already set) and the text
 // screen gets the mode's text rows, its last row becoming the status row.
 // False for a number that is no graphics mode.
-bool openGraphicsScreen(Console& console, int mode);
+bool openGraphicsScreen(Console& console, GraphicsMode mode);
 
 // Back to the 80 x 25 text mode: no pixels, 25 blank rows, text area 1-24.
 void closeGraphicsScreen(Console& console);

@@ -7,10 +7,12 @@ namespace tavo {
 
 namespace {
 
+using M = GraphicsMode;
+
 constexpr GraphicsModeInfo modeTable[] = {
-    {12, 640, 480, 16, 30, 8, 16, 38400, 0xA000}, {11, 640, 480, 2, 30, 8, 16, 38400, 0xA000},
-    {9, 640, 350, 16, 25, 8, 14, 28000, 0xA000},  {10, 640, 350, 2, 25, 8, 14, 28000, 0xA000},
-    {3, 720, 348, 2, 25, 9, 14, 32768, 0xB800},   {2, 640, 200, 2, 25, 8, 8, 16384, 0xB800},
+    {M::vga, 640, 480, 16, 30, 8, 16, 38400, 0xA000}, {M::vgaMonochrome, 640, 480, 2, 30, 8, 16, 38400, 0xA000},
+    {M::ega, 640, 350, 16, 25, 8, 14, 28000, 0xA000}, {M::egaMonochrome, 640, 350, 2, 25, 8, 14, 28000, 0xA000},
+    {M::hercules, 720, 348, 2, 25, 9, 14, 32768, 0xB800}, {M::cga, 640, 200, 2, 25, 8, 8, 16384, 0xB800},
 };
 
 constexpr int cgaOddBank = 8192;
@@ -21,15 +23,15 @@ constexpr int herculesBank = 8192;
 std::pair<int, int> lineOffset(const Framebuffer& fb, int y) {
   const int bytesPerLine = (fb.width + 7) / 8;
   switch (fb.mode) {
-    case 2: return {(y % 2 == 0) ? bytesPerLine * (y / 2) : cgaOddBank + bytesPerLine * ((y - 1) / 2), bytesPerLine};
-    case 3: return {herculesBank * (y % 4) + bytesPerLine * (y / 4), bytesPerLine};
+    case M::cga: return {(y % 2 == 0) ? bytesPerLine * (y / 2) : cgaOddBank + bytesPerLine * ((y - 1) / 2), bytesPerLine};
+    case M::hercules: return {herculesBank * (y % 4) + bytesPerLine * (y / 4), bytesPerLine};
     default: return {bytesPerLine * y, bytesPerLine};
   }
 }
 
 }  // namespace
 
-std::optional<GraphicsModeInfo> graphicsModeInfo(int mode) {
+std::optional<GraphicsModeInfo> graphicsModeInfo(GraphicsMode mode) {
   for (const GraphicsModeInfo& m : modeTable)
     if (m.mode == mode) return m;
   return std::nullopt;
@@ -51,7 +53,7 @@ Rgb8 shownColour(const Framebuffer& fb, int colour) {
   return widenedColour(fb.palette[static_cast<std::size_t>(colour & 0x0F)]);
 }
 
-bool setGraphicsMode(Framebuffer& fb, int mode) {
+bool setGraphicsMode(Framebuffer& fb, GraphicsMode mode) {
   const auto info = graphicsModeInfo(mode);
   if (!info) return false;
   if (fb.mode == mode) return true;
@@ -66,7 +68,7 @@ bool setGraphicsMode(Framebuffer& fb, int mode) {
 }
 
 void closeGraphicsMode(Framebuffer& fb) {
-  fb.mode = 0;
+  fb.mode = GraphicsMode::none;
   fb.width = fb.height = fb.colours = 0;
   fb.pixels.clear();
   ++fb.revision;

@@ -13,11 +13,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/GraphicsMode.hpp"
+
 namespace tavo {
 
-// One graphics mode as the program numbers them.
+// One graphics mode: a row of the mode table.
 struct GraphicsModeInfo {
-  int mode;           // 2, 3, 9, 10, 11 or 12
+  GraphicsMode mode;
   int width, height;  // pixels
   int colours;        // 2 or 16
   int textRows;       // text rows of the cell grid: 25, or 30 in the 480-line modes
@@ -26,8 +28,9 @@ struct GraphicsModeInfo {
   std::uint16_t displaySegment;  // paragraph address recorded in picture files
 };
 
-// The mode's description, or nothing for a number that is no graphics mode.
-std::optional<GraphicsModeInfo> graphicsModeInfo(int mode);
+// The mode's row, or nothing for a number that is no graphics mode (none
+// among them).
+std::optional<GraphicsModeInfo> graphicsModeInfo(GraphicsMode mode);
 
 // A palette register: red, green, blue on the display's 0..63 scale.
 struct PaletteEntry {
@@ -48,7 +51,7 @@ struct Rgb8 {
 Rgb8 widenedColour(const PaletteEntry& e);
 
 struct Framebuffer {
-  int mode = 0;  // 0 while no graphics mode is set
+  GraphicsMode mode = GraphicsMode::none;
   int width = 0, height = 0;
   int colours = 0;
   std::vector<std::uint8_t> pixels;  // width * height colour numbers, rows top first
@@ -65,7 +68,7 @@ struct Framebuffer {
 // Switches to a graphics mode: the screen is cleared to colour 0 and the
 // palette reset, unless the same mode is already set (then nothing changes).
 // Returns false (and changes nothing) for a number that is no graphics mode.
-bool setGraphicsMode(Framebuffer& fb, int mode);
+bool setGraphicsMode(Framebuffer& fb, GraphicsMode mode);
 
 // Back to text mode: no pixels.
 void closeGraphicsMode(Framebuffer& fb);

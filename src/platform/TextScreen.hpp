@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/GraphicsMode.hpp"
+
 namespace tavo {
 
 constexpr int textColumns = 80;
@@ -57,9 +59,9 @@ struct TextScreen {
   int textAreaTop = 1;
   int textAreaBottom = textModeRows - 1;
 
-  // 0 in text mode; the number of the open graphics mode otherwise. Kept by
-  // the graphics code; read by the console helpers for the status row.
-  int graphicsMode = 0;
+  // none in text mode; the open graphics mode otherwise. Kept by the
+  // graphics code; read by the console helpers for the status row.
+  GraphicsMode graphicsMode = GraphicsMode::none;
 
   // Incremented at every change; presenters redraw when it moved.
   std::uint64_t revision = 0;

@@ -1,7 +1,8 @@
 #include "plotter/Plotter.hpp"
 
-#include <array>
 #include <cctype>
+#include <cmath>
+#include <limits>
 #include <string_view>
 
 #include "console/FileSelection.hpp"
@@ -9,7 +10,6 @@
 #include "console/LineInput.hpp"
 #include "console/ScreenHelpers.hpp"
 #include "console/ScreenPrint.hpp"
-#include "console/TextTables.hpp"
 #include "graphics/AxisScaling.hpp"
 #include "graphics/GraphicsScreen.hpp"
 #include "graphics/PlotFrame.hpp"
@@ -22,49 +22,14 @@ constexpr std::string_view columnHeading = " Column    Orbital Element";
 constexpr int tableRow = 5;
 constexpr int tableColumn = 15;
 
-constexpr std::array<std::string_view, 9> elementColumns = {
-    "   1     Simulation Time (days)",
-    "   2     Semimajor axis (km)",
-    "   3     Eccentricity",
-    "   4     Inclination (degrees)",
-    "   5     Argument of perigee (degrees)",
-    "   6     Right ascension of the ascending node (degrees)",
-    "   7     True anomaly (degrees)",
-    "   8     Argument of latitude (degrees)",
-    "   9     Mean anomaly (degrees)"};
-constexpr std::array<std::string_view, 6> groundTrackColumns = {
-    "   1     Simulation Time (days)",        "   2     Geodetic latitude (degrees)",
-    "   3     East longitude (degrees)",      "   4     Geodetic altitude (km)",
-    "   5     Geodetic perigee altitude (km)", "   6     Geodetic apogee altitude (km)"};
-constexpr std::array<std::string_view, 9> stateColumns = {
-    "   1     Simulation Time (days)", "   2     Rx (km)",   "   3     Ry (km)",
-    "   4     Rz (km)",                "   5     Rmag (km)", "   6     Vx (kps)",
-    "   7     Vy (kps)",               "   8     Vz (kps)",  "   9     Vmag (kps)"};
-constexpr std::array<std::string_view, 5> siteColumns = {
-    "   1     Simulation Time (days)", "   2     Azimuth angle (degrees)", "   3     Elevation angle (degrees)",
-    "   4     Slant Range (km)", "   5     Range-rate (km/sec)"};
-constexpr std::array<std::string_view, 5> shadowColumns = {
-    "   1     Simulation Time (days)", "   2     Penumbra angle (degrees)", "   3     Umbra angle (degrees)",
-    "   4     Sun-Orbit plane angle (degrees)", "   5     Phase angle (degrees)"};
-
-template <std::size_t N>
-void writeRows(TextScreen& s, const std::array<std::string_view, N>& rows) {
-  for (std::size_t i = 0; i < N; ++i) {
-    locate(s, tableRow + 2 + static_cast<int>(i), tableColumn);
-    printText(s, rows[i]);
-  }
-}
-
-void writeColumnTable(TextScreen& s, int kind) {
+// The column table of the file's table: the heading, an empty row, then
+// "   c     " and the heading of every column the plotter offers.
+void writeColumnTable(TextScreen& s, const PlotterFile& file) {
   locate(s, tableRow, tableColumn);
   printText(s, columnHeading);
-  switch (kind) {
-    case 1: writeRows(s, elementColumns); break;
-    case 2: writeRows(s, groundTrackColumns); break;
-    case 3: writeRows(s, stateColumns); break;
-    case 4:
-    case 5: writeRows(s, siteColumns); break;
-    default: writeRows(s, shadowColumns); break;
+  for (int c = 1; c <= plotterColumnCount(file); ++c) {
+    locate(s, tableRow + 1 + c, tableColumn);
+    printText(s, "   " + std::to_string(c) + "     " + std::string(plotterColumn(file, c).plotterHeading));
   }
 }
 
@@ -157,15 +122,16 @@ std::string faultText(const PlotReading& r) {
   switch (r.firstFault) {
     case RowFault::tooLong: return "longer than " + std::to_string(maxTableLineLength) + " characters";
     case RowFault::tooFewFields: return "fewer fields than the file's columns";
+    case RowFault::beyondSinglePrecision: return "a value beyond 3.4E+38, more than the plot holds";
     default: return "a field that is not a number";
   }
 }
 
-// Before the plot: the rows that were left out, and a read error that ended
-// the file early, so that a plot of part of the file is never taken for the
-// whole of it.
+// Before the plot: the rows that were left out, a read error that ended the
+// file early, and rows beyond the 2000 points a plot holds, so that a plot
+// of part of the file is never taken for the whole of it.
 void reportReadingFaults(Console& console, const std::string& fileName, const PlotReading& r) {
-  if (r.skipped == 0 && r.failure.empty()) return;
+  if (r.skipped == 0 && r.failure.empty() && r.fullAtLine == 0) return;
   if (r.skipped > 0) {
     centreLine(console, rowsText(r.skipped) + " of " + fileName + (r.skipped == 1 ? " was" : " were") +
                             " left out: not readable as data",
@@ -175,6 +141,10 @@ void reportReadingFaults(Console& console, const std::string& fileName, const Pl
   if (!r.failure.empty())
     centreLine(console, "Reading " + fileName + " stopped after line " + std::to_string(r.failureAfterLine) + ": " + r.failure,
                18);
+  if (r.fullAtLine > 0)
+    centreLine(console, "The plot holds " + std::to_string(plotLogCapacity) + " points: " + fileName +
+                            " was read to line " + std::to_string(r.fullAtLine) + " only",
+               20);
   waitOnFrame(console);
 }
 
@@ -192,13 +162,12 @@ void showCannotOpen(Console& console, const std::string& fileName, const std::st
   waitOnFrame(console);
 }
 
-void drawPlot(PlotterContext& ctx, int kind, int xColumn, int yColumn, const std::string& title,
+void drawPlot(PlotterContext& ctx, const PlotterFile& file, int xColumn, int yColumn, const std::string& title,
               const std::string& subTitle) {
-  const auto& labels = columnLabels[static_cast<std::size_t>(plotterLabelGroup(kind))];
   const int count = ctx.plotLog.plotPointCount;
   computeAxes(ctx.graphics, ctx.plotLog, count, 0);
-  plotFrame(ctx.console, ctx.graphics, title, subTitle, labels[static_cast<std::size_t>(xColumn)],
-            labels[static_cast<std::size_t>(yColumn)], dottedGrid);
+  plotFrame(ctx.console, ctx.graphics, title, subTitle, plotterColumn(file, xColumn).axisLabel,
+            plotterColumn(file, yColumn).axisLabel, dottedGrid);
   drawCurve(ctx.console, ctx.graphics, ctx.plotLog, count);
   std::string defaultPictureName;
   if (ctx.session) ctx.session(defaultPictureName);
@@ -211,27 +180,27 @@ enum class Selection { another, leave };
 // be plotted at all.
 Selection plotFromFile(PlotterContext& ctx, const std::string& fileName) {
   Console& console = ctx.console;
-  TableLineReader file;
+  DosTextReader file(tableTextOptions);
   if (!file.open(fileName)) {
     showCannotOpen(console, fileName, file.failure());
     return Selection::another;
   }
-  std::string header1, header2, header3;
+  DosLine header1, header2, header3;
   file.nextLine(header1);
   file.nextLine(header2);
   file.nextLine(header3);
-  const int kind = plotterFileKind(header2);
+  const PlotterFile table = plotterFileOf(header2.text);
 
   resetTextScreen(console);
-  if (kind == unplottableFile) {
+  if (!table.table) {
     clearTextArea(console.screen);
     locate(console.screen, 8, 22);
     printText(console.screen, "TAVO cannot process this data file !");
     continueOrPrint(console, 10.0);
     return Selection::leave;
   }
-  writeColumnTable(console.screen, kind);
-  const int columns = plotterColumnCount(kind);
+  writeColumnTable(console.screen, table);
+  const int columns = plotterColumnCount(table);
   const int xColumn = askColumn(console, 18, "Please input the column number of the X-axis data", columns);
   const int yColumn = askColumn(console, 21, "Please input the column number of the Y-axis data", columns);
   PlotWindow window;
@@ -241,16 +210,33 @@ Selection plotFromFile(PlotterContext& ctx, const std::string& fileName) {
   const std::string title = askText(console, 5, "Please input a title for the plot");
   const std::string subTitle = askText(console, 10, "Please input a sub-title for the plot");
 
-  const PlotReading reading = readPlotData(console, file, kind, xColumn, yColumn, window, ctx.plotLog);
+  const PlotReading reading = readPlotData(console, file, table, xColumn, yColumn, window, ctx.plotLog);
   reportReadingFaults(console, fileName, reading);
-  if (ctx.plotLog.plotPointCount > 0) drawPlot(ctx, kind, xColumn, yColumn, title, subTitle);
+  if (ctx.plotLog.plotPointCount > 0) drawPlot(ctx, table, xColumn, yColumn, title, subTitle);
   else showNoData(console);
   return Selection::another;
 }
 
+// Whether a value can go into the plot log's single precision.
+bool fitsSinglePrecision(double v) { return std::fabs(v) <= std::numeric_limits<float>::max(); }
+
+// The next line that holds more than blanks, or false at the end.
+bool nextDataLine(DosTextReader& file, DosLine& line) {
+  while (file.nextLine(line))
+    if (line.text.find_first_not_of(" \t") != std::string::npos) return true;
+  return false;
+}
+
+void noteLeftOut(PlotReading& reading, const DosTextReader& file, RowFault fault) {
+  if (reading.skipped++ == 0) {
+    reading.firstSkippedLine = file.lineNumber();
+    reading.firstFault = fault;
+  }
+}
+
 }  // namespace
 
-PlotReading readPlotData(Console& console, TableLineReader& file, int kind, int xColumn, int yColumn,
+PlotReading readPlotData(Console& console, DosTextReader& file, const PlotterFile& table, int xColumn, int yColumn,
                          const PlotWindow& window, PlotLog& log) {
   TextScreen& s = console.screen;
   clearTextArea(s);
@@ -264,25 +250,35 @@ PlotReading readPlotData(Console& console, TableLineReader& file, int kind, int 
   log.points[0] = {0.0f, 0.0f};  // column 1 is the data column
   log.plotPointCount = 0;
   PlotterRow row{};
-  std::string line;
-  while (log.plotPointCount < plotLogCapacity && row[3] <= window.end && file.nextLine(line)) {
-    if (line.find_first_not_of(" \t") == std::string::npos) continue;
+  DosLine line;
+  while (log.plotPointCount < plotLogCapacity && row[3] <= window.end && nextDataLine(file, line)) {
     ++reading.rows;
     locate(s, 10, 27);
     printText(s, " " + std::to_string(reading.rows));
-    const RowFault fault = file.lastLineCut() ? RowFault::tooLong : parsePlotterRow(line, kind, row);
+    updateScreen(console);
+    PlotterRow read = row;
+    RowFault fault = line.tooLong ? RowFault::tooLong : parsePlotterRow(line.text, table, read);
+    const double x = read[static_cast<std::size_t>(xColumn + 2)];
+    const double y = read[static_cast<std::size_t>(yColumn + 2)];
+    if (fault == RowFault::none && !(fitsSinglePrecision(x) && fitsSinglePrecision(y)))
+      fault = RowFault::beyondSinglePrecision;
     if (fault != RowFault::none) {
-      if (reading.skipped++ == 0) {
-        reading.firstSkippedLine = file.lineNumber();
-        reading.firstFault = fault;
-      }
+      noteLeftOut(reading, file, fault);
       continue;
     }
-    const double x = row[static_cast<std::size_t>(xColumn + 2)];
+    row = read;
     if (x < window.start || x > window.end) continue;
     const int n = ++log.plotPointCount;
-    log.points[static_cast<std::size_t>(n)] = {static_cast<float>(x),
-                                               static_cast<float>(row[static_cast<std::size_t>(yColumn + 2)])};
+    log.points[static_cast<std::size_t>(n)] = {static_cast<float>(x), static_cast<float>(y)};
+  }
+  // A full log with rows to come that the window does not end before: the
+  // plot is of part of what was asked for.
+  if (log.plotPointCount == plotLogCapacity) {
+    const long long lastKept = file.lineNumber();
+    PlotterRow next = row;
+    if (nextDataLine(file, line) &&
+        !(!line.tooLong && parsePlotterRow(line.text, table, next) == RowFault::none && next[3] > window.end))
+      reading.fullAtLine = lastKept;
   }
   reading.failure = file.failure();
   reading.failureAfterLine = file.lineNumber();

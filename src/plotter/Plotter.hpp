@@ -44,21 +44,26 @@ struct PlotWindow {
 // What reading the data rows found.
 struct PlotReading {
   long long rows = 0;          // data rows read (blank lines are not rows)
-  long long skipped = 0;       // rows left out because they could not be read
+  long long skipped = 0;       // rows left out because they could not be read or plotted
   long long firstSkippedLine = 0;  // file line of the first of them
   RowFault firstFault = RowFault::none;
   std::string failure;         // the system's reason when a read error ended the file
   long long failureAfterLine = 0;  // the last file line read before it
+  // The log filled up with more data rows to come: the file line of its
+  // 2000th point, where the reading stopped (0: it did not).
+  long long fullAtLine = 0;
 };
 
 // Reads the data rows after the header lines on the reading screen ("Please
 // wait, reading TAVO data file ....", and the row count after "Reading data
-// row #" on row 10) into points 1.. of the log: x from xColumn and y from
-// yColumn (1-based columns of the kind), for every row whose x lies in the
+// row #" on row 10, column 27, written for every row and shown as it counts)
+// into points 1.. of the log: x from xColumn and y from yColumn (1-based
+// columns of the table, plotterColumn), for every row whose x lies in the
 // window, in single precision. Stops at the end of the file, at the 2000th
 // point or after the first row whose time (column 1) is past the window's
-// end. A row that cannot be read is left out and counted.
-PlotReading readPlotData(Console& console, TableLineReader& file, int kind, int xColumn, int yColumn,
+// end. A row that cannot be read, or whose x or y value lies beyond single
+// precision (the plot could not hold it), is left out and counted.
+PlotReading readPlotData(Console& console, DosTextReader& file, const PlotterFile& table, int xColumn, int yColumn,
                          const PlotWindow& window, PlotLog& log);
 
 }  // namespace tavo

@@ -28,69 +28,16 @@ constexpr std::size_t listEntryWidth = 12;  // a name of the file selection grid
 constexpr const char* osculatingTitle = "  ***** Osculating Orbital Elements *****";
 constexpr const char* meanTitle = "  ***** Mean Orbital Elements *****";
 
-constexpr const char* elementsPicture = "###.########";  // angles in degrees
-constexpr const char* kilometresPicture = "######.######";
-constexpr const char* eccentricityPicture = "##.##########";
-constexpr const char* exponentPicture = "##.######^^^^";
-
-// Column headings, lines 2 and 3 of each file; the geometry files 4 and 5
-// with and without the event column. The spelling is the program's own.
-struct Headings {
-  const char* line2;
-  const char* line3;
-};
-
-constexpr Headings elementsHeadings{
-    " Calendar   Universal       Time    Semimajor Axis   Eccentricity   Inclination   Arg perigee      RAAN      True anomaly  Arg latitude  Mean anomaly",
-    "   Date       Time         (days)       (km)                         (degees)      (degrees)     (degrees)     (degrees)     (degrees)     (degrees)"};
-constexpr Headings groundTrackHeadings{
-    " Calendar   Universal       Time       Latitude      Longitude       Altitude      H-perigee      H-apogee",
-    "   Date       Time         (days)      (degrees)    (degrees E)        (km)          (km)           (km)"};
-constexpr Headings stateVectorHeadings{
-    " Calendar   Universal       Time           Rx             Ry             Rz            Rmag           Vx             Vy             Vz            Vmag",
-    "   Date       Time         (days)         (km)           (km)           (km)           (km)          (kps)          (kps)          (kps)          (kps)"};
-constexpr Headings shadowEventHeadings{
-    " Calendar   Universal       Time       Penumbra        Umbra      Orbit Plane      Phase       Event",
-    "   Date       Time         (days)      (degrees)     (degrees)     (degrees)     (degrees)     Type"};
-constexpr Headings shadowHeadings{
-    " Calendar   Universal       Time       Penumbra        Umbra      Orbit Plane      Phase",
-    "   Date       Time         (days)      (degrees)     (degrees)     (degrees)     (degrees)"};
-constexpr Headings siteEventHeadings{
-    " Calendar   Universal       Time        Azimuth       Elevation      Range        Range-rate     Event",
-    "   Date       Time         (days)      (degrees)      (degrees)       (km)         (km/sec)      Type"};
-constexpr Headings siteHeadings{
-    " Calendar   Universal       Time        Azimuth       Elevation      Range        Range-rate",
-    "   Date       Time         (days)      (degrees)      (degrees)       (km)         (km/sec)"};
-constexpr Headings sensorHeadings{
-    " Calendar   Universal       Time          Yaw          Pitch      Semidiameter    Distance      Event",
-    "   Date       Time         (days)      (degrees)     (degrees)     (degrees)        (km)        Type"};
-
-// Whether table fileNumber has the event-type column of the run's code.
-bool eventColumn(int fileNumber, const RunSettings& settings) {
-  return settings.eventMode && eventKind(settings.eventCode).eventTable == fileNumber;
-}
-
-bool shadowEventColumn(const RunSettings& settings) { return eventColumn(4, settings); }
-bool siteEventColumn(const RunSettings& settings) { return eventColumn(5, settings); }
-
-Headings headingsOf(int fileNumber, const RunSettings& settings) {
-  switch (fileNumber) {
-    case 1: return elementsHeadings;
-    case 2: return groundTrackHeadings;
-    case 3: return stateVectorHeadings;
-    case 4: return shadowEventColumn(settings) ? shadowEventHeadings : shadowHeadings;
-    case 5: return siteEventColumn(settings) ? siteEventHeadings : siteHeadings;
-    default: return sensorHeadings;
-  }
+// Whether the rows of the table carry the event-type column in this run.
+bool eventColumnOf(const OutputTableKind& table, const EventPlan& events) {
+  return hasEventColumn(table, events.eventMode, events.code);
 }
 
 // ", " and the value in its picture.
-void appendValue(std::string& row, const char* picture, double value) {
+void appendValue(std::string& row, std::string_view picture, double value) {
   row += ", ";
   row += formatWithPicture(picture, {value});
 }
-
-void appendDegrees(std::string& row, double radians) { appendValue(row, elementsPicture, radians * radiansToDegrees); }
 
 // Date, time of day and days since the epoch: " 1/ 5/1994, 12:30:00,     0.0000000".
 std::string rowPrefix(const OutputPlan& plan, double t) {
@@ -99,38 +46,40 @@ std::string rowPrefix(const OutputPlan& plan, double t) {
   row += ", ";
   row += timeOfDayText(date.secondsOfDay);
   row += ", ";
-  row += formatWithPicture("#####.#######", {daysSinceEpoch(t, plan.epochTime)});
+  row += formatWithPicture(timeColumn.picture, {daysSinceEpoch(t, plan.epochTime)});
   return row;
 }
 
 std::string systemErrorText(int error) { return std::error_code(error, std::generic_category()).message(); }
 
 // "Output file 3 "NAME"": how every message names a table.
-std::string tableNamed(int fileNumber, const std::string& fileName) {
-  return "Output file " + std::to_string(fileNumber) + " \"" + shownFileName(fileName) + "\"";
+std::string tableNamed(OutputTable table, const std::string& fileName) {
+  return "Output file " + std::to_string(tableNumber(table)) + " \"" + shownFileName(fileName) + "\"";
 }
 
-OutputFileError fileError(int fileNumber, const std::string& fileName, const char* what, int error) {
-  return {fileNumber, fileName, tableNamed(fileNumber, fileName) + " " + what + ": " + systemErrorText(error)};
+OutputFileError fileError(OutputTable table, const std::string& fileName, const char* what, int error) {
+  return {tableNumber(table), fileName, tableNamed(table, fileName) + " " + what + ": " + systemErrorText(error)};
 }
 
-OutputFileError refusal(std::size_t k, const std::string& fileName, const std::string& why) {
-  const int fileNumber = static_cast<int>(k) + 1;
-  return {fileNumber, fileName, tableNamed(fileNumber, fileName) + " " + why};
+OutputFileError refusal(OutputTable table, const std::string& fileName, const std::string& why) {
+  return {tableNumber(table), fileName, tableNamed(table, fileName) + " " + why};
 }
 
 // Two enabled files of one mission with the same name (DOS names ignore the
 // letter case) would overwrite each other's rows: the second is refused
 // before anything is created. The null device takes any number of tables.
-std::optional<OutputFileError> sameNameFailure(const RunSettings& settings) {
-  for (std::size_t k = 0; k < settings.outputFiles.size(); ++k) {
-    if (!settings.outputFiles[k].enabled) continue;
-    const std::string path = dosCreationPath(settings.outputFiles[k].fileName);
+std::optional<OutputFileError> sameNameFailure(const OutputFiles& files) {
+  for (OutputTable table : outputTables) {
+    const OutputFile& file = outputFileOf(files, table);
+    if (!file.enabled) continue;
+    const std::string path = dosCreationPath(file.fileName);
     if (fileKindOf(path) == FileKind::nullDevice) continue;
     const std::string name = toUpperAscii(path);
-    for (std::size_t j = 0; j < k; ++j) {
-      if (settings.outputFiles[j].enabled && toUpperAscii(dosCreationPath(settings.outputFiles[j].fileName)) == name) {
-        return refusal(k, settings.outputFiles[k].fileName, "has the name of output file " + std::to_string(j + 1));
+    for (OutputTable earlier : outputTables) {
+      if (earlier == table) break;
+      const OutputFile& other = outputFileOf(files, earlier);
+      if (other.enabled && toUpperAscii(dosCreationPath(other.fileName)) == name) {
+        return refusal(table, file.fileName, "has the name of output file " + std::to_string(tableNumber(earlier)));
       }
     }
   }
@@ -156,39 +105,42 @@ struct OpenedTables {
 
 // Opens every enabled file without changing it and refuses what must not be
 // written into.
-std::optional<OutputFileError> openWithoutChange(OpenedTables& opened, const RunSettings& settings,
+std::optional<OutputFileError> openWithoutChange(OpenedTables& opened, const OutputFiles& files,
                                                  const std::vector<FileRead>& filesRead) {
   std::vector<std::pair<FileKey, std::string>> read;
   for (const FileRead& f : filesRead) {
     if (auto key = existingFileKey(f.path)) read.emplace_back(*key, f.role);
   }
-  for (std::size_t k = 0; k < opened.files.size(); ++k) {
-    const OutputFile& output = settings.outputFiles[k];
+  for (OutputTable table : outputTables) {
+    const std::size_t k = tableIndex(table);
+    const OutputFile& output = outputFileOf(files, table);
     if (!output.enabled) continue;
     opened.paths[k] = dosCreationPath(output.fileName);
     errno = 0;
     TableFileOpening& file = opened.files[k] = openTableFile(opened.paths[k]);
     if (file.kind == FileKind::pipe || file.kind == FileKind::socket || file.kind == FileKind::device ||
         file.kind == FileKind::brokenLink) {
-      return refusal(k, output.fileName,
+      return refusal(table, output.fileName,
                      std::string("is ") + fileKindWords(file.kind) +
                          ", not a regular file; tables are written into regular files (or /dev/null)");
     }
-    if (file.fd < 0) return fileError(static_cast<int>(k) + 1, output.fileName, "could not be created", file.error);
+    if (file.fd < 0) return fileError(table, output.fileName, "could not be created", file.error);
     if (file.kind == FileKind::nullDevice) continue;  // every table may go there
     for (const auto& [key, role] : read) {
       if (key == file.key) {
-        return refusal(k, output.fileName, "is " + role + "; the table would overwrite it");
+        return refusal(table, output.fileName, "is " + role + "; the table would overwrite it");
       }
     }
-    for (std::size_t j = 0; j < k; ++j) {
-      if (opened.files[j].fd >= 0 && opened.files[j].key == file.key) {
-        return refusal(k, output.fileName,
-                       "is the same file as " + tableNamed(static_cast<int>(j) + 1, settings.outputFiles[j].fileName));
+    for (OutputTable earlier : outputTables) {
+      if (earlier == table) break;
+      const TableFileOpening& other = opened.files[tableIndex(earlier)];
+      if (other.fd >= 0 && other.key == file.key) {
+        return refusal(table, output.fileName,
+                       "is the same file as " + tableNamed(earlier, outputFileOf(files, earlier).fileName));
       }
     }
     if (!lockTableFile(file.fd, file.kind)) {
-      return refusal(k, output.fileName, "is in use by another run; it was left as it is");
+      return refusal(table, output.fileName, "is in use by another run; it was left as it is");
     }
   }
   return std::nullopt;
@@ -197,7 +149,8 @@ std::optional<OutputFileError> openWithoutChange(OpenedTables& opened, const Run
 // Writes text to open file k (0-based) and pushes it to the system. A disk
 // that fills up during the write may have taken part of the text: the file
 // is cut back to where the text began, so that it ends with a whole row.
-std::optional<OutputFileError> writeToFile(OutputTables& tables, std::size_t k, const std::string& text) {
+std::optional<OutputFileError> writeToFile(OutputTables& tables, OutputTable table, const std::string& text) {
+  const std::size_t k = tableIndex(table);
   std::FILE* file = tables.files[k].get();
   // Counted rather than asked for (ftell is a system call on an unbuffered
   // file, one for every row).
@@ -211,7 +164,7 @@ std::optional<OutputFileError> writeToFile(OutputTables& tables, std::size_t k, 
   const int error = errno != 0 ? errno : EIO;
   // A device such as /dev/full cannot be cut (and keeps nothing anyway).
   [[maybe_unused]] const int cut = ::ftruncate(::fileno(file), static_cast<off_t>(start));
-  OutputFileError failure = fileError(static_cast<int>(k) + 1, tables.fileNames[k], "could not be written", error);
+  OutputFileError failure = fileError(table, tables.fileNames[k], "could not be written", error);
   failure.writeFailed = true;
   return failure;
 }
@@ -224,16 +177,17 @@ OutputFileError closeAfter(OutputTables& tables, OutputFileError failure) {
 
 }  // namespace
 
-std::string outputHeaderLines(int fileNumber, const RunSettings& settings) {
-  const bool meanTitleWanted = fileNumber <= 3 && settings.outputElementsKind == ElementsKind::mean;
-  std::string inputName = settings.inputFileName;
+std::string outputHeaderLines(OutputTable table, const TablePlan& plan, const RunModels& models) {
+  const OutputTableKind& kind = outputTableKind(table);
+  const bool meanTitleWanted = kind.elementsTitle && models.output.meanElements;
+  std::string inputName = plan.inputFileName;
   if (inputName.size() < listEntryWidth) inputName.resize(listEntryWidth, ' ');
-  const Headings headings = headingsOf(fileNumber, settings);
+  const TableHeadings& headings = headingsOf(kind, eventColumnOf(kind, models.events));
   std::string text = meanTitleWanted ? meanTitle : osculatingTitle;
   text += "  Input = ";
   text += inputName;
   text += "  Output = ";
-  text += settings.outputFiles[static_cast<std::size_t>(fileNumber - 1)].fileName;
+  text += outputFileOf(plan.files, table).fileName;
   text += lineEnd;
   text += headings.line2;
   text += lineEnd;
@@ -242,96 +196,55 @@ std::string outputHeaderLines(int fileNumber, const RunSettings& settings) {
   return text;
 }
 
-std::string outputDataRow(int fileNumber, const RunSettings& settings, const RunModels& models, double t,
-                          const OrbitalElements& elements, const AuxiliaryGeometry& geometry) {
+std::string outputDataRow(OutputTable table, const RunModels& models, double t, const OrbitalElements& elements,
+                          const AuxiliaryGeometry& geometry) {
+  const OutputTableKind& kind = outputTableKind(table);
+  StateVector state{};
+  if (kind.stateColumns &&
+      elementsToState(elements, models.forces.earth.orbitConstants(), state) != ElementsResult::closedOrbit) {
+    state = StateVector{};
+  }
+  const QuantitySources sources{state, elements, geometry};
   std::string row = rowPrefix(models.output, t);
-  switch (fileNumber) {
-    case 1:
-      appendValue(row, kilometresPicture, elements.semimajorAxis());
-      appendValue(row, eccentricityPicture, elements.eccentricity());
-      appendDegrees(row, elements.inclination());
-      appendDegrees(row, elements.argumentOfPerigee());
-      appendDegrees(row, elements.raan());
-      appendDegrees(row, elements.trueAnomaly());
-      appendDegrees(row, elements.argumentOfLatitude());
-      appendDegrees(row, elements.meanAnomaly());
-      break;
-    case 2:
-      appendDegrees(row, elements.geodeticLatitude());
-      appendDegrees(row, elements.eastLongitude());
-      appendValue(row, kilometresPicture, elements.geodeticAltitude());
-      appendValue(row, kilometresPicture, elements.perigeeAltitude());
-      appendValue(row, kilometresPicture, elements.apogeeAltitude());
-      break;
-    case 3: {
-      StateVector state{};
-      if (elementsToState(elements, models.forces.earth.orbitConstants(), state) != ElementsResult::closedOrbit) {
-        state = StateVector{};
-      }
-      for (int k = 0; k < 3; ++k) appendValue(row, exponentPicture, state[k]);
-      appendValue(row, exponentPicture, std::sqrt(state[0] * state[0] + state[1] * state[1] + state[2] * state[2]));
-      for (int k = 3; k < 6; ++k) appendValue(row, exponentPicture, state[k]);
-      appendValue(row, exponentPicture, std::sqrt(state[3] * state[3] + state[4] * state[4] + state[5] * state[5]));
-      break;
-    }
-    case 4:
-      appendDegrees(row, geometry.shadow.penumbraAngle);
-      appendDegrees(row, geometry.shadow.umbraAngle);
-      appendDegrees(row, geometry.shadow.sunOrbitPlaneAngle);
-      appendDegrees(row, geometry.shadow.phaseAngle);
-      if (shadowEventColumn(settings)) row += "," + geometry.shadowEventText;
-      break;
-    case 5:
-      appendDegrees(row, geometry.site.azimuth);
-      appendDegrees(row, geometry.site.elevation);
-      appendValue(row, exponentPicture, geometry.site.range);
-      appendValue(row, exponentPicture, geometry.site.rangeRate);
-      if (siteEventColumn(settings)) row += "," + geometry.siteEventText;
-      break;
-    default:
-      appendDegrees(row, geometry.sunMoon.yaw);
-      appendDegrees(row, geometry.sunMoon.pitch);
-      appendDegrees(row, geometry.sunMoon.semidiameter);
-      appendValue(row, exponentPicture, geometry.sunMoon.distance);
-      row += ", " + geometry.sensorEventText;
-      break;
+  for (const TableColumn& column : kind.columns) appendValue(row, column.picture, column.value(sources));
+  if (eventColumnOf(kind, models.events)) {
+    row += kind.eventSeparator;
+    row += kind.eventText(geometry);
   }
   row += lineEnd;
   return row;
 }
 
-std::optional<OutputFileError> openOutputFiles(OutputTables& tables, const RunSettings& settings,
-                                               const RunModels& models, double t,
-                                               const OrbitalElements& osculating,
-                                               const OrbitalElements& mean,
-                                               const AuxiliaryGeometry& geometry,
+std::optional<OutputFileError> openOutputFiles(OutputTables& tables, const TablePlan& plan, const RunModels& models,
+                                               double t, const OrbitalElements& osculating,
+                                               const OrbitalElements& mean, const AuxiliaryGeometry& geometry,
                                                const std::vector<FileRead>& filesRead) {
   closeOutputFiles(tables);
-  if (auto failure = sameNameFailure(settings)) return failure;
+  if (auto failure = sameNameFailure(plan.files)) return failure;
   OpenedTables opened;
-  if (auto failure = openWithoutChange(opened, settings, filesRead)) {
+  if (auto failure = openWithoutChange(opened, plan.files, filesRead)) {
     opened.giveBack();
     return failure;
   }
   // Every file may be written: now each is cut and gets its header.
-  for (std::size_t k = 0; k < tables.files.size(); ++k) {
-    const OutputFile& output = settings.outputFiles[k];
+  for (OutputTable table : outputTables) {
+    const std::size_t k = tableIndex(table);
+    const OutputFile& output = outputFileOf(plan.files, table);
     if (!output.enabled) continue;
-    const int fileNumber = static_cast<int>(k) + 1;
     const int fd = std::exchange(opened.files[k].fd, -1);
     // The null device cannot be cut and holds nothing anyway.
     if (opened.files[k].kind == FileKind::regular && ::ftruncate(fd, 0) != 0) {
       const int error = errno;
       ::close(fd);
       opened.giveBack();
-      return closeAfter(tables, fileError(fileNumber, output.fileName, "could not be created", error));
+      return closeAfter(tables, fileError(table, output.fileName, "could not be created", error));
     }
     std::FILE* file = ::fdopen(fd, "wb");
     if (file == nullptr) {
       const int error = errno != 0 ? errno : EIO;
       ::close(fd);
       opened.giveBack();
-      return closeAfter(tables, fileError(fileNumber, output.fileName, "could not be created", error));
+      return closeAfter(tables, fileError(table, output.fileName, "could not be created", error));
     }
     // Unbuffered: every row goes to the system whole as it is written (one
     // write per row), and nothing is left in a buffer after a failed write
@@ -340,43 +253,41 @@ std::optional<OutputFileError> openOutputFiles(OutputTables& tables, const RunSe
     tables.files[k].reset(file);
     tables.fileNames[k] = output.fileName;
     tables.bytesWritten[k] = 0;
-    if (auto failure = writeToFile(tables, k, outputHeaderLines(fileNumber, settings))) {
+    if (auto failure = writeToFile(tables, table, outputHeaderLines(table, plan, models))) {
       opened.giveBack();
       return closeAfter(tables, *failure);
     }
   }
-  if (!settings.eventMode) {
-    const OrbitalElements& output = settings.outputElementsKind == ElementsKind::mean ? mean : osculating;
-    return writeDataRows(tables, settings, models, t, output, geometry);
+  if (!models.events.eventMode) {
+    const OrbitalElements& output = models.output.meanElements ? mean : osculating;
+    return writeDataRows(tables, models, t, output, geometry);
   }
   return std::nullopt;
 }
 
-std::optional<OutputFileError> writeDataRows(OutputTables& tables, const RunSettings& settings,
-                                             const RunModels& models, double t,
-                                             const OrbitalElements& elements,
-                                             const AuxiliaryGeometry& geometry) {
+std::optional<OutputFileError> writeDataRows(OutputTables& tables, const RunModels& models, double t,
+                                             const OrbitalElements& elements, const AuxiliaryGeometry& geometry) {
   // Every row of the output point first: a value without a finite number
   // (the pictures show it as %NAN, %INF or %-INF) ends the run before any of
   // them is written, so that the tables hold numbers only and stay in step.
   std::array<std::string, outputFileCount> rows;
-  for (std::size_t k = 0; k < tables.files.size(); ++k) {
+  for (OutputTable table : outputTables) {
+    const std::size_t k = tableIndex(table);
     if (!tables.files[k]) continue;
-    const int fileNumber = static_cast<int>(k) + 1;
-    rows[k] = outputDataRow(fileNumber, settings, models, t, elements, geometry);
+    rows[k] = outputDataRow(table, models, t, elements, geometry);
     if (rows[k].find("%NAN") != std::string::npos || rows[k].find("%INF") != std::string::npos ||
         rows[k].find("%-INF") != std::string::npos) {
       char days[32];
       std::snprintf(days, sizeof days, "%.7f", daysSinceEpoch(t, models.output.epochTime));
-      return closeAfter(tables, OutputFileError{fileNumber, tables.fileNames[k],
-                                                tableNamed(fileNumber, tables.fileNames[k]) +
+      return closeAfter(tables, OutputFileError{tableNumber(table), tables.fileNames[k],
+                                                tableNamed(table, tables.fileNames[k]) +
                                                     " has no finite values at " + days +
                                                     " days after the epoch; the run ends there."});
     }
   }
-  for (std::size_t k = 0; k < tables.files.size(); ++k) {
-    if (!tables.files[k]) continue;
-    if (auto failure = writeToFile(tables, k, rows[k])) return closeAfter(tables, *failure);
+  for (OutputTable table : outputTables) {
+    if (!tables.files[tableIndex(table)]) continue;
+    if (auto failure = writeToFile(tables, table, rows[tableIndex(table)])) return closeAfter(tables, *failure);
   }
   return std::nullopt;
 }
@@ -388,8 +299,7 @@ std::optional<OutputFileError> closeOutputFiles(OutputTables& tables) {
     if (file == nullptr) continue;
     errno = 0;
     if (std::fclose(file) != 0 && !first) {
-      first = fileError(static_cast<int>(k) + 1, tables.fileNames[k], "could not be closed",
-                        errno != 0 ? errno : EIO);
+      first = fileError(outputTables[k], tables.fileNames[k], "could not be closed", errno != 0 ? errno : EIO);
       first->writeFailed = true;
     }
   }

@@ -8,9 +8,9 @@
 // (reports/Picture.hpp). Lines end in CR LF. The layout is read back by the
 // output file browser and the interactive plotter, so it is a file format.
 //
-// File numbers are 1..6 (settings.outputFiles[number - 1]). Times are
-// SimTime seconds; angles in the records are radians and are written in
-// degrees (x 57.29577951308238).
+// The tables, their columns and pictures are those of the output catalogue
+// (quantities/OutputTableKinds.hpp). Times are SimTime seconds; angles in
+// the records are radians and are written in degrees (x 57.29577951308238).
 
 #include <array>
 #include <cstdio>
@@ -20,14 +20,14 @@
 #include <string>
 #include <vector>
 
-#include "input/RunSettings.hpp"
-#include "propagation/RunPlan.hpp"
-#include "orbit/OrbitalElements.hpp"
 #include "events/AuxiliaryGeometry.hpp"
+#include "orbit/OrbitalElements.hpp"
+#include "propagation/RunPlan.hpp"
+#include "quantities/RunOutputs.hpp"
 
 namespace tavo {
 
-constexpr int outputFileCount = 6;
+constexpr int outputFileCount = outputTableCount;
 
 // A file that could not be created, written or closed.
 struct OutputFileError {
@@ -60,28 +60,29 @@ struct OutputTables {
   std::array<long long, outputFileCount> bytesWritten{};
 };
 
-// The three header lines of file `fileNumber`, each ended by CR LF. Line 1:
-// the title (mean title for files 1..3 when settings.outputElementsKind is
-// mean, else the osculating one), "  Input = ", settings.inputFileName
-// blank-filled to the 12 characters of the file selection's list entry (a
-// longer name is kept whole), "  Output = " and the file's own name. Lines 2
-// and 3: the column headings; files 4 and 5 carry the "Event Type" heading
-// exactly when their rows carry the event column (event mode with codes 11,
-// 12 for file 4, code 13 for file 5); file 6 always.
-std::string outputHeaderLines(int fileNumber, const RunSettings& settings);
+// The three header lines of the table, each ended by CR LF. Line 1: the
+// title (the mean title for the element tables 1..3 when models.output
+// reports mean elements, else the osculating one), "  Input = ",
+// plan.inputFileName blank-filled to the 12 characters of the file
+// selection's list entry (a longer name is kept whole), "  Output = " and
+// the table's own name. Lines 2 and 3: the column headings; files 4 and 5
+// carry the "Event Type" heading exactly when their rows carry the event
+// column (event mode with codes 11, 12 for file 4, code 13 for file 5);
+// file 6 always.
+std::string outputHeaderLines(OutputTable table, const TablePlan& plan, const RunModels& models);
 
-// One data row of file `fileNumber` at time t (s) for the output elements
+// One data row of the table at time t (s) for the output elements
 // (osculating or mean, as the run writes), ended by CR LF. Its date and days
 // since the epoch come from models.output; the state vector of file 3 is
 // elementsToState of those elements with the Earth of models.forces.earth; elements that do not
 // describe a closed orbit give a zero state. Files 4..6 read geometry.
-std::string outputDataRow(int fileNumber, const RunSettings& settings, const RunModels& models, double t,
-                          const OrbitalElements& elements, const AuxiliaryGeometry& geometry);
+std::string outputDataRow(OutputTable table, const RunModels& models, double t, const OrbitalElements& elements,
+                          const AuxiliaryGeometry& geometry);
 
-// Creates every enabled file in the order 1..6 (an existing file of that name,
-// matched case-insensitively as DOS does, is replaced) and writes its header;
-// then, unless settings.eventMode, the first row at t with the output
-// elements (mean when settings.outputElementsKind is mean, else osculating).
+// Creates every enabled file of the plan in the order 1..6 (an existing file
+// of that name, matched case-insensitively as DOS does, is replaced) and
+// writes its header; then, outside event mode, the first row at t with the
+// output elements (mean when models.output reports mean elements).
 // On the first failure every file is closed, keeping what was written, and
 // the failure is returned; tables is then empty.
 //
@@ -92,11 +93,9 @@ std::string outputDataRow(int fileNumber, const RunSettings& settings, const Run
 // filesRead; a pipe, socket or device other than the null device; a file
 // that another run is writing (each table holds an advisory lock while it
 // is open).
-std::optional<OutputFileError> openOutputFiles(OutputTables& tables, const RunSettings& settings,
-                                               const RunModels& models, double t,
-                                               const OrbitalElements& osculating,
-                                               const OrbitalElements& mean,
-                                               const AuxiliaryGeometry& geometry,
+std::optional<OutputFileError> openOutputFiles(OutputTables& tables, const TablePlan& plan, const RunModels& models,
+                                               double t, const OrbitalElements& osculating,
+                                               const OrbitalElements& mean, const AuxiliaryGeometry& geometry,
                                                const std::vector<FileRead>& filesRead = {});
 
 // Appends one row at t to every open file, in the order 1..6, each pushed to
@@ -105,10 +104,8 @@ std::optional<OutputFileError> openOutputFiles(OutputTables& tables, const RunSe
 // returned. A value without a finite number in any row of the point is such
 // a failure, found before any row of the point is written: the tables hold
 // numbers only.
-std::optional<OutputFileError> writeDataRows(OutputTables& tables, const RunSettings& settings,
-                                             const RunModels& models, double t,
-                                             const OrbitalElements& elements,
-                                             const AuxiliaryGeometry& geometry);
+std::optional<OutputFileError> writeDataRows(OutputTables& tables, const RunModels& models, double t,
+                                             const OrbitalElements& elements, const AuxiliaryGeometry& geometry);
 
 // Closes every open file in the order 1..6; returns the first failure (all
 // files are closed regardless).

@@ -114,7 +114,7 @@ void drawPageTwo(TextScreen& s, const SummaryValues& v) {
 
 }  // namespace
 
-SummaryValues summaryValues(const RunSettings& settings, const EarthModel& earth, double t, const OrbitalElements& q,
+SummaryValues summaryValues(const OutputPlan& plan, const EarthModel& earth, double t, const OrbitalElements& q,
                             SummaryMemory& memory) {
   SummaryValues v;
   v.q = q;
@@ -135,7 +135,7 @@ SummaryValues summaryValues(const RunSettings& settings, const EarthModel& earth
     memory = {periods.nodalPeriod, periods.anomalisticPeriod, times.timeToAscendingNode, times.timeToPerigee};
   }
   v.periods = memory;
-  const auto kind = settings.outputElementsKind == ElementsKind::mean ? 2 : 1;
+  const auto kind = plan.meanElements ? 2 : 1;
   v.title = std::string(elementKindNames[static_cast<std::size_t>(kind)]) + std::string(titleText);
   return v;
 }
@@ -152,9 +152,9 @@ void drawSummaryPage(Console& console, const SummaryValues& values, int page) {
   }
 }
 
-void showSummary(Console& console, const RunSettings& settings, const EarthModel& earth, double t, const OrbitalElements& q,
+void showSummary(Console& console, const OutputPlan& plan, const EarthModel& earth, double t, const OrbitalElements& q,
                  SummaryMemory& memory, double pauseSeconds) {
-  const SummaryValues values = summaryValues(settings, earth, t, q, memory);
+  const SummaryValues values = summaryValues(plan, earth, t, q, memory);
   drawSummaryPage(console, values, 1);
   continueOrPrint(console, pauseSeconds);
   drawSummaryPage(console, values, 2);

@@ -11,10 +11,10 @@
 #include <string>
 
 #include "astro/Vector3.hpp"
-#include "input/RunSettings.hpp"
 #include "orbit/EarthModel.hpp"
 #include "orbit/OrbitalElements.hpp"
 #include "platform/Console.hpp"
+#include "propagation/RunPlan.hpp"
 
 namespace tavo {
 
@@ -45,10 +45,10 @@ struct SummaryValues {
 // fields 1..6 (with the constants of earth), the Julian date
 // earth.julianDate0 + t / 86400 and its calendar date
 // and clock text, the Greenwich apparent sidereal time, and the title of the
-// element kind settings.outputElementsKind. For q with semimajor axis > 0
+// element kind the run reports (plan.meanElements). For q with semimajor axis > 0
 // (and eccentricity < 1) the periods and times are computed and remembered in
 // memory; otherwise memory's last values are used.
-SummaryValues summaryValues(const RunSettings& settings, const EarthModel& earth, double t,
+SummaryValues summaryValues(const OutputPlan& plan, const EarthModel& earth, double t,
                             const OrbitalElements& q, SummaryMemory& memory);
 
 // Clears the screen (every row, in the current colours) and draws page 1
@@ -62,7 +62,7 @@ void drawSummaryPage(Console& console, const SummaryValues& values, int page);
 // again. pauseSeconds is how long each prompt waits before the summary goes on
 // by itself (0: at once; a very large value waits for "C"); the run passes
 // the mission's summary pause or its own longer one.
-void showSummary(Console& console, const RunSettings& settings, const EarthModel& earth, double t,
+void showSummary(Console& console, const OutputPlan& plan, const EarthModel& earth, double t,
                  const OrbitalElements& q, SummaryMemory& memory, double pauseSeconds);
 
 }  // namespace tavo

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "exports/EventSummary.hpp"
+#include "input/AtmosphereFile.hpp"
 #include "input/MissionFile.hpp"
 #include "mission/MissionLoading.hpp"
 #include "mission/MissionSetup.hpp"
@@ -52,7 +53,7 @@ std::vector<FileRead> ScriptRun::filesRead() const {
     files.push_back({"the gravity file " + shownFileName(mission.settings.gravityFileName) + " of " + name,
                      *mission.gravityFile});
   }
-  if (atmosphereFile) files.push_back({"the atmosphere table ATMOS76.DAT", *atmosphereFile});
+  if (atmosphereFile) files.push_back({std::string("the atmosphere table ") + atmosphereTableFileName, *atmosphereFile});
   return files;
 }
 
@@ -92,7 +93,7 @@ std::unique_ptr<ScriptRun> runScriptMission(const ScriptMission& mission, const 
   run->recording = std::make_unique<RunRecording>(run->models.output.meanElements);
   // ATMOS76.DAT as a batch reads it: a file that is missing gives no drag,
   // a faulty one refuses the run.
-  run->atmosphereFile = dataPath.find("ATMOS76.DAT");
+  run->atmosphereFile = dataPath.find(atmosphereTableFileName);
   if (run->atmosphereFile) {
     AtmosphereTableLoad load = loadAtmosphereTable(run->atmosphereFile->string());
     if (!load.error.empty()) {
@@ -116,11 +117,14 @@ namespace {
 class TableWriting : public RunObserver {
  public:
   TableWriting(const ScriptRun& run, std::vector<FileRead> filesRead)
-      : settings_(run.mission.settings), models_(run.models), filesRead_(std::move(filesRead)) {}
+      : settings_(run.mission.settings),
+        models_(run.models),
+        tablePlan_(tablePlanOf(run.mission.settings)),
+        filesRead_(std::move(filesRead)) {}
 
   std::optional<std::string> openingOutputs(const RunPoint& epoch) override {
     if (!settings_.anyOutputFile()) return std::nullopt;
-    if (auto error = openOutputFiles(tables_, settings_, models_, epoch.t, epoch.osculating, epoch.mean,
+    if (auto error = openOutputFiles(tables_, tablePlan_, models_, epoch.t, epoch.osculating, epoch.mean,
                                      epoch.geometry, filesRead_)) {
       return error->message;
     }
@@ -131,7 +135,7 @@ class TableWriting : public RunObserver {
   }
   std::optional<std::string> outputPoint(const RunPoint& point, bool) override {
     if (!settings_.anyOutputFile()) return std::nullopt;
-    if (auto error = writeDataRows(tables_, settings_, models_, point.t, point.elements, point.geometry)) {
+    if (auto error = writeDataRows(tables_, models_, point.t, point.elements, point.geometry)) {
       if (error->writeFailed) failedFile_ = error->fileNumber;
       return error->message;
     }
@@ -156,6 +160,7 @@ class TableWriting : public RunObserver {
  private:
   const RunSettings& settings_;
   const RunModels& models_;
+  const TablePlan tablePlan_;
   std::vector<FileRead> filesRead_;
   OutputTables tables_;
   std::vector<int> opened_;

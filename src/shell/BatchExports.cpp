@@ -71,8 +71,8 @@ RunRecord runRecordOf(const RecordedInputs& inputs, const RunSettings& settings,
     record.inputs.push_back({"gravity", settings.gravityFileName, *inputs.gravityFile});
   }
   // Read at start-up, used by the U.S. 1976 drag model only.
-  if (inputs.atmosphereFile && inputs.drag && settings.atmosphereModel == 1) {
-    record.inputs.push_back({"atmosphere", "ATMOS76.DAT", *inputs.atmosphereFile});
+  if (inputs.atmosphereFile && inputs.drag && settings.atmosphereModel == AtmosphereModel::us1976) {
+    record.inputs.push_back({"atmosphere", atmosphereTableFileName, *inputs.atmosphereFile});
   }
   record.geopotential = inputs.geopotential;
   record.gravityDegree = settings.gravityMaxDegree;
@@ -83,7 +83,7 @@ RunRecord runRecordOf(const RecordedInputs& inputs, const RunSettings& settings,
   record.eventCode = static_cast<int>(settings.eventCode);
   record.stepSeconds = models.stepOfTheRun();
   record.drag = inputs.drag;
-  record.atmosphere = settings.atmosphereModel == 1 ? "US1976" : "Jacchia1970";
+  record.atmosphere = settings.atmosphereModel == AtmosphereModel::us1976 ? "US1976" : "Jacchia1970";
   record.radiationPressure = settings.srpEnabled;
   record.sunGravity = settings.sunGravityEnabled;
   record.moonGravity = settings.moonGravityEnabled;

@@ -120,14 +120,14 @@ void runBatchMission(BatchMission& mission, const BatchShared& shared) {
   };
   options.stopRequested = [] { return batchStopRequested(); };
   // A plot log only for a mission whose plots are written.
+  const RunModels models = runModelsOf(settings, records.gravity.j2);
   std::unique_ptr<PlotLog> plotLog;
   std::unique_ptr<BatchPlotWriter> plots;
   if (mission.plan.find(OutputRole::plotImage)) {
     plotLog = std::make_unique<PlotLog>();
-    plots = std::make_unique<BatchPlotWriter>(mission.name, settings, files);
+    plots = std::make_unique<BatchPlotWriter>(mission.name, plotPlanOf(settings), models.forces, files);
     options.drawRunPlot = plots->hook(mission.headless.console);
   }
-  const RunModels models = runModelsOf(settings, records.gravity.j2);
   MissionExports exports(mission.plan, settings, models, shared.request.exports, files);
   exports.wire(options);
   bool abortRequested = false;

@@ -9,7 +9,7 @@ namespace tavo {
 RunPlotHook BatchPlotWriter::hook(Console& console) {
   return [this, &console](const PlotLog& log) {
     const int number = log.plotPointCount == plotLogCapacity ? ++midRunPlots_ : 0;
-    drawRunPlot(console, graphics_, settings_, log, [this, number](Console& shown, GraphicsState& state, std::string&) {
+    drawRunPlot(console, graphics_, plot_, forces_, log, [this, number](Console& shown, GraphicsState& state, std::string&) {
       const std::vector<std::uint8_t> png = encodePng(shown.framebuffer);
       const std::vector<std::uint8_t> picture = pictureFileBytes(shown.framebuffer, state);
       const std::string bytes[] = {std::string(png.begin(), png.end()), std::string(picture.begin(), picture.end()),

@@ -7,9 +7,10 @@
 
 #include <string>
 
+#include "dynamics/ForceModels.hpp"
 #include "graphics/GraphicsState.hpp"
-#include "input/RunSettings.hpp"
 #include "platform/Console.hpp"
+#include "quantities/RunOutputs.hpp"
 #include "shell/MissionOutputFiles.hpp"
 #include "shell/RunPlotWiring.hpp"
 
@@ -17,8 +18,8 @@ namespace tavo {
 
 class BatchPlotWriter {
  public:
-  BatchPlotWriter(std::string missionName, const RunSettings& settings, MissionOutputFiles& files)
-      : missionName_(std::move(missionName)), settings_(settings), files_(files) {}
+  BatchPlotWriter(std::string missionName, const PlotPlan& plot, const ForceModels& forces, MissionOutputFiles& files)
+      : missionName_(std::move(missionName)), plot_(plot), forces_(forces), files_(files) {}
 
   // The run driver's hook. A log of 2000 points is a plot in the middle of
   // the run (the driver restarts the log after it, so the end-of-run plot
@@ -27,7 +28,8 @@ class BatchPlotWriter {
 
  private:
   std::string missionName_;
-  const RunSettings& settings_;
+  PlotPlan plot_;
+  ForceModels forces_;  // what the plot's annotation describes
   MissionOutputFiles& files_;
   GraphicsState graphics_;
   int midRunPlots_ = 0;

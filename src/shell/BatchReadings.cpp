@@ -21,7 +21,7 @@ bool allZero(const GravityTables& tables) {
 }  // namespace
 
 BatchReadings::BatchReadings() {
-  atmosphereFile_ = programDataPath().find("ATMOS76.DAT");
+  atmosphereFile_ = programDataPath().find(atmosphereTableFileName);
   if (atmosphereFile_) atmosphere_ = loadAtmosphereTable(atmosphereFile_->string());
 }
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "dynamics/AtmosphereTable.hpp"
+#include "input/AtmosphereFile.hpp"
 #include "dynamics/GravityTables.hpp"
 #include "input/InputError.hpp"
 #include "outputs/TableFileOpening.hpp"

@@ -4,6 +4,7 @@
 #include "console/KeyInput.hpp"
 #include "console/LineInput.hpp"
 #include "console/ScreenHelpers.hpp"
+#include "input/AtmosphereFile.hpp"
 #include "platform/ExternalProgram.hpp"
 
 #ifndef TAVO_VERSION
@@ -105,7 +106,7 @@ void drawTitleScreen(Console& console) {
 }
 
 std::string loadStartupAtmosphere(ProgramContext& context) {
-  const auto path = context.dataPath.find("ATMOS76.DAT");
+  const auto path = context.dataPath.find(atmosphereTableFileName);
   if (!path) return {};
   AtmosphereTableLoad load = loadAtmosphereTable(path->string());
   context.atmosphere = load.table;

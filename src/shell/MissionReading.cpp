@@ -101,7 +101,7 @@ bool geopotentialApplied(const RunSettings& settings, bool gravityFileRead) {
 
 bool dragApplied(const RunSettings& settings, const AtmosphereTable& atmosphere) {
   if (!settings.dragEnabled) return false;
-  if (settings.atmosphereModel != 1) return true;  // Jacchia 1970 needs no table
+  if (settings.atmosphereModel != AtmosphereModel::us1976) return true;  // Jacchia 1970 needs no table
   return std::any_of(atmosphere.entries.begin(), atmosphere.entries.end(), [](float d) { return d != 0.0f; });
 }
 
@@ -115,7 +115,7 @@ std::vector<std::string> missingDataNotes(const RunSettings& settings, bool grav
                     (fieldKept ? "the last mission's field is used" : "no field beyond the central attraction"));
   }
   if (settings.dragEnabled && !dragApplied(settings, atmosphere)) {
-    notes.push_back("no ATMOS76.DAT table: no drag (the U.S. 1976 atmosphere needs it)");
+    notes.push_back(std::string("no ") + atmosphereTableFileName + " table: no drag (the U.S. 1976 atmosphere needs it)");
   }
   return notes;
 }
@@ -136,7 +136,8 @@ std::vector<FileRead> filesReadByMission(const std::string& missionName, const R
     files.push_back({"the gravity file " + shownFileName(settings.gravityFileName) + " of " + shownFileName(missionName),
                      *read.gravityFile});
   }
-  if (auto atmosphere = programDataPath().find("ATMOS76.DAT")) files.push_back({"the atmosphere table ATMOS76.DAT", *atmosphere});
+  if (auto atmosphere = programDataPath().find(atmosphereTableFileName))
+    files.push_back({std::string("the atmosphere table ") + atmosphereTableFileName, *atmosphere});
   if (auto printer = programDataPath().find(printerConfigFileName)) {
     files.push_back({std::string("the printer settings ") + printerConfigFileName, *printer});
   }

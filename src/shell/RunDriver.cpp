@@ -47,6 +47,8 @@ class ProgramRunObservers : public RunObserver {
       : context_(context),
         settings_(context.settings),
         models_(models),
+        tablePlan_(tablePlanOf(context.settings)),
+        plotPlan_(plotPlanOf(context.settings)),
         options_(options),
         monthNames_(standardMonthNames()),
         summaryPause_(context.settings.summaryPauseSeconds) {}
@@ -66,7 +68,7 @@ class ProgramRunObservers : public RunObserver {
     if (!settings_.anyOutputFile()) return std::nullopt;
     static const std::vector<FileRead> nothingRead;
     const std::vector<FileRead>& filesRead = context_.filesRead ? *context_.filesRead : nothingRead;
-    if (auto error = openOutputFiles(tables_, settings_, models_, epoch.t, epoch.osculating, epoch.mean, epoch.geometry,
+    if (auto error = openOutputFiles(tables_, tablePlan_, models_, epoch.t, epoch.osculating, epoch.mean, epoch.geometry,
                                      filesRead)) {
       return error->message;
     }
@@ -84,7 +86,7 @@ class ProgramRunObservers : public RunObserver {
 
   std::optional<std::string> outputPoint(const RunPoint& point, bool lastPrintTime) override {
     if (settings_.anyOutputFile()) {
-      if (auto error = writeDataRows(tables_, settings_, models_, point.t, point.elements, point.geometry)) {
+      if (auto error = writeDataRows(tables_, models_, point.t, point.elements, point.geometry)) {
         if (error->writeFailed) failedFile_ = error->fileNumber;
         return error->message;
       }
@@ -129,13 +131,13 @@ class ProgramRunObservers : public RunObserver {
 
   void showSummaryPage(const RunPoint& point, double pause) {
     if (!options_.showSummaries || !context_.summaryMemory) return;
-    showSummary(context_.console, settings_, models_.forces.earth, point.t, point.elements, *context_.summaryMemory,
+    showSummary(context_.console, models_.output, models_.forces.earth, point.t, point.elements, *context_.summaryMemory,
                 pause);
   }
 
   void recordPlotPoint(const RunPoint& point) {
-    tavo::recordPlotPoint(*context_.plotLog, settings_, models_.output, point.t, point.state, point.elements, point.geometry,
-                          point.forces, [this](const PlotLog& log) {
+    tavo::recordPlotPoint(*context_.plotLog, plotPlan_.quantity, models_.output, point.t, point.state, point.elements,
+                          point.geometry, point.forces, [this](const PlotLog& log) {
                             // The full log is plotted at once; then the run screen comes back.
                             if (options_.drawRunPlot) options_.drawRunPlot(log);
                             showCursor(context_.console.screen, false);
@@ -146,6 +148,8 @@ class ProgramRunObservers : public RunObserver {
   RunContext& context_;
   const RunSettings& settings_;
   const RunModels& models_;  // built from settings_ for this run
+  const TablePlan tablePlan_;
+  const PlotPlan plotPlan_;
   const RunOptions& options_;
   const MonthNameTable& monthNames_;
   double summaryPause_;  // s, the mission's pause until the last print time

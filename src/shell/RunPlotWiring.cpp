@@ -5,6 +5,7 @@
 #include "console/KeyInput.hpp"
 #include "graphics/GraphicsScreen.hpp"
 #include "graphics/GraphicsSession.hpp"
+#include "mission/MissionSetup.hpp"
 
 namespace tavo {
 
@@ -28,7 +29,8 @@ RunPlotHook interactiveRunPlot(ProgramContext& context) {
 
 RunPlotHook interactiveRunPlot(ProgramContext& context, RunPlotSession session) {
   return [&context, session = std::move(session)](const PlotLog& log) {
-    drawRunPlot(context.console, context.graphics, context.settings, log, session);
+    drawRunPlot(context.console, context.graphics, plotPlanOf(context.settings),
+                forceModelsOf(context.settings, context.gravity.j2), log, session);
   };
 }
 

@@ -14,7 +14,7 @@ struct ScreenHelpersTest : ::testing::Test {
 };
 
 TEST_F(ScreenHelpersTest, ResetMakesWholeScreenBlueAndClosesGraphics) {
-  ASSERT_TRUE(openGraphicsScreen(console, 12));
+  ASSERT_TRUE(openGraphicsScreen(console, GraphicsMode::vga));
   EXPECT_EQ(s.rows, 30);
   EXPECT_EQ(console.framebuffer.width, 640);
   putText(s, 5, 5, "old", 0x07);
@@ -22,8 +22,8 @@ TEST_F(ScreenHelpersTest, ResetMakesWholeScreenBlueAndClosesGraphics) {
   resetTextScreen(console, flag);
   EXPECT_EQ(flag, -1);
   EXPECT_EQ(s.rows, 25);
-  EXPECT_EQ(s.graphicsMode, 0);
-  EXPECT_EQ(console.framebuffer.mode, 0);
+  EXPECT_EQ(s.graphicsMode, GraphicsMode::none);
+  EXPECT_EQ(console.framebuffer.mode, GraphicsMode::none);
   for (int r = 1; r <= 25; ++r)
     for (int c = 1; c <= 80; ++c) ASSERT_EQ(s.at(r, c), (TextCell{' ', 0x1F})) << r << "," << c;
   EXPECT_EQ(s.attribute, 0x1F);
@@ -160,7 +160,7 @@ TEST_F(ScreenHelpersTest, StatusLineTakesColoursOfCellLeftOfCursor) {
 }
 
 TEST_F(ScreenHelpersTest, StatusLineOnLastRowOfGraphicsScreen) {
-  ASSERT_TRUE(openGraphicsScreen(console, 11));
+  ASSERT_TRUE(openGraphicsScreen(console, GraphicsMode::vgaMonochrome));
   showStatusLine(console, "graphics");
   EXPECT_EQ(textAt(s, 30, 36, 8), "graphics");
   EXPECT_EQ(rowText(s, 25), std::string(80, ' '));

@@ -62,27 +62,6 @@ TEST(DosFiles, ReadsCrLfAndLfLines) {
   EXPECT_FALSE(readDosTextLines("missing.txt"));
 }
 
-TEST(DosText, LineReadingCutsAtTheMarkAndTheLengthAndKeepsAStrayCarriageReturn) {
-  std::istringstream in("a\rb\r\r\nlong line\n");
-  const DosLineOptions options{5, true};
-  auto line = readDosLine(in, options);
-  ASSERT_TRUE(line);
-  EXPECT_EQ(line->text, "a\rb\r");  // one CR before the LF is the line end; the others are text
-  line = readDosLine(in, options);
-  ASSERT_TRUE(line);
-  EXPECT_TRUE(line->tooLong);
-  EXPECT_EQ(line->text, "long ");
-
-  std::istringstream marked("end\r\x1a rest");
-  line = readDosLine(marked, {80, true});
-  ASSERT_TRUE(line);
-  EXPECT_TRUE(line->endOfFileMark);
-  EXPECT_EQ(line->text, "end");  // cut at the mark, then the CR before it dropped
-  // Without the mark option 0x1A is an ordinary character.
-  std::istringstream plain("x\x1ay");
-  EXPECT_EQ(readDosLine(plain)->text, "x\x1ay");
-}
-
 TEST(DosNames, UpperCaseChangesAsciiLettersOnly) {
   EXPECT_EQ(toUpperAscii("Osculating-1x"), "OSCULATING-1X");
   EXPECT_EQ(toUpperAscii("\xe9t\xe9.in"), "\xe9T\xe9.IN");

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "dynamics/AtmosphereTable.hpp"
+#include "input/AtmosphereFile.hpp"
 #include "support/ScratchFolder.hpp"
 
 using namespace tavo;

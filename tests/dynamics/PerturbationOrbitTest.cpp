@@ -7,7 +7,7 @@
 
 #include "GravityFieldFixture.hpp"
 #include "astro/AngleHelpers.hpp"
-#include "dynamics/AtmosphereTable.hpp"
+#include "input/AtmosphereFile.hpp"
 #include "dynamics/EquationsOfMotion.hpp"
 #include "dynamics/Integrator.hpp"
 #include "mission/MissionSetup.hpp"
@@ -38,7 +38,7 @@ TEST(DragDecay, CircularOrbitAt300KmLosesSemimajorAxisAtTheAnalyticRate) {
   RunSettings s = testing::egm96Settings(0, 0);
   s.inverseFlattening = 298.257;
   s.dragEnabled = true;
-  s.atmosphereModel = 1;
+  s.atmosphereModel = AtmosphereModel::us1976;
   s.dragCoefficient = 2.2;
   s.dragArea = 10.0;
   s.spacecraftMass = 1000.0;

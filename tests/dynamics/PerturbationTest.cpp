@@ -48,7 +48,7 @@ double norm(const Vector3& v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2
 
 TEST(DragAcceleration, OpposesTheVelocityRelativeToTheRotatingAtmosphere) {
   RunSettings s = baseSettings();
-  s.atmosphereModel = 1;
+  s.atmosphereModel = AtmosphereModel::us1976;
   const AtmosphereTable table = uniformTable();
   ForceModel model = makeForceModel(testing::egm96ForceModels(s), testing::egm96(), &table);
 
@@ -68,7 +68,7 @@ TEST(DragAcceleration, OpposesTheVelocityRelativeToTheRotatingAtmosphere) {
 
 TEST(DragAcceleration, JacchiaStartsAt90KmAndAltitudeIsGeodetic) {
   RunSettings s = baseSettings();
-  s.atmosphereModel = 2;
+  s.atmosphereModel = AtmosphereModel::jacchia1970;
   ForceModel model = makeForceModel(testing::egm96ForceModels(s), testing::egm96());
   // On the equator the geodetic altitude is r - earthRadius.
   struct Case {
@@ -221,7 +221,7 @@ TEST(SrpAcceleration, MagnitudeAtOneAstronomicalUnit) {
 TEST(Derivatives, EvaluatesEachEnabledTermAndJacchiaDragOnlyOncePerStep) {
   RunSettings s = baseSettings();
   s.dragEnabled = s.srpEnabled = s.sunGravityEnabled = s.moonGravityEnabled = true;
-  s.atmosphereModel = 1;
+  s.atmosphereModel = AtmosphereModel::us1976;
   const AtmosphereTable table = uniformTable();
   const StateVector x{6778.0, 200.0, -100.0, 0.1, 7.6, 1.0};
   const double t = 1000.0;
@@ -243,7 +243,7 @@ TEST(Derivatives, EvaluatesEachEnabledTermAndJacchiaDragOnlyOncePerStep) {
 
   // Jacchia drag is not a stage computation: the derivative leaves it alone,
   // and an integration over an empty interval still evaluates it once.
-  s.atmosphereModel = 2;
+  s.atmosphereModel = AtmosphereModel::jacchia1970;
   ForceModel jacchia = makeForceModel(testing::egm96ForceModels(s), testing::egm96());
   const Vector3 sentinel{1.0, 2.0, 3.0};
   jacchia.dragAccel = sentinel;
@@ -258,7 +258,7 @@ TEST(Derivatives, EvaluatesEachEnabledTermAndJacchiaDragOnlyOncePerStep) {
   EXPECT_GT(jacchia.atmosphericDensity, 0.0);
 
   // Any other model number gives no drag at all.
-  s.atmosphereModel = 3;
+  s.atmosphereModel = atmosphereModelOf(3);
   ForceModel none = makeForceModel(testing::egm96ForceModels(s), testing::egm96());
   double t3 = t;
   StateVector x3 = x;
@@ -269,7 +269,7 @@ TEST(Derivatives, EvaluatesEachEnabledTermAndJacchiaDragOnlyOncePerStep) {
 TEST(Derivatives, TermsSwitchedOffForTheNextRunLeaveNothingBehind) {
   RunSettings s = baseSettings();
   s.dragEnabled = s.srpEnabled = s.sunGravityEnabled = s.moonGravityEnabled = true;
-  s.atmosphereModel = 1;
+  s.atmosphereModel = AtmosphereModel::us1976;
   const AtmosphereTable table = uniformTable();
   ForceModel model = makeForceModel(testing::egm96ForceModels(s), testing::egm96(), &table);
   const StateVector x{6778.0, 200.0, -100.0, 0.1, 7.6, 1.0};

@@ -109,7 +109,7 @@ TEST(EventCatalogue, ThresholdUnitsByCode) {
   }
 }
 
-TEST(EventCatalogue, GeometryAndEventTableOfEachCode) {
+TEST(EventCatalogue, GeometryOfEachCode) {
   for (std::int16_t code = -1; code <= 16; ++code) {
     const EventKind& kind = eventKind(eventCodeOf(code));
     const EventGeometry expected = code == 11 || code == 12 ? EventGeometry::shadow
@@ -117,11 +117,6 @@ TEST(EventCatalogue, GeometryAndEventTableOfEachCode) {
                                    : code == 14 || code == 15 ? EventGeometry::sensor
                                                               : EventGeometry::none;
     EXPECT_EQ(kind.geometry, expected) << "code " << code;
-    const int table = expected == EventGeometry::shadow ? 4
-                      : expected == EventGeometry::site ? 5
-                      : expected == EventGeometry::sensor ? 6
-                                                          : 0;
-    EXPECT_EQ(kind.eventTable, table) << "code " << code;
     EXPECT_EQ(isCataloguedEvent(eventCodeOf(code)), code >= 1 && code <= 15) << "code " << code;
   }
 }

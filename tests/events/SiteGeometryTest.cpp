@@ -142,7 +142,7 @@ TEST(SiteGeometry, GeostationarySpacecraftHoldsItsRange) {
 
 // Along a LEO the values must match the Earth-fixed computation, and the range
 // rate the numerical derivative of the range.
-TEST(SiteGeometry, MatchesTheEarthFixedComputationAlongAnOrbit) {
+TEST(SiteGeometry, MatchesTheEarthFixedComputationAndItsRatesAlongAnOrbit) {
   const RunSettings s = siteSettings(45.0, 10.0, 350.0);
   const CircularOrbit orbit{s.earthRadius + 400.0, 51.6 * degreesToRadians, 0.4, 0.0, s.mu};
   int checked = 0;
@@ -161,6 +161,12 @@ TEST(SiteGeometry, MatchesTheEarthFixedComputationAlongAnOrbit) {
     siteGeometry(t + dt, orbit.stateAt(t + dt), earthModelOf(s, 0.0), groundSiteOf(s), after);
     // Central difference: truncation ~dt^2 range''' and rounding ~1e-12 km / dt.
     EXPECT_NEAR(g.rangeRate, (after.range - before.range) / (2.0 * dt), 1e-6) << t;
+    // The elevation rate likewise (rad/s; rounding ~1e-15 rad / dt).
+    if (std::cos(g.elevation) > 1e-3) {
+      EXPECT_NEAR(siteElevationRate(t, orbit.stateAt(t), earthModelOf(s, 0.0), groundSiteOf(s)),
+                  (after.elevation - before.elevation) / (2.0 * dt), 1e-9)
+          << t;
+    }
     ++checked;
   }
   EXPECT_GT(checked, 800);

@@ -1,7 +1,8 @@
 // The exports of whole runs: the ephemeris message read back with a reader
 // of its keyword rules against the states the run itself reported, the event
 // summaries of the bundled shadow and pass missions against their event
-// tables, and the run record of two runs of one mission.
+// tables, their peaks and umbras against the tables of the orbit printed
+// every second, and the run record of two runs of one mission.
 
 #include <erfa.h>
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "exports/EventSummary.hpp"
 #include "exports/ExportTimes.hpp"
 #include "input/MissionTimes.hpp"
 #include "exports/OemExport.hpp"
@@ -249,6 +251,120 @@ TEST_F(ExampleExportTest, PassSummariesPairTheEventTableWithTheirPeaks) {
     EXPECT_LT(row.at("peak_utc"), row.at("end_utc"));
     EXPECT_LT(std::stod(row.at("peak_range_km")), 1800.0);
   }
+}
+
+// The refined columns of the summaries against the tables of the same orbit
+// printed every second: the peak of a pass is the vertex of the parabola
+// through the highest elevation row of the site table and its neighbours,
+// the umbra's entrance and exit are where (180 - phase) - umbra of the
+// shadow table changes sign (linear between rows). Both are good to well
+// under a millisecond for a pass or an eclipse of a low orbit; the summary
+// writes whole milliseconds, refined to its least tolerance of 1e-4 s.
+class SummaryAgainstTablesTest : public ScratchFolderTest {
+ protected:
+  static constexpr double runDays = 0.2;
+  RunSettings orbit() const {
+    RunSettings s = twoBodySettings(runDays, 1.0 / 60.0);
+    s.siteLatitude = 40.0;  // two passes, of 30 and 32 degrees
+    s.siteLongitude = 230.0;
+    s.siteAltitude = 1600.0;
+    s.rootTolerance = 1e-6;  // the summary's own least tolerance decides
+    s.eventCode = EventCode::earthShadow;  // the shadow table's shadow, in fixed-step mode too
+    for (OutputFile& f : s.outputFiles) f.enabled = false;
+    s.outputFiles[tableIndex(OutputTable::shadow)].enabled = true;
+    s.outputFiles[tableIndex(OutputTable::site)].enabled = true;
+    return s;
+  }
+  static OrbitalElements elements() { return initialElements(6778.137, 0.0005, 51.6, 0.0, 45.0, 0.0); }
+
+  // The summary rows of an event run of the orbit.
+  std::vector<std::map<std::string, std::string>> summaryOf(int code, double threshold) {
+    RunSettings s = orbit();
+    makeEventMission(s, code, threshold, 60.0);
+    for (OutputFile& f : s.outputFiles) f.enabled = false;
+    RunHarness harness(s, elements());
+    EventSummaryExport summary("E.CSV", runModelsOf(harness.settings, harness.gravity.j2));
+    RunOptions options = RunHarness::withoutSummaries();
+    options.observers = {&summary};
+    EXPECT_EQ(harness.run(options).end, RunEnd::finalTime);
+    EXPECT_TRUE(summary.written()) << summary.failure();
+    return csvRows("E.CSV");
+  }
+
+  // The rows of a table of the 1-s run: its time (s) and its values.
+  struct Row {
+    double t;
+    std::vector<double> values;
+  };
+  static std::vector<Row> tableRows(const std::string& table, double epochTime) {
+    std::vector<Row> rows;
+    const auto lines = fileLines(table);
+    for (std::size_t k = 3; k < lines.size(); ++k) {
+      Row row{epochTime + static_cast<double>(k - 3), {}};
+      const auto fields = splitOn(lines[k], ',');
+      for (std::size_t f = 3; f < fields.size(); ++f) row.values.push_back(std::stod(fields[f]));
+      rows.push_back(row);
+    }
+    return rows;
+  }
+};
+
+// s since 0 h UT of the epoch date (5 January 1994) of an ISO time of the summary.
+double simTimeOf(const std::string& iso) {
+  const int day = std::stoi(iso.substr(8, 2));
+  return (day - 5) * 86400.0 + std::stoi(iso.substr(11, 2)) * 3600.0 + std::stoi(iso.substr(14, 2)) * 60.0 +
+         std::stod(iso.substr(17));
+}
+
+TEST_F(SummaryAgainstTablesTest, PeakElevationTimeAndUmbraEntranceAndExitMatchTheOneSecondTables) {
+  {
+    RunHarness fixed(orbit(), elements());
+    ASSERT_EQ(fixed.run().end, RunEnd::finalTime);
+  }
+  const double epochTime = 45000.0;
+  const auto site = tableRows("T5.OUT", epochTime);
+  const auto shadow = tableRows("T4.OUT", epochTime);
+  ASSERT_EQ(site.size(), static_cast<std::size_t>(runDays * 86400.0) + 1);
+
+  // Peaks of the site table above 5 degrees, and umbra sign changes.
+  std::vector<double> peaks, entrances, exits;
+  for (std::size_t k = 1; k + 1 < site.size(); ++k) {
+    const double a = site[k - 1].values[1], e = site[k].values[1], b = site[k + 1].values[1];
+    if (e > 5.0 && e >= a && e > b) peaks.push_back(site[k].t + 0.5 * (a - b) / (a - 2.0 * e + b));
+  }
+  auto umbraValue = [&](std::size_t k) { return (180.0 - shadow[k].values[3]) - shadow[k].values[1]; };
+  for (std::size_t k = 0; k + 1 < shadow.size(); ++k) {
+    const double v = umbraValue(k), w = umbraValue(k + 1);
+    if ((v < 0.0) == (w < 0.0)) continue;
+    (v > 0.0 ? entrances : exits).push_back(shadow[k].t + v / (v - w));
+  }
+  ASSERT_GE(peaks.size(), 2u);
+  ASSERT_GE(entrances.size(), 2u);
+
+  // A millisecond for the summary's rounding, one more for the tables'.
+  constexpr double tolerance = 2e-3;
+  auto nearest = [](const std::vector<double>& times, double t) {
+    double best = times.front();
+    for (double x : times) best = std::fabs(x - t) < std::fabs(best - t) ? x : best;
+    return best;
+  };
+  int pinned = 0;
+  for (const auto& row : summaryOf(13, 5.0)) {
+    if (row.at("peak_utc").empty()) continue;
+    const double t = simTimeOf(row.at("peak_utc"));
+    EXPECT_NEAR(t, nearest(peaks, t), tolerance) << row.at("peak_utc");
+    ++pinned;
+  }
+  EXPECT_EQ(pinned, static_cast<int>(peaks.size()));  // both passes lie inside the run
+  pinned = 0;
+  for (const auto& row : summaryOf(11, 0.0)) {
+    if (row.at("umbra_start_utc").empty()) continue;
+    const double in = simTimeOf(row.at("umbra_start_utc")), out = simTimeOf(row.at("umbra_end_utc"));
+    EXPECT_NEAR(in, nearest(entrances, in), tolerance) << row.at("umbra_start_utc");
+    EXPECT_NEAR(out, nearest(exits, out), tolerance) << row.at("umbra_end_utc");
+    ++pinned;
+  }
+  EXPECT_GE(pinned, 2);  // the last eclipse of the tables ends after the run
 }
 
 // The lines of a run record without its wall time.

@@ -56,7 +56,7 @@ TEST(GraphicsPrint, EveryStreamDecodesToTheScreenInEveryMode) {
     SessionScreen s(m.adapter);
     s.drawKnownPlot();
     writeGraphicsText(s.console, s.g, 5, 70, "Note");
-    ASSERT_EQ(s.fb().mode, m.mode);
+    ASSERT_EQ(s.fb().mode, graphicsModeOf(m.mode));
     for (const char* density : {dotMatrix, laser150})
       for (int orientation : {0, 1}) {
         SCOPED_TRACE(::testing::Message() << "mode " << m.mode << (*density ? " laser" : " dot matrix")
@@ -64,7 +64,7 @@ TEST(GraphicsPrint, EveryStreamDecodesToTheScreenInEveryMode) {
         const std::string stream = graphicsPrintStream(s.fb(), density, orientation);
         const bool dots = *density == 0;
         const DotPage page = dots ? testing::decodeEscP(stream) : testing::decodePcl(stream);
-        const int copies = dots && orientation && m.mode == 2 ? 2 : 1;
+        const int copies = dots && orientation && graphicsModeOf(m.mode) == GraphicsMode::cga ? 2 : 1;
         long lit = 0;
         for (int y = 0; y < s.fb().height; ++y)
           for (int x = 0; x < s.fb().width; ++x) {
@@ -110,7 +110,7 @@ TEST(GraphicsPrint, TheTurnedHerculesPrintGivesEveryColumnTheCountItAnnounces) {
 // to read its print streams byte by byte.
 Framebuffer smallScreen() {
   Framebuffer fb;
-  fb.mode = 2;
+  fb.mode = GraphicsMode::cga;
   fb.width = 16;
   fb.height = 10;
   fb.colours = 2;

@@ -57,7 +57,7 @@ TEST_F(PictureDisplay, APlotSavedWithF2ComesBackAsItWasWithItsCoordinates) {
     const testing::SeenScreen& shown = viewer.keys.seen.at(0);
     for (int y = 0; y < (rows - 2) * info.charHeight; ++y)
       for (int x = info.charWidth; x < info.width; ++x)
-        ASSERT_EQ(pixelAt(shown.pixels, x, y), pixelAt(saved, x, y)) << "mode " << info.mode << " " << x << "," << y;
+        ASSERT_EQ(pixelAt(shown.pixels, x, y), pixelAt(saved, x, y)) << "mode " << graphicsModeNumber(info.mode) << " " << x << "," << y;
     EXPECT_EQ(viewer.g.xMax, 10.0f);
     EXPECT_EQ(viewer.g.yMax, 100.0f);
     EXPECT_EQ(testing::seenText(viewer.keys.seen.at(1), rows - 1, 5, 40), "X =  5              Y =  50             ");
@@ -162,12 +162,12 @@ TEST_F(PictureDisplay, AParameterModeOtherThanTheOpenOneBecomesTheProgramsMode) 
   showPicture(s.session, "EGA.PIC");
   // Shown unchanged in the open mode 12: 350 lines of 80 bytes.
   const Framebuffer& shown = s.keys.seen.at(0).pixels;
-  EXPECT_EQ(shown.mode, 12);
+  EXPECT_EQ(shown.mode, GraphicsMode::vga);
   EXPECT_EQ(pixelAt(shown, 5, 349), 15);
   EXPECT_EQ(pixelAt(shown, 5, 350), 0);
   // Cursor mode opens the file's mode, which clears the screen.
-  EXPECT_EQ(s.g.screenMode, 9);
-  EXPECT_EQ(s.keys.seen.at(1).pixels.mode, 9);
+  EXPECT_EQ(s.g.screenMode, GraphicsMode::ega);
+  EXPECT_EQ(s.keys.seen.at(1).pixels.mode, GraphicsMode::ega);
   EXPECT_EQ(pixelAt(s.keys.seen.at(1).pixels, 5, 5), 0);
 }
 

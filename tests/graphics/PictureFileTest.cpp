@@ -16,7 +16,7 @@ using PictureFileTest = testing::ScratchFolderTest;
 
 Framebuffer screenWithDiagonal(int mode) {
   Framebuffer fb;
-  setGraphicsMode(fb, mode);
+  setGraphicsMode(fb, graphicsModeOf(mode));
   drawLine(fb, 0, 0, fb.width - 1, fb.height - 1, 15);
   drawLine(fb, 3, 0, 3, fb.height - 1, 7);  // colour 7 keeps bit 0: drawn
   return fb;
@@ -24,8 +24,8 @@ Framebuffer screenWithDiagonal(int mode) {
 
 GraphicsState stateFor(int mode) {
   GraphicsState state;
-  auto info = graphicsModeInfo(mode);
-  state.screenMode = static_cast<std::int16_t>(mode);
+  auto info = graphicsModeInfo(graphicsModeOf(mode));
+  state.screenMode = graphicsModeOf(mode);
   state.displaySegment = info->displaySegment;
   state.displayBytes = info->displayBytes;
   state.charHeight = static_cast<std::int16_t>(info->charHeight);
@@ -46,7 +46,7 @@ TEST_F(PictureFileTest, ThePairOfEveryModeReadsBackAsTheScreen) {
     ASSERT_FALSE(writePicturePair(fb, state, "PLOT1.PIC", "PLOT1.PAR"));
 
     std::string bytes = fileText("PLOT1.PIC");
-    auto info = graphicsModeInfo(mode);
+    auto info = graphicsModeInfo(graphicsModeOf(mode));
     ASSERT_EQ(bytes.size(), 7u + info->displayBytes);
     EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0xFD);
     EXPECT_EQ(static_cast<unsigned char>(bytes[1]) | static_cast<unsigned char>(bytes[2]) << 8, info->displaySegment);
@@ -59,7 +59,7 @@ TEST_F(PictureFileTest, ThePairOfEveryModeReadsBackAsTheScreen) {
     EXPECT_FALSE(back->truncated);
     EXPECT_EQ(back->image, displayMemoryImage(fb));
     Framebuffer shown;
-    setGraphicsMode(shown, mode);
+    setGraphicsMode(shown, graphicsModeOf(mode));
     loadDisplayMemoryImage(shown, back->image);
     for (int y = 0; y < fb.height; ++y)
       for (int x = 0; x < fb.width; ++x)
@@ -79,7 +79,7 @@ TEST_F(PictureFileTest, TheParameterLineIsExactToTheByte) {
   state.yMin = 0.0001f;
   state.yMax = 7000.f;
   state.charHeight = 14;
-  state.screenMode = 9;
+  state.screenMode = GraphicsMode::ega;
   EXPECT_EQ(parameterFileLine(state), "-.5,6640,.0001,7000,14,8,9\r\n");
 
   ASSERT_FALSE(writePicturePair(screenWithDiagonal(12), state, "P.PIC", "P.PAR"));
@@ -92,7 +92,7 @@ TEST_F(PictureFileTest, TheParameterLineIsExactToTheByte) {
   EXPECT_EQ(p->yMax, 7000.f);
   EXPECT_EQ(p->charHeight, 14);
   EXPECT_EQ(p->charWidth, 8);
-  EXPECT_EQ(p->screenMode, 9);
+  EXPECT_EQ(p->screenMode, GraphicsMode::ega);
 }
 
 TEST(PictureParameters, TextsThatAreNoParameterFile) {

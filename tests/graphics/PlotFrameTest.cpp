@@ -48,14 +48,14 @@ TEST(OpenGraphics, FrameLiesOnePixelOutsideThePlotAreaInEveryMode) {
     Screen s(m.adapter);
     openGraphics(s.console(), s.g);
     SCOPED_TRACE(testing::Message() << "mode " << m.mode);
-    ASSERT_EQ(s.g.screenMode, m.mode);
-    EXPECT_EQ(s.fb().mode, m.mode);
+    ASSERT_EQ(s.g.screenMode, graphicsModeOf(m.mode));
+    EXPECT_EQ(s.fb().mode, graphicsModeOf(m.mode));
     EXPECT_EQ(s.g.graphicsOpen, -1);
     EXPECT_EQ(s.g.axisColour, 15);
     EXPECT_EQ(s.g.labelColumns, 16);
-    EXPECT_EQ(s.g.textRows, graphicsModeInfo(m.mode)->textRows);
+    EXPECT_EQ(s.g.textRows, graphicsModeInfo(graphicsModeOf(m.mode))->textRows);
     EXPECT_EQ(s.console().screen.rows, s.g.textRows);
-    EXPECT_EQ(s.g.displayBytes, graphicsModeInfo(m.mode)->displayBytes);
+    EXPECT_EQ(s.g.displayBytes, graphicsModeInfo(graphicsModeOf(m.mode))->displayBytes);
     int framePixels = 0;
     for (int y = 0; y < s.fb().height; ++y)
       for (int x = 0; x < s.fb().width; ++x) {
@@ -92,11 +92,11 @@ TEST(OpenGraphics, SecondCallKeepsTheCurveAndCloseGoesBackToText) {
 
   closeGraphics(s.console(), s.g, 0);
   EXPECT_EQ(s.g.graphicsOpen, 0);
-  EXPECT_EQ(s.fb().mode, 0);
+  EXPECT_EQ(s.fb().mode, GraphicsMode::none);
   EXPECT_EQ(s.console().screen.rows, 25);
-  EXPECT_EQ(s.console().screen.graphicsMode, 0);
+  EXPECT_EQ(s.console().screen.graphicsMode, GraphicsMode::none);
   EXPECT_EQ(s.console().screen.at(1, 1).attr, makeAttribute(colourBrightWhite, colourBlue));
-  EXPECT_EQ(s.g.screenMode, 12);  // kept for the next plot
+  EXPECT_EQ(s.g.screenMode, GraphicsMode::vga);  // kept for the next plot
 }
 
 // The known plot in the VGA colour mode (41 pixels per x unit, 33 per y
@@ -129,7 +129,7 @@ TEST(PlotFrame, TickLengthsAndDottedGridAtTheMajorTicks) {
     Screen s(t.adapter);
     s.setAxes(t.yMax);
     plotFrame(s.console(), s.g, "", "", "", "", dottedGrid);
-    SCOPED_TRACE(testing::Message() << "mode " << s.g.screenMode);
+    SCOPED_TRACE(testing::Message() << "mode " << graphicsModeNumber(s.g.screenMode));
     const int yTicks = static_cast<int>(t.yMax) - 1;  // 1 .. yMax - 1
     std::set<int> xTick, xMajor, yTick, yMajor;
     for (int k = 1; k <= 11; ++k) (k % 2 ? xTick : xMajor).insert(left + pixelsPerX * k);
@@ -199,7 +199,7 @@ TEST(PlotFrame, LabelAndTitlePositions) {
     s.setAxes(c.yMax);
     plotFrame(s.console(), s.g, "Altitude of the orbit", "LEO40.IN", "Days", "Height (km)", dottedGrid);
     const TextScreen& t = s.console().screen;
-    SCOPED_TRACE(testing::Message() << "mode " << s.g.screenMode);
+    SCOPED_TRACE(testing::Message() << "mode " << graphicsModeNumber(s.g.screenMode));
     const std::string yMaxText = c.yMaxText;
     const int yMaxCol = 16 - static_cast<int>(yMaxText.size());
     EXPECT_EQ(textAt(t, 3, yMaxCol - 1, static_cast<int>(yMaxText.size()) + 2), " " + yMaxText + " ");
@@ -306,7 +306,7 @@ TEST(DisplayMemory, ThePlotInEveryModeDecodesToTheFramebuffer) {
     SCOPED_TRACE(testing::Message() << "mode " << m.mode);
     ASSERT_EQ(image.size(), static_cast<std::size_t>(s.g.displayBytes));
     Framebuffer fresh;
-    setGraphicsMode(fresh, m.mode);
+    setGraphicsMode(fresh, graphicsModeOf(m.mode));
     loadDisplayMemoryImage(fresh, image);
     int set = 0;
     for (std::size_t i = 0; i < fresh.pixels.size(); ++i) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "graphics/GraphicsScreen.hpp"
+#include "mission/MissionSetup.hpp"
 #include "platform/PcFont.hpp"
 
 #include "PlotLogFixture.hpp"
@@ -46,9 +47,9 @@ TEST(RunPlotTexts, TitlesByQuantityAndElementKind) {
   };
   for (const auto& c : cases) {
     RunSettings s;
-    s.plotQuantity = static_cast<std::int16_t>(c.code);
+    s.plotQuantity = plotQuantityOf(static_cast<std::int16_t>(c.code));
     s.outputElementsKind = c.kind;
-    const RunPlotTexts t = runPlotTexts(s);
+    const RunPlotTexts t = runPlotTexts(plotPlanOf(s));
     EXPECT_EQ(t.title, c.title) << c.code;
     EXPECT_EQ(t.yTitle, c.yTitle) << c.code;
     EXPECT_EQ(t.subTitle, c.subTitle) << c.code;
@@ -61,7 +62,7 @@ RunSettings dragSettings(int model, double cd, double area, double mass) {
   s.gravityMaxDegree = 8;
   s.gravityMaxOrder = 40;
   s.dragEnabled = true;
-  s.atmosphereModel = static_cast<std::int16_t>(model);
+  s.atmosphereModel = atmosphereModelOf(static_cast<std::int16_t>(model));
   s.dragCoefficient = cd;
   s.dragArea = area;
   s.spacecraftMass = mass;
@@ -71,7 +72,7 @@ RunSettings dragSettings(int model, double cd, double area, double mass) {
 TEST(ForceModelAnnotation, RowsOfTheGravityFieldAndTheDrag) {
   RunSettings noDrag = dragSettings(1, 2.2, 10.0, 1000.0);
   noDrag.dragEnabled = false;
-  const auto gravityOnly = forceModelAnnotation(noDrag);
+  const auto gravityOnly = forceModelAnnotation(forceModelsOf(noDrag, 0.0));
   ASSERT_EQ(gravityOnly.size(), 3u);
   EXPECT_EQ(gravityOnly[0].row, 7);
   EXPECT_EQ(gravityOnly[0].text, " Gravity");
@@ -98,7 +99,7 @@ TEST(ForceModelAnnotation, RowsOfTheGravityFieldAndTheDrag) {
       {3, -1000.0, 9999.96, -9999.9, " Jacchia '70", "Cd   %-1000.0", "Area %10000.0 sm", "Mass %-9999.9 kg"},
   };
   for (const auto& c : cases) {
-    const auto rows = forceModelAnnotation(dragSettings(c.model, c.cd, c.area, c.mass));
+    const auto rows = forceModelAnnotation(forceModelsOf(dragSettings(c.model, c.cd, c.area, c.mass), 0.0));
     ASSERT_EQ(rows.size(), 7u);
     EXPECT_EQ(rows[3].row, 18);
     EXPECT_EQ(rows[3].text, c.model18);
@@ -121,12 +122,12 @@ struct KnownPlot {
   explicit KnownPlot(DisplayAdapter adapter, int quantity = 12) {
     hc.console.adapter = adapter;
     settings = dragSettings(1, 2.2, 10.0, 1000.0);
-    settings.plotQuantity = static_cast<std::int16_t>(quantity);
+    settings.plotQuantity = plotQuantityOf(static_cast<std::int16_t>(quantity));
     log = logOf({{0.0f, 400.0f}, {0.5f, 395.0f}, {1.0f, 390.0f}});
   }
   // Draws the plot; the session keeps a copy of the finished screen.
   void draw() {
-    drawRunPlot(hc.console, g, settings, log, [this](Console& c, GraphicsState& state, std::string& name) {
+    drawRunPlot(hc.console, g, plotPlanOf(settings), forceModelsOf(settings, 0.0), log, [this](Console& c, GraphicsState& state, std::string& name) {
       ++sessions;
       openDuringSession = state.graphicsOpen;
       nameGiven = name;
@@ -170,7 +171,7 @@ TEST(DrawRunPlot, KnownPlotInModes12And2) {
     ASSERT_EQ(p.sessions, 1);
     EXPECT_EQ(p.openDuringSession, -1);
     EXPECT_EQ(p.nameGiven, "");
-    ASSERT_EQ(p.shown.mode, c.mode);
+    ASSERT_EQ(p.shown.mode, graphicsModeOf(c.mode));
     EXPECT_EQ(p.g.xMin, 0.0f);
     EXPECT_EQ(p.g.xMax, 1.0f);
     EXPECT_FLOAT_EQ(p.g.xStep, 0.2f);
@@ -220,7 +221,7 @@ TEST(DrawRunPlot, KnownPlotInModes12And2) {
 
     // Back on the standard text screen; the log is as it was.
     EXPECT_EQ(p.g.graphicsOpen, 0);
-    EXPECT_EQ(p.hc.console.framebuffer.mode, 0);
+    EXPECT_EQ(p.hc.console.framebuffer.mode, GraphicsMode::none);
     EXPECT_EQ(p.hc.console.screen.rows, 25);
     EXPECT_EQ(p.log.plotPointCount, before.plotPointCount);
     EXPECT_EQ(p.log.points, before.points);
@@ -244,10 +245,10 @@ TEST(DrawRunPlot, DegreeSignAndNoDragRows) {
 
 TEST(DrawRunPlot, WithoutASessionTheScreenClosesAtOnce) {
   KnownPlot p(DisplayAdapter::egaColour);
-  drawRunPlot(p.hc.console, p.g, p.settings, p.log, {});
+  drawRunPlot(p.hc.console, p.g, plotPlanOf(p.settings), forceModelsOf(p.settings, 0.0), p.log, {});
   EXPECT_EQ(p.g.graphicsOpen, 0);
-  EXPECT_EQ(p.g.screenMode, 9);
-  EXPECT_EQ(p.hc.console.framebuffer.mode, 0);
+  EXPECT_EQ(p.g.screenMode, GraphicsMode::ega);
+  EXPECT_EQ(p.hc.console.framebuffer.mode, GraphicsMode::none);
 }
 
 }  // namespace

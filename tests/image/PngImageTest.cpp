@@ -74,7 +74,7 @@ TEST(PngImage, KnownCrc) {
 
 TEST(PngImage, PaletteImageOfTheScreen) {
   Framebuffer fb;
-  setGraphicsMode(fb, 12);
+  setGraphicsMode(fb, GraphicsMode::vga);
   fb.palette[0] = {0, 0, 42};
   setPixel(fb, 0, 0, 15);
   setPixel(fb, 639, 479, 4);
@@ -96,7 +96,7 @@ TEST(PngImage, PaletteImageOfTheScreen) {
 TEST(PngImage, TwoColourModesAndWriteErrors) {
   testing::CurrentScratchFolder folder;
   Framebuffer fb;
-  setGraphicsMode(fb, 2);
+  setGraphicsMode(fb, GraphicsMode::cga);
   setPixel(fb, 3, 0, 15);
   EXPECT_EQ(writePng(fb, "plot.png"), std::nullopt);
   std::ifstream in("plot.png", std::ios::binary);

@@ -92,7 +92,7 @@ TEST(MissionFile, ReadsTheSampleMissionIntoEveryField) {
   EXPECT_EQ(s.dragCoefficient, 2.2);
   EXPECT_EQ(s.dragArea, 10.0);
   EXPECT_EQ(s.spacecraftMass, 1000.0);
-  EXPECT_EQ(s.atmosphereModel, 1);
+  EXPECT_EQ(s.atmosphereModel, AtmosphereModel::us1976);
   EXPECT_EQ(s.solarFlux, 150.0);
   EXPECT_EQ(s.solarFluxAverage, 150.0);
   EXPECT_EQ(s.geomagneticIndex, 15.0);
@@ -105,7 +105,7 @@ TEST(MissionFile, ReadsTheSampleMissionIntoEveryField) {
   EXPECT_FALSE(s.summaryEnabled);
   EXPECT_EQ(s.summaryPauseSeconds, 0.0);
   EXPECT_FALSE(s.plotsEnabled);
-  EXPECT_EQ(s.plotQuantity, 16);
+  EXPECT_EQ(s.plotQuantity, PlotQuantity::positionMagnitude);
   for (int k = 1; k <= 6; ++k) {
     EXPECT_EQ(s.outputFiles[k - 1].enabled, k <= 3) << k;
     EXPECT_EQ(s.outputFiles[k - 1].fileName, "SAMPLE" + std::to_string(k) + ".OUT") << k;
@@ -174,8 +174,8 @@ TEST(MissionFile, ValueCases) {
         {L::epochDate, "1.4, 5.0, 1994"}},
        [](const RunSettings& s) {
          EXPECT_EQ(s.eventCode, eventCodeOf(2));
-         EXPECT_EQ(s.atmosphereModel, 2);
-         EXPECT_EQ(s.plotQuantity, 4);
+         EXPECT_EQ(s.atmosphereModel, AtmosphereModel::jacchia1970);
+         EXPECT_EQ(s.plotQuantity, PlotQuantity::argumentOfPerigee);
          EXPECT_EQ(s.epochMonth, 1);
        }},
       {"numbers with signs, exponents and blanks",

@@ -13,7 +13,7 @@ TEST(Framebuffer, ModeTable) {
                {9, 640, 350, 16, 25, 8, 14, 28000, 0xA000},  {10, 640, 350, 2, 25, 8, 14, 28000, 0xA000},
                {3, 720, 348, 2, 25, 9, 14, 32768, 0xB800},   {2, 640, 200, 2, 25, 8, 8, 16384, 0xB800}};
   for (const auto& k : cases) {
-    const auto m = graphicsModeInfo(k.mode);
+    const auto m = graphicsModeInfo(graphicsModeOf(k.mode));
     ASSERT_TRUE(m) << k.mode;
     EXPECT_EQ(m->width, k.width);
     EXPECT_EQ(m->height, k.height);
@@ -24,41 +24,41 @@ TEST(Framebuffer, ModeTable) {
     EXPECT_EQ(m->displayBytes, k.bytes);
     EXPECT_EQ(m->displaySegment, k.segment);
   }
-  EXPECT_FALSE(graphicsModeInfo(0));
-  EXPECT_FALSE(graphicsModeInfo(13));
+  EXPECT_FALSE(graphicsModeInfo(GraphicsMode::none));
+  EXPECT_FALSE(graphicsModeInfo(graphicsModeOf(13)));
 }
 
 TEST(Framebuffer, SameModeKeepsPixelsOtherModeClears) {
   Framebuffer fb;
-  ASSERT_TRUE(setGraphicsMode(fb, 12));
+  ASSERT_TRUE(setGraphicsMode(fb, GraphicsMode::vga));
   setPixel(fb, 10, 20, 15);
   fb.palette[0] = {0, 0, 42};
-  EXPECT_TRUE(setGraphicsMode(fb, 12));
+  EXPECT_TRUE(setGraphicsMode(fb, GraphicsMode::vga));
   EXPECT_EQ(pixelAt(fb, 10, 20), 15);
   EXPECT_EQ(fb.palette[0], (PaletteEntry{0, 0, 42}));
-  EXPECT_TRUE(setGraphicsMode(fb, 9));
+  EXPECT_TRUE(setGraphicsMode(fb, GraphicsMode::ega));
   EXPECT_EQ(pixelAt(fb, 10, 20), 0);
   EXPECT_EQ(fb.palette[0], (PaletteEntry{0, 0, 0}));
-  EXPECT_FALSE(setGraphicsMode(fb, 7));
-  EXPECT_EQ(fb.mode, 9);
+  EXPECT_FALSE(setGraphicsMode(fb, graphicsModeOf(7)));
+  EXPECT_EQ(fb.mode, GraphicsMode::ega);
 }
 
 TEST(Framebuffer, ColoursAreMaskedAndOffScreenPixelsIgnored) {
   Framebuffer fb;
-  setGraphicsMode(fb, 2);
+  setGraphicsMode(fb, GraphicsMode::cga);
   setPixel(fb, 0, 0, 15);
   setPixel(fb, -1, 0, 1);
   setPixel(fb, 640, 0, 1);
   EXPECT_EQ(pixelAt(fb, 0, 0), 1);
   EXPECT_EQ(pixelAt(fb, 640, 0), 0);
-  setGraphicsMode(fb, 12);
+  setGraphicsMode(fb, GraphicsMode::vga);
   setPixel(fb, 639, 479, 0x1E);
   EXPECT_EQ(pixelAt(fb, 639, 479), 14);
 }
 
 TEST(Framebuffer, LinesWithPatterns) {
   Framebuffer fb;
-  setGraphicsMode(fb, 12);
+  setGraphicsMode(fb, GraphicsMode::vga);
   drawLine(fb, 0, 0, 31, 0, 15, 0x1111);  // dotted: every fourth pixel, from the fourth
   for (int x = 0; x < 32; ++x) EXPECT_EQ(pixelAt(fb, x, 0), x % 4 == 3 ? 15 : 0) << x;
   drawLine(fb, 5, 10, 5, 2, 7);  // upwards, both ends included
@@ -87,10 +87,10 @@ TEST(Framebuffer, DisplayMemoryLayoutsByMode) {
   for (const auto& k : cases) {
     SCOPED_TRACE(k.mode);
     Framebuffer fb;
-    setGraphicsMode(fb, k.mode);
+    setGraphicsMode(fb, graphicsModeOf(k.mode));
     setPixel(fb, k.x, k.y, 15);
     const auto image = displayMemoryImage(fb);
-    ASSERT_EQ(static_cast<int>(image.size()), graphicsModeInfo(k.mode)->displayBytes);
+    ASSERT_EQ(static_cast<int>(image.size()), graphicsModeInfo(graphicsModeOf(k.mode))->displayBytes);
     for (std::size_t i = 0; i < image.size(); ++i) {
       if (static_cast<int>(i) == k.offset) {
         EXPECT_EQ(image[i], k.bit) << i;
@@ -100,7 +100,7 @@ TEST(Framebuffer, DisplayMemoryLayoutsByMode) {
     }
     // Shown again, the set bit comes back as colour 15 (masked to the mode).
     Framebuffer again;
-    setGraphicsMode(again, k.mode);
+    setGraphicsMode(again, graphicsModeOf(k.mode));
     setPixel(again, 1, 1, 3);
     loadDisplayMemoryImage(again, image);
     EXPECT_EQ(pixelAt(again, k.x, k.y), 15 & (again.colours - 1));
@@ -111,7 +111,7 @@ TEST(Framebuffer, DisplayMemoryLayoutsByMode) {
 
 TEST(Framebuffer, OnlyTheFirstColourPlaneIsSaved) {
   Framebuffer fb;
-  setGraphicsMode(fb, 12);
+  setGraphicsMode(fb, GraphicsMode::vga);
   setPixel(fb, 0, 0, 14);  // bit 0 clear
   setPixel(fb, 1, 0, 1);
   EXPECT_EQ(displayMemoryImage(fb)[0], 0x40);

@@ -38,7 +38,7 @@ TEST(PcFont, GlyphsHaveTheirShapes) {
 
 TEST(PcFont, TextCellsReplaceTheWholeCellAndJoinInNineDotCells) {
   Framebuffer fb;
-  setGraphicsMode(fb, 12);  // 8 x 16 cells
+  setGraphicsMode(fb, GraphicsMode::vga);  // 8 x 16 cells
   setPixel(fb, 8, 16, 3);
   drawTextCell(fb, 2, 2, ' ', 15, 1);
   for (int y = 16; y < 32; ++y)
@@ -49,7 +49,7 @@ TEST(PcFont, TextCellsReplaceTheWholeCellAndJoinInNineDotCells) {
   EXPECT_EQ(pixelAt(fb, 15, 15), 14);
   EXPECT_EQ(pixelAt(fb, 16, 0), 0);
 
-  setGraphicsMode(fb, 3);  // 9 x 14 cells
+  setGraphicsMode(fb, GraphicsMode::hercules);  // 9 x 14 cells
   drawTextCell(fb, 1, 1, 196, 1, 0);  // a joining line character: ninth column drawn
   drawTextCell(fb, 1, 2, 'I', 1, 0);  // a letter: ninth column blank
   int lineRow = -1;

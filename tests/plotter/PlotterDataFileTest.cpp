@@ -5,11 +5,12 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "support/ScratchFolderTest.hpp"
-#include "reports/OutputTables.hpp"
+#include "reports/TableSettings.hpp"
 
 namespace tavo {
 namespace {
@@ -20,34 +21,76 @@ std::string secondHeaderLine(int fileNumber, bool eventMode, int eventCode) {
   s.outputFiles[static_cast<std::size_t>(fileNumber - 1)] = {true, "T.OUT"};
   s.eventMode = eventMode;
   s.eventCode = eventCodeOf(static_cast<std::int16_t>(eventCode));
-  const std::string h = outputHeaderLines(fileNumber, s);
+  const std::string h = testing::tableHeader(fileNumber, s);
   const std::size_t a = h.find("\r\n") + 2;
   return h.substr(a, h.find("\r\n", a) - a);
 }
 
-TEST(PlotterFileKind, EveryHeaderTheProgramWritesGivesItsKind) {
+TEST(PlotterFile, EveryHeaderTheProgramWritesGivesItsTable) {
   struct Case {
     int fileNumber;
     bool eventMode;
     int eventCode;
-    int kind, columns, group;
+    std::optional<OutputTable> table;
+    bool eventColumn;
+    int columns;
   };
   const Case cases[] = {
-      {1, false, 0, 1, 9, 0},  {2, false, 0, 2, 6, 1},  {3, false, 0, 3, 9, 2}, {5, false, 0, 4, 5, 3},
-      {5, true, 13, 5, 5, 3},  {4, false, 0, 6, 5, 4},  {4, true, 11, 7, 5, 4}, {4, true, 12, 7, 5, 4},
-      {6, false, 0, 0, 0, -1},  // Sun/Moon sensor: yaw and pitch, none of the keywords
+      {1, false, 0, OutputTable::elements, false, 9},   {2, false, 0, OutputTable::groundTrack, false, 6},
+      {3, false, 0, OutputTable::stateVector, false, 9}, {5, false, 0, OutputTable::site, false, 5},
+      {5, true, 13, OutputTable::site, true, 5},         {4, false, 0, OutputTable::shadow, false, 5},
+      {4, true, 11, OutputTable::shadow, true, 5},       {4, true, 12, OutputTable::shadow, true, 5},
+      {6, false, 0, std::nullopt, false, 0},  // Sun/Moon sensor: yaw and pitch, none of the keywords
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "file " << c.fileNumber << " event code " << c.eventCode);
-    const int kind = plotterFileKind(secondHeaderLine(c.fileNumber, c.eventMode, c.eventCode));
-    EXPECT_EQ(kind, c.kind);
-    EXPECT_EQ(plotterColumnCount(kind), c.columns);
-    if (c.group >= 0) {
-      EXPECT_EQ(plotterLabelGroup(kind), c.group);
+    const PlotterFile file = plotterFileOf(secondHeaderLine(c.fileNumber, c.eventMode, c.eventCode));
+    ASSERT_EQ(file.table != nullptr, c.table.has_value());
+    if (c.table) {
+      EXPECT_EQ(file.table->table, *c.table);
     }
+    EXPECT_EQ(file.eventColumn, c.eventColumn);
+    EXPECT_EQ(plotterColumnCount(file), c.columns);
   }
   // The keywords are case-sensitive: an element file's "Arg latitude" is no ground track.
-  EXPECT_EQ(plotterFileKind("   Time   Arg latitude   latitude   rx   azimuth"), unplottableFile);
+  EXPECT_EQ(plotterFileOf("   Time   Arg latitude   latitude   rx   azimuth").table, nullptr);
+}
+
+// The plotter's texts of every column it offers: the column table row and
+// the axis title (the start-up table of column labels).
+TEST(PlotterFile, ColumnTextsOfEachTable) {
+  const std::string deg = "\xF8";
+  struct Case {
+    OutputTable table;
+    int column;
+    std::string heading, axisLabel;
+  };
+  const Case cases[] = {
+      {OutputTable::elements, 1, "Simulation Time (days)", "Time (days)"},
+      {OutputTable::elements, 2, "Semimajor axis (km)", "Sma (km)"},
+      {OutputTable::elements, 6, "Right ascension of the ascending node (degrees)", "RAAN" + deg},
+      {OutputTable::elements, 9, "Mean anomaly (degrees)", "Mean anomaly" + deg},
+      {OutputTable::groundTrack, 5, "Geodetic perigee altitude (km)", "H-perigee (km)"},
+      {OutputTable::stateVector, 9, "Vmag (kps)", "Vmag (kps)"},
+      {OutputTable::site, 3, "Elevation angle (degrees)", "Elevation" + deg},
+      {OutputTable::site, 5, "Range-rate (km/sec)", "Range-rate"},
+      {OutputTable::shadow, 4, "Sun-Orbit plane angle (degrees)", "Sun-OP angle" + deg},
+  };
+  for (const Case& c : cases) {
+    const PlotterFile file{&outputTableKind(c.table), false};
+    EXPECT_EQ(plotterColumn(file, c.column).plotterHeading, c.heading);
+    EXPECT_EQ(plotterColumn(file, c.column).axisLabel, c.axisLabel);
+  }
+}
+
+// The plotter's file kinds 1..7 of its dialogue: elements, ground track,
+// state vector, ground site without and with events, shadow without and
+// with events.
+PlotterFile plotterFileOfKind(int kind) {
+  static const OutputTable tables[] = {OutputTable::elements, OutputTable::groundTrack, OutputTable::stateVector,
+                                       OutputTable::site,     OutputTable::site,        OutputTable::shadow,
+                                       OutputTable::shadow};
+  return {&outputTableKind(tables[kind - 1]), kind == 5 || kind == 7};
 }
 
 TEST(PlotterRow, FieldsAreReadAsThePicturesWriteThem) {
@@ -55,7 +98,7 @@ TEST(PlotterRow, FieldsAreReadAsThePicturesWriteThem) {
     const char* line;
     int kind;
     RowFault fault;
-    double column2, lastColumn;  // columns 2 and the kind's last one
+    double column2, lastColumn;  // columns 2 and the table's last one
   };
   const Case cases[] = {
       {" 1/ 5/1994, 12:30:00,     0.0000000,   6778.137000,  0.0010000000,  51.60000000,  30.00000000,  "
@@ -84,76 +127,15 @@ TEST(PlotterRow, FieldsAreReadAsThePicturesWriteThem) {
     SCOPED_TRACE(c.line);
     PlotterRow row{};
     row[3] = -7.0;
-    EXPECT_EQ(parsePlotterRow(c.line, c.kind, row), c.fault);
+    const PlotterFile file = plotterFileOfKind(c.kind);
+    EXPECT_EQ(parsePlotterRow(c.line, file, row), c.fault);
     if (c.fault == RowFault::none) {
       EXPECT_DOUBLE_EQ(row[4], c.column2);
-      EXPECT_DOUBLE_EQ(row[static_cast<std::size_t>(plotterColumnCount(c.kind) + 2)], c.lastColumn);
+      EXPECT_DOUBLE_EQ(row[static_cast<std::size_t>(plotterColumnCount(file) + 2)], c.lastColumn);
     } else {
       EXPECT_EQ(row[3], -7.0) << "a faulty row leaves the buffer as it was";
     }
   }
-}
-
-struct TableLineReaderTest : testing::ScratchFolderTest {
-  std::vector<std::string> linesOf(const std::string& bytes, std::vector<bool>* cut = nullptr) {
-    std::ofstream("F.OUT", std::ios::binary) << bytes;
-    TableLineReader reader;
-    EXPECT_TRUE(reader.open("F.OUT"));
-    std::vector<std::string> lines;
-    std::string line;
-    while (reader.nextLine(line)) {
-      lines.push_back(line);
-      if (cut) cut->push_back(reader.lastLineCut());
-      EXPECT_EQ(reader.lineNumber(), static_cast<long long>(lines.size()));
-    }
-    EXPECT_EQ(reader.failure(), "");
-    return lines;
-  }
-};
-
-TEST_F(TableLineReaderTest, LineEndsOfEveryKindAndTheDosEndOfFileMark) {
-  using Lines = std::vector<std::string>;
-  EXPECT_EQ(linesOf(""), Lines{});
-  EXPECT_EQ(linesOf("a\r\nb\r\n"), (Lines{"a", "b"}));
-  EXPECT_EQ(linesOf("a\nb\rc\r\n\r\nd"), (Lines{"a", "b", "c", "", "d"}));  // last line without a line end
-  EXPECT_EQ(linesOf("a\r\nb\r\n\x1A"), (Lines{"a", "b"}));
-  EXPECT_EQ(linesOf("a\r\nb\x1A\r\nc\r\n"), (Lines{"a", "b"}));
-}
-
-TEST_F(TableLineReaderTest, LongLinesAreCutAndLinesCrossBlockBoundaries) {
-  // A first line of 65535 characters puts its CR at the end of the reader's
-  // first 64 KiB block and its LF at the start of the next; lines of 999
-  // characters then end at ever other offsets of the blocks.
-  const std::string longLine(65535, 'x');
-  std::string bytes = longLine + "\r\n";
-  std::vector<std::string> expected{longLine.substr(0, maxTableLineLength)};
-  for (int i = 0; i < 200; ++i) {
-    std::string line(999, static_cast<char>('a' + i % 26));
-    expected.push_back(line);
-    bytes += line + "\r\n";
-  }
-  bytes += "after";
-  expected.push_back("after");
-  std::vector<bool> cut;
-  EXPECT_EQ(linesOf(bytes, &cut), expected);
-  ASSERT_EQ(cut.size(), 202u);
-  EXPECT_TRUE(cut[0]);
-  EXPECT_FALSE(cut[1]);
-  EXPECT_FALSE(cut[201]);
-}
-
-TEST_F(TableLineReaderTest, FilesThatCannotBeReadSayWhy) {
-  TableLineReader reader;
-  EXPECT_FALSE(reader.open("MISSING.OUT"));
-  EXPECT_NE(reader.failure(), "");
-  std::string line;
-  EXPECT_FALSE(reader.nextLine(line));
-
-  // A folder opens but every read of it fails: the end of the file, with the reason.
-  std::filesystem::create_directory("DIR.OUT");
-  ASSERT_TRUE(reader.open("DIR.OUT"));
-  EXPECT_FALSE(reader.nextLine(line));
-  EXPECT_NE(reader.failure(), "");
 }
 
 }  // namespace

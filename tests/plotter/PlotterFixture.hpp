@@ -15,6 +15,7 @@
 #include "support/ScratchFolderTest.hpp"
 #include "astro/AngleHelpers.hpp"
 #include "astro/Calendar.hpp"
+#include "graphics/GraphicsScreen.hpp"
 #include "plotter/Plotter.hpp"
 #include "mission/MissionSetup.hpp"
 #include "reports/OutputTables.hpp"
@@ -37,7 +38,7 @@ inline void writeElementTable(const std::string& name, int rows, double stepDays
   for (OutputFile& table : s.outputFiles) table.enabled = false;
   s.outputFiles[0] = {true, name};
   std::ofstream out(name, std::ios::binary);
-  out << outputHeaderLines(1, s);
+  out << tableHeader(1, s);
   const RunModels models = runModelsOf(s, 0.0);
   OrbitalElements el;
   AuxiliaryGeometry geometry;
@@ -45,7 +46,7 @@ inline void writeElementTable(const std::string& name, int rows, double stepDays
     el.semimajorAxis() = 7000.0 + i;
     el.eccentricity() = i / 1000.0;
     el.inclination() = 51.6 * degreesToRadians;
-    out << outputDataRow(1, s, models, models.output.epochTime + 86400.0 * stepDays * i, el, geometry);
+    out << outputDataRow(OutputTable::elements, models, models.output.epochTime + 86400.0 * stepDays * i, el, geometry);
   }
 }
 

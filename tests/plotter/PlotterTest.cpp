@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "PlotterFixture.hpp"
-#include "console/TextTables.hpp"
+#include "quantities/OutputTableKinds.hpp"
 
 namespace tavo::testing {
 namespace {
@@ -42,7 +43,7 @@ TEST_F(PlotterTest, ElementFilePlotsTheSemimajorAxisAgainstTime) {
   EXPECT_LE(p.graphics.yMin, 6778.137f);
   EXPECT_GT(p.graphics.yMax, 6781.0f);
   // Titles from the column label table: y on row 13, x on the bottom row.
-  const int bottomRow = p.graphics.screenMode < 11 ? 24 : 27;
+  const int bottomRow = plotLayoutOf(p.graphics.screenMode).xTitleRow;
   EXPECT_NE(rowText(p.screen, 13).find("Sma (km)"), std::string::npos);
   EXPECT_NE(rowText(p.screen, bottomRow).find("Time (days)"), std::string::npos);
   EXPECT_NE(rowText(p.screen, 1).find("LEO semimajor axis"), std::string::npos);
@@ -70,7 +71,7 @@ TEST_F(PlotterTest, GroundSiteFileWithEventColumnReadsTheEventAfterTheNumbers) {
   EXPECT_EQ(p.log.points[1][0], 0.0134260f);
   EXPECT_EQ(p.log.points[1][1], 4.99982580f);
   EXPECT_EQ(p.log.points[2][1], 5.00000017f);
-  EXPECT_NE(rowText(p.screen, 13).find(std::string(columnLabels[3][3])), std::string::npos);  // "Elevation°"
+  EXPECT_NE(rowText(p.screen, 13).find(std::string(outputTableKind(OutputTable::site).columns[1].axisLabel)), std::string::npos);  // "Elevation°"
 }
 
 TEST_F(PlotterTest, XColumnOtherThanTimeAsksForNoWindowAndKeepsEveryRow) {
@@ -81,8 +82,10 @@ TEST_F(PlotterTest, XColumnOtherThanTimeAsksForNoWindowAndKeepsEveryRow) {
     std::string_view xTitle, yTitle;
   };
   const Case cases[] = {
-      {"runs/GFIX2.OUT", "3\r2\r", 140.15438332f, columnLabels[1][3], columnLabels[1][2]},  // longitude, latitude
-      {"runs/GFIX3.OUT", "2\r4\r", 1756.188f, columnLabels[2][2], columnLabels[2][4]},      // Rx (some < 0), Rz
+      {"runs/GFIX2.OUT", "3\r2\r", 140.15438332f, outputTableKind(OutputTable::groundTrack).columns[1].axisLabel,
+       outputTableKind(OutputTable::groundTrack).columns[0].axisLabel},  // longitude, latitude
+      {"runs/GFIX3.OUT", "2\r4\r", 1756.188f, outputTableKind(OutputTable::stateVector).columns[0].axisLabel,
+       outputTableKind(OutputTable::stateVector).columns[2].axisLabel},      // Rx (some < 0), Rz
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.golden);
@@ -98,7 +101,7 @@ TEST_F(PlotterTest, XColumnOtherThanTimeAsksForNoWindowAndKeepsEveryRow) {
     bool negative = false;
     for (int i = 1; i <= 13; ++i) negative |= plots[0].log.points[static_cast<std::size_t>(i)][0] < 0;
     EXPECT_EQ(negative, std::string(c.golden) == "runs/GFIX3.OUT");
-    const int bottomRow = plots[0].graphics.screenMode < 11 ? 24 : 27;
+    const int bottomRow = plotLayoutOf(plots[0].graphics.screenMode).xTitleRow;
     EXPECT_NE(rowText(plots[0].screen, bottomRow).find(std::string(c.xTitle)), std::string::npos);
     EXPECT_NE(rowText(plots[0].screen, 13).find(std::string(c.yTitle.substr(0, 16))), std::string::npos);
   }
@@ -154,22 +157,27 @@ TEST_F(PlotterTest, ReadingStopsAtTheWindowEndOrTheTwoThousandthPoint) {
     long long rowsRead;
     int points;
     float firstX, lastX;
+    long long fullAtLine;  // the line of the 2000th point when rows were left after it
   };
   const Case cases[] = {
       // Rows before 1.5 are read but not kept; the first row past 2.0 is the last read.
-      {31, 0.1, {1.5, 2.0}, 22, 6, 1.5f, 2.0f},
-      {2500, 0.001, {}, 2000, 2000, 0.0f, 1.999f},
+      {31, 0.1, {1.5, 2.0}, 22, 6, 1.5f, 2.0f, 0},
+      {2500, 0.001, {}, 2000, 2000, 0.0f, 1.999f, 2003},
+      {2000, 0.001, {}, 2000, 2000, 0.0f, 1.999f, 0},  // full, with nothing after it
+      // Full, and the window ends before the next row: nothing was left out.
+      {2500, 0.001, {-1.0, 1.9995}, 2000, 2000, 0.0f, 1.999f, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rows);
     writeElementTable("T.OUT", c.rows, c.stepDays);
-    TableLineReader file;
+    DosTextReader file(tableTextOptions);
     ASSERT_TRUE(file.open("T.OUT"));
-    std::string header;
+    DosLine header;
     for (int i = 0; i < 3; ++i) file.nextLine(header);
-    const PlotReading r = readPlotData(console, file, 1, 1, 2, c.window, log);
+    const PlotReading r = readPlotData(console, file, {&outputTableKind(OutputTable::elements), false}, 1, 2, c.window, log);
     EXPECT_EQ(r.rows, c.rowsRead);
     EXPECT_EQ(r.skipped, 0);
+    EXPECT_EQ(r.fullAtLine, c.fullAtLine);
     ASSERT_EQ(log.plotPointCount, c.points);
     EXPECT_FLOAT_EQ(log.points[1][0], c.firstX);
     EXPECT_FLOAT_EQ(log.points[static_cast<std::size_t>(c.points)][0], c.lastX);
@@ -181,12 +189,75 @@ TEST_F(PlotterTest, ReadingStopsAtTheWindowEndOrTheTwoThousandthPoint) {
   }
 }
 
-TEST_F(PlotterTest, TwoThousandFiveHundredRowsPlotTheFirstTwoThousand) {
+// The plot is of the first 2000 rows, and says so before it is shown.
+TEST_F(PlotterTest, TwoThousandFiveHundredRowsPlotTheFirstTwoThousandAndSaySo) {
   writeElementTable("MANY.OUT", 2500, 0.001);
-  run(std::string(toTheColumns) + "1\r2\rN\r\r\rN\r");
+  run(std::string(toTheColumns) + "1\r2\rN\r\r\r" + "x" + "N\r");
+  const TextScreen* notice = screenWith(20, "The plot holds 2000 points: MANY.OUT was read to line 2003 only");
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(rowText(*notice, 14).find("left out"), std::string::npos);
   ASSERT_EQ(plots.size(), 1u);
   ASSERT_EQ(plots[0].log.plotPointCount, 2000);
   EXPECT_EQ(plots[0].log.points[2000][1], 8999.0f);
+}
+
+// A value the single-precision plot log cannot hold (beyond 3.4E+38) leaves
+// its row out, counted like a row that cannot be read; 3.4E+38 itself fits.
+TEST_F(PlotterTest, ValuesBeyondSinglePrecisionAreRowsLeftOut) {
+  writeElementTable("BIG.OUT", 6, 0.1);
+  std::vector<std::string> lines;
+  {
+    std::ifstream in("BIG.OUT", std::ios::binary);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+  }
+  lines[4].replace(lines[4].find("7001.000000"), 11, "1.7D+308");    // line 5
+  lines[6].replace(lines[6].find("7003.000000"), 11, "-3.5E+38");    // line 7
+  lines[7].replace(lines[7].find("7004.000000"), 11, "3.4E+38");     // line 8: fits
+  {
+    std::ofstream out("BIG.OUT", std::ios::binary);
+    for (const auto& l : lines) out << l << "\n";
+  }
+  run(std::string(toTheColumns) + "1\r2\rN\r\r\r" + "x" + "N\r");
+  const TextScreen* notice = screenWith(14, "2 rows of BIG.OUT were left out: not readable as data");
+  ASSERT_NE(notice, nullptr);
+  EXPECT_NE(rowText(*notice, 16).find("first at line 5: a value beyond 3.4E+38, more than the plot holds"),
+            std::string::npos);
+  ASSERT_EQ(plots.size(), 1u);
+  ASSERT_EQ(plots[0].log.plotPointCount, 4);
+  EXPECT_EQ(plots[0].log.points[3][1], 3.4e38f);
+}
+
+// What a presenter was shown at row 10 from column 27, at every refresh it
+// may throttle.
+struct CountingPresenter : HeadlessPresenter {
+  std::vector<std::string> counts;
+  void present(const TextScreen& screen, const Framebuffer&, bool force) override {
+    if (!force) counts.push_back(textAt(screen, 10, 27, 6));
+  }
+};
+
+// The row count is shown while the file is read, not only once it is read:
+// a large table does not look frozen.
+TEST_F(PlotterTest, RowCountIsShownWhileReading) {
+  writeElementTable("T.OUT", 300, 0.001);
+  CountingPresenter counting;
+  Console shown{keys, clock, counting};
+  DosTextReader file(tableTextOptions);
+  ASSERT_TRUE(file.open("T.OUT"));
+  DosLine header;
+  for (int i = 0; i < 3; ++i) file.nextLine(header);
+  readPlotData(shown, file, {&outputTableKind(OutputTable::elements), false}, 1, 2, {}, log);
+  // Every refresh during the reading shows a count, counting up; some come
+  // before the last row (this presenter throttles nothing).
+  int last = 0, beforeTheEnd = 0;
+  for (const std::string& text : counting.counts) {
+    const int n = std::atoi(text.c_str());
+    EXPECT_GE(n, last) << text;
+    last = n;
+    beforeTheEnd += n >= 1 && n < 300;
+  }
+  EXPECT_GT(beforeTheEnd, 0);
+  EXPECT_EQ(last, 300);
 }
 
 // Rows that cannot be read are left out and counted before the plot, naming

@@ -26,6 +26,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::tableSettings;
+using testing::tableHeader;
+using testing::tableRow;
+using testing::tableModels;
 
 std::string readBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -57,9 +60,9 @@ TEST_F(FullDisk, ARowCutByAFullDiskIsTakenBackAndEveryFileKeepsWholeRows) {
   const OrbitalElements e = leoElements();
   const AuxiliaryGeometry geometry{};
   const auto fileSize = [&](int k, int rows) {
-    return outputHeaderLines(k, settings).size() + rows * outputDataRow(k, settings, runModelsOf(settings, 0.0), 45000.0, e, geometry).size();
+    return tableHeader(k, settings).size() + rows * tableRow(k, settings, 45000.0, e, geometry).size();
   };
-  const rlim_t limit = fileSize(1, 2) + outputDataRow(1, settings, runModelsOf(settings, 0.0), 45000.0, e, geometry).size() / 2;
+  const rlim_t limit = fileSize(1, 2) + tableRow(1, settings, 45000.0, e, geometry).size() / 2;
   for (int k = 2; k <= outputFileCount; ++k) ASSERT_LE(fileSize(k, 2), limit) << "file " << k;
 
   std::optional<OutputFileError> failure;
@@ -67,9 +70,9 @@ TEST_F(FullDisk, ARowCutByAFullDiskIsTakenBackAndEveryFileKeepsWholeRows) {
     FileSizeLimit disk(limit);
     ASSERT_TRUE(disk.ok());
     OutputTables tables;
-    failure = openOutputFiles(tables, settings, runModelsOf(settings, 0.0), 45000.0, e, e, geometry);
+    failure = openOutputFiles(tables, tablePlanOf(settings), tableModels(settings), 45000.0, e, e, geometry);
     for (int row = 1; !failure && row < 10; ++row)
-      failure = writeDataRows(tables, settings, runModelsOf(settings, 0.0), 45000.0 + 600.0 * row, e, geometry);
+      failure = writeDataRows(tables, tableModels(settings), 45000.0 + 600.0 * row, e, geometry);
     for (const auto& file : tables.files) EXPECT_FALSE(file) << "a table left open";
   }
   ASSERT_TRUE(failure);
@@ -77,9 +80,9 @@ TEST_F(FullDisk, ARowCutByAFullDiskIsTakenBackAndEveryFileKeepsWholeRows) {
   EXPECT_NE(failure->message.find("\"OUT1.OUT\" could not be written"), std::string::npos) << failure->message;
   EXPECT_NE(failure->message.find("File too large"), std::string::npos) << failure->message;
   for (int k = 1; k <= outputFileCount; ++k) {
-    const std::string expected = outputHeaderLines(k, settings) +
-                                 outputDataRow(k, settings, runModelsOf(settings, 0.0), 45000.0, e, geometry) +
-                                 outputDataRow(k, settings, runModelsOf(settings, 0.0), 45600.0, e, geometry);
+    const std::string expected = tableHeader(k, settings) +
+                                 tableRow(k, settings, 45000.0, e, geometry) +
+                                 tableRow(k, settings, 45600.0, e, geometry);
     EXPECT_EQ(readBytes("OUT" + std::to_string(k) + ".OUT"), expected) << "file " << k;
   }
 }
@@ -93,8 +96,8 @@ TEST_F(FullDisk, ARowWithoutFiniteValuesEndsTheRunBeforeAnyRowOfItsPoint) {
   OrbitalElements broken = e;
   broken.geodeticAltitude() = std::numeric_limits<double>::quiet_NaN();
   OutputTables tables;
-  ASSERT_FALSE(openOutputFiles(tables, settings, runModelsOf(settings, 0.0), 45000.0, e, e, {}));
-  const auto failure = writeDataRows(tables, settings, runModelsOf(settings, 0.0), 45600.0, broken, {});
+  ASSERT_FALSE(openOutputFiles(tables, tablePlanOf(settings), tableModels(settings), 45000.0, e, e, {}));
+  const auto failure = writeDataRows(tables, tableModels(settings), 45600.0, broken, {});
   ASSERT_TRUE(failure);
   EXPECT_EQ(failure->fileNumber, 2);
   EXPECT_EQ(failure->message,
@@ -102,7 +105,7 @@ TEST_F(FullDisk, ARowWithoutFiniteValuesEndsTheRunBeforeAnyRowOfItsPoint) {
   for (const auto& file : tables.files) EXPECT_FALSE(file) << "a table left open";
   for (int k = 1; k <= outputFileCount; ++k) {
     EXPECT_EQ(readBytes("OUT" + std::to_string(k) + ".OUT"),
-              outputHeaderLines(k, settings) + outputDataRow(k, settings, runModelsOf(settings, 0.0), 45000.0, e, {}))
+              tableHeader(k, settings) + tableRow(k, settings, 45000.0, e, {}))
         << "file " << k;
   }
 }

@@ -29,6 +29,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::tableSettings;
+using testing::tableHeader;
+using testing::tableRow;
+using testing::tableModels;
 
 const fs::path goldenDir = fs::path(TAVO_TEST_DATA_DIR) / "golden" / "reports";
 
@@ -90,11 +93,11 @@ void writeShortRun(const RunSettings& settings, SetText setText) {
   OutputTables tables;
   AuxiliaryGeometry geometry = tableGeometry();
   const OrbitalElements first = tableElements();
-  ASSERT_FALSE(openOutputFiles(tables, settings, runModelsOf(settings, 0.0), missionTimesOf(settings).epochTime, first, first, geometry));
+  ASSERT_FALSE(openOutputFiles(tables, tablePlanOf(settings), tableModels(settings), missionTimesOf(settings).epochTime, first, first, geometry));
   setText(geometry);
-  ASSERT_FALSE(writeDataRows(tables, settings, runModelsOf(settings, 0.0), missionTimesOf(settings).epochTime + 600.0, laterElements(), geometry));
+  ASSERT_FALSE(writeDataRows(tables, tableModels(settings), missionTimesOf(settings).epochTime + 600.0, laterElements(), geometry));
   geometry.site.elevation = 0.05;
-  ASSERT_FALSE(writeDataRows(tables, settings, runModelsOf(settings, 0.0), missionTimesOf(settings).epochTime + 86400.0 + 3661.0, laterElements(), geometry));
+  ASSERT_FALSE(writeDataRows(tables, tableModels(settings), missionTimesOf(settings).epochTime + 86400.0 + 3661.0, laterElements(), geometry));
   ASSERT_FALSE(closeOutputFiles(tables));
 }
 
@@ -157,7 +160,7 @@ TEST(OutputRows, PrefixPicturesAndEventColumns) {
   AuxiliaryGeometry g = tableGeometry();
   g.shadowEventText = "  Entrance";
 
-  const std::string elementsRow = outputDataRow(1, settings, runModelsOf(settings, 0.0), 45000.0, e, g);
+  const std::string elementsRow = tableRow(1, settings, 45000.0, e, g);
   EXPECT_EQ(elementsRow.substr(0, 37), " 1/ 5/1994, 12:30:00,     0.0000000, ");
   EXPECT_EQ(elementsRow.substr(37, 29), "  6778.137000,  0.0010000000,");
   EXPECT_NE(elementsRow.find(",  51.60000000, "), std::string::npos);
@@ -165,23 +168,23 @@ TEST(OutputRows, PrefixPicturesAndEventColumns) {
 
   g.site.range = -4123.5;
   g.site.rangeRate = 7.25;
-  const std::string siteRow = outputDataRow(5, settings, runModelsOf(settings, 0.0), 45000.0, e, g);
+  const std::string siteRow = tableRow(5, settings, 45000.0, e, g);
   EXPECT_NE(siteRow.find(", -4.123500D+03,  7.250000D+00\r\n"), std::string::npos) << siteRow;
 
   // Outside event mode the shadow file has no event column; in event mode
   // with code 11 the text follows a comma without a blank.
   settings.eventCode = eventCodeOf(11);
-  EXPECT_EQ(outputDataRow(4, settings, runModelsOf(settings, 0.0), 45000.0, e, g).find("Entrance"), std::string::npos);
+  EXPECT_EQ(tableRow(4, settings, 45000.0, e, g).find("Entrance"), std::string::npos);
   settings.eventMode = true;
-  const std::string shadowRow = outputDataRow(4, settings, runModelsOf(settings, 0.0), 45000.0, e, g);
+  const std::string shadowRow = tableRow(4, settings, 45000.0, e, g);
   EXPECT_EQ(shadowRow.substr(shadowRow.size() - 13), ",  Entrance\r\n");
-  EXPECT_NE(outputHeaderLines(4, settings).find("Event"), std::string::npos);
+  EXPECT_NE(tableHeader(4, settings).find("Event"), std::string::npos);
   settings.eventCode = eventCodeOf(12);
-  EXPECT_NE(outputDataRow(4, settings, runModelsOf(settings, 0.0), 45000.0, e, g).find(",  Entrance\r\n"), std::string::npos);
+  EXPECT_NE(tableRow(4, settings, 45000.0, e, g).find(",  Entrance\r\n"), std::string::npos);
 
   // The sensor file always ends in ", " and the (possibly empty) text.
   settings.eventMode = false;
-  const std::string sensorRow = outputDataRow(6, settings, runModelsOf(settings, 0.0), 45000.0, e, g);
+  const std::string sensorRow = tableRow(6, settings, 45000.0, e, g);
   EXPECT_EQ(sensorRow.substr(sensorRow.size() - 8), "D+08, \r\n");
 }
 
@@ -189,12 +192,12 @@ TEST(OutputRows, StateVectorOfTheElementsHandedIn) {
   const RunSettings settings = tableSettings();
   OrbitalElements e;  // circular equatorial orbit, at the x axis
   e.semimajorAxis() = 7000.0;
-  const std::string row = outputDataRow(3, settings, runModelsOf(settings, 0.0), 45000.0, e, {});
+  const std::string row = tableRow(3, settings, 45000.0, e, {});
   EXPECT_NE(row.find(",  7.000000D+03,  0.000000D+00,  0.000000D+00,  7.000000D+03,  0.000000D+00,  "
                      "7.546053D+00,  0.000000D+00,  7.546053D+00\r\n"),
             std::string::npos)
       << row;
-  const std::string hyperbolic = outputDataRow(3, settings, runModelsOf(settings, 0.0), 45000.0, OrbitalElements{}, {});
+  const std::string hyperbolic = tableRow(3, settings, 45000.0, OrbitalElements{}, {});
   EXPECT_NE(hyperbolic.find(",  0.000000D+00\r\n"), std::string::npos) << hyperbolic;
 }
 
@@ -202,9 +205,9 @@ TEST(OutputRows, HeaderNamesInputAndOutputFiles) {
   RunSettings settings = tableSettings();
   settings.outputElementsKind = ElementsKind::mean;
   auto firstLine = [](const std::string& text) { return text.substr(0, text.find("\r\n") + 2); };
-  EXPECT_EQ(firstLine(outputHeaderLines(2, settings)),
+  EXPECT_EQ(firstLine(tableHeader(2, settings)),
             "  ***** Mean Orbital Elements *****  Input = TEST.IN       Output = OUT2.OUT\r\n");
-  EXPECT_EQ(firstLine(outputHeaderLines(5, settings)),
+  EXPECT_EQ(firstLine(tableHeader(5, settings)),
             "  ***** Osculating Orbital Elements *****  Input = TEST.IN       Output = OUT5.OUT\r\n");
 }
 
@@ -214,9 +217,9 @@ TEST_F(TableFolder, ExistingFileInOtherLetterCaseIsReplaced) {
   for (int k = 1; k < outputFileCount; ++k) settings.outputFiles[static_cast<std::size_t>(k)].enabled = false;
   settings.eventMode = true;
   OutputTables tables;
-  ASSERT_FALSE(openOutputFiles(tables, settings, runModelsOf(settings, 0.0), 45000.0, tableElements(), tableElements(), {}));
+  ASSERT_FALSE(openOutputFiles(tables, tablePlanOf(settings), tableModels(settings), 45000.0, tableElements(), tableElements(), {}));
   ASSERT_FALSE(closeOutputFiles(tables));
-  EXPECT_EQ(readBytes("out1.out"), outputHeaderLines(1, settings));
+  EXPECT_EQ(readBytes("out1.out"), tableHeader(1, settings));
   EXPECT_EQ(std::distance(fs::directory_iterator(folder()), fs::directory_iterator{}), 1);
 }
 
@@ -275,7 +278,7 @@ TEST_F(TableFolder, RefusedTablesNameTheReasonAndLeaveEveryFileAsItWas) {
     settings.outputFiles[1].fileName = c.file2;
     OutputTables tables;
     const auto failure =
-        openOutputFiles(tables, settings, runModelsOf(settings, 0.0), 45000.0, tableElements(), tableElements(), {}, c.filesRead);
+        openOutputFiles(tables, tablePlanOf(settings), tableModels(settings), 45000.0, tableElements(), tableElements(), {}, c.filesRead);
     ASSERT_TRUE(failure) << c.what;
     EXPECT_EQ(failure->fileNumber, 2) << c.what;
     const std::string said = "Output file 2 \"" + c.file2 + "\" " + c.said;
@@ -293,7 +296,7 @@ TEST_F(TableFolder, RefusedTablesNameTheReasonAndLeaveEveryFileAsItWas) {
   settings.outputFiles[1].fileName = "/dev/null";
   for (int run = 0; run < 2; ++run) {
     OutputTables tables;
-    ASSERT_FALSE(openOutputFiles(tables, settings, runModelsOf(settings, 0.0), 45000.0, tableElements(), tableElements(), {}));
+    ASSERT_FALSE(openOutputFiles(tables, tablePlanOf(settings), tableModels(settings), 45000.0, tableElements(), tableElements(), {}));
     ASSERT_FALSE(closeOutputFiles(tables));
   }
 }
@@ -302,13 +305,13 @@ TEST_F(TableFolder, TwoFilesOfTheSameNameAreRefusedBeforeAnyIsCreated) {
   RunSettings settings = tableSettings();
   settings.outputFiles[4].fileName = "out2.OUT";
   OutputTables tables;
-  const auto failure = openOutputFiles(tables, settings, runModelsOf(settings, 0.0), 45000.0, tableElements(), tableElements(), {});
+  const auto failure = openOutputFiles(tables, tablePlanOf(settings), tableModels(settings), 45000.0, tableElements(), tableElements(), {});
   ASSERT_TRUE(failure);
   EXPECT_EQ(failure->fileNumber, 5);
   EXPECT_EQ(failure->message, "Output file 5 \"out2.OUT\" has the name of output file 2");
   EXPECT_TRUE(fs::is_empty(folder()));
   settings.outputFiles[1].enabled = false;  // a disabled file's name does not count
-  EXPECT_FALSE(openOutputFiles(tables, settings, runModelsOf(settings, 0.0), 45000.0, tableElements(), tableElements(), {}));
+  EXPECT_FALSE(openOutputFiles(tables, tablePlanOf(settings), tableModels(settings), 45000.0, tableElements(), tableElements(), {}));
   EXPECT_FALSE(closeOutputFiles(tables));
 }
 
@@ -316,19 +319,19 @@ TEST_F(TableFolder, WriteFailureDuringTheRunKeepsCompleteRows) {
   RunSettings settings = tableSettings();
   OutputTables tables;
   const OrbitalElements e = tableElements();
-  ASSERT_FALSE(openOutputFiles(tables, settings, runModelsOf(settings, 0.0), 45000.0, e, e, {}));
+  ASSERT_FALSE(openOutputFiles(tables, tablePlanOf(settings), tableModels(settings), 45000.0, e, e, {}));
   // The disk of file 2 fills up after its first row.
   tables.files[1].reset(std::fopen("/dev/full", "wb"));
   ASSERT_TRUE(tables.files[1]);
-  const auto failure = writeDataRows(tables, settings, runModelsOf(settings, 0.0), 45600.0, e, {});
+  const auto failure = writeDataRows(tables, tableModels(settings), 45600.0, e, {});
   ASSERT_TRUE(failure);
   EXPECT_EQ(failure->fileNumber, 2);
   EXPECT_NE(failure->message.find("OUT2.OUT"), std::string::npos);
   EXPECT_NE(failure->message.find("No space left on device"), std::string::npos);
   for (const auto& file : tables.files) EXPECT_FALSE(file);
-  EXPECT_EQ(readBytes("OUT1.OUT"), outputHeaderLines(1, settings) + outputDataRow(1, settings, runModelsOf(settings, 0.0), 45000.0, e, {}) +
-                                       outputDataRow(1, settings, runModelsOf(settings, 0.0), 45600.0, e, {}));
-  EXPECT_EQ(readBytes("OUT3.OUT"), outputHeaderLines(3, settings) + outputDataRow(3, settings, runModelsOf(settings, 0.0), 45000.0, e, {}));
+  EXPECT_EQ(readBytes("OUT1.OUT"), tableHeader(1, settings) + tableRow(1, settings, 45000.0, e, {}) +
+                                       tableRow(1, settings, 45600.0, e, {}));
+  EXPECT_EQ(readBytes("OUT3.OUT"), tableHeader(3, settings) + tableRow(3, settings, 45000.0, e, {}));
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ class SummaryPages : public ::testing::Test {
 };
 
 TEST_F(SummaryPages, LabelsAndValuesStandAtTheirCells) {
-  const SummaryValues values = summaryValues(settings, summaryEarth(), 43200.0, summaryElements(), memory);
+  const SummaryValues values = summaryValues(outputPlanOf(settings), summaryEarth(), 43200.0, summaryElements(), memory);
   const Cell cells[] = {
       {1, 3, 18, "Osculating State Vector and Orbital Elements"},
       {1, 6, 5, "January 5, 1994"},
@@ -134,14 +134,14 @@ TEST_F(SummaryPages, LabelsAndValuesStandAtTheirCells) {
 
 TEST_F(SummaryPages, MeanTitleStartsInColumn21) {
   settings.outputElementsKind = ElementsKind::mean;
-  drawSummaryPage(console, summaryValues(settings, summaryEarth(), 43200.0, summaryElements(), memory), 2);
+  drawSummaryPage(console, summaryValues(outputPlanOf(settings), summaryEarth(), 43200.0, summaryElements(), memory), 2);
   EXPECT_EQ(textOf(3, 20, 39), " Mean State Vector and Orbital Elements");
 }
 
 TEST_F(SummaryPages, StateOfTheElementsIsShown) {
   OrbitalElements q;  // circular equatorial, at the x axis
   q.semimajorAxis() = 7000.0;
-  drawSummaryPage(console, summaryValues(settings, summaryEarth(), 43200.0, q, memory), 1);
+  drawSummaryPage(console, summaryValues(outputPlanOf(settings), summaryEarth(), 43200.0, q, memory), 1);
   EXPECT_EQ(textOf(13, 1, 80), " 7.0000000000D+03    0.0000000000D+00    0.0000000000D+00    7.0000000000D+03   ");
   EXPECT_EQ(textOf(16, 21, 17), " 7.5460532873D+00");  // sqrt(mu / a)
 }
@@ -152,23 +152,23 @@ TEST_F(SummaryPages, PeriodsOfAnOpenOrbitRepeatTheLastClosedOnes) {
   OrbitalElements open = summaryElements();
   open.semimajorAxis() = -20000.0;
   open.eccentricity() = 1.5;
-  drawSummaryPage(console, summaryValues(settings, summaryEarth(), 43200.0, open, memory), 2);
+  drawSummaryPage(console, summaryValues(outputPlanOf(settings), summaryEarth(), 43200.0, open, memory), 2);
   std::string zeros;
   for (int k = 0; k < 4; ++k) zeros += " 0.0000000000D+00   ";
   EXPECT_EQ(textOf(19, 1, 80), zeros);
 
-  drawSummaryPage(console, summaryValues(settings, summaryEarth(), 43200.0, summaryElements(), memory), 2);
+  drawSummaryPage(console, summaryValues(outputPlanOf(settings), summaryEarth(), 43200.0, summaryElements(), memory), 2);
   const std::string closedRow = textOf(19, 1, 80);
   EXPECT_NE(memory.nodalPeriod, 0.0);
   EXPECT_EQ(textOf(19, 1, 17), shown(memory.nodalPeriod / 60.0));
   EXPECT_EQ(textOf(19, 61, 17), shown(memory.timeToPerigee / 60.0));
 
-  drawSummaryPage(console, summaryValues(settings, summaryEarth(), 43200.0, open, memory), 2);
+  drawSummaryPage(console, summaryValues(outputPlanOf(settings), summaryEarth(), 43200.0, open, memory), 2);
   EXPECT_EQ(textOf(19, 1, 80), closedRow);
 }
 
 TEST_F(SummaryPages, ZeroPauseDrawsBothPagesAndReturns) {
-  showSummary(console, settings, summaryEarth(), 43200.0, summaryElements(), memory, 0.0);
+  showSummary(console, outputPlanOf(settings), summaryEarth(), 43200.0, summaryElements(), memory, 0.0);
   EXPECT_EQ(textOf(6, 1, 13), "    LAN (deg)");
   EXPECT_EQ(textOf(25, 25, 30), "C)ontinue        P)rint screen");
 }
@@ -180,7 +180,7 @@ TEST_F(SummaryPages, PrintingPageOnePrintsItsRowsWithoutThePrompt) {
   console.printers.mapPort(1, printed.string());
   headless.keys.addText("PCC");
   // A pause this long means: wait for "C".
-  showSummary(console, settings, summaryEarth(), 43200.0, summaryElements(), memory, 1e10);
+  showSummary(console, outputPlanOf(settings), summaryEarth(), 43200.0, summaryElements(), memory, 1e10);
   console.printers.closeAll();
   EXPECT_EQ(headless.keys.remaining(), 0u);
 

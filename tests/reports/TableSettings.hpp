@@ -31,4 +31,13 @@ inline RunSettings tableSettings() {
 // The run's model records of tableSettings (no gravity field read).
 inline RunModels tableModels(const RunSettings& s = tableSettings()) { return runModelsOf(s, 0.0); }
 
+// Table k (1..6) of the settings as a run writes it: its header lines and one row.
+inline std::string tableHeader(int k, const RunSettings& s) {
+  return outputHeaderLines(outputTables[static_cast<std::size_t>(k - 1)], tablePlanOf(s), tableModels(s));
+}
+inline std::string tableRow(int k, const RunSettings& s, double t, const OrbitalElements& e,
+                            const AuxiliaryGeometry& g) {
+  return outputDataRow(outputTables[static_cast<std::size_t>(k - 1)], tableModels(s), t, e, g);
+}
+
 }  // namespace tavo::testing

@@ -18,11 +18,12 @@
 
 #include "console/LineInput.hpp"
 #include "console/PrinterConfig.hpp"
-#include "dynamics/AtmosphereTable.hpp"
+#include "input/AtmosphereFile.hpp"
 #include "graphics/AxisScaling.hpp"
 #include "graphics/PictureFile.hpp"
 #include "graphics/RunPlot.hpp"
 #include "mission/MissionLoading.hpp"
+#include "mission/MissionSetup.hpp"
 #include "plotter/PlotterDataFile.hpp"
 #include "reports/Picture.hpp"
 #include "support/ScratchFolder.hpp"
@@ -74,7 +75,7 @@ TEST(CommaLocale, EveryReaderAndWriterOfNumbersGivesWhatTheCLocaleGives) {
          const RowFault fault = parsePlotterRow(
              " 1/ 5/1994, 12:30:00,     0.0000000,   6778.137000,  0.0010000000,  51.60000000,  30.00000000,"
              "  45.00000000,  10.00000000,  40.00000000, %-151.60000000",
-             1, row);
+             {&outputTableKind(OutputTable::elements), false}, row);
          std::string out = fault == RowFault::none ? "" : "refused";
          for (double v : row) out += text(v) + " ";
          return out;
@@ -82,7 +83,7 @@ TEST(CommaLocale, EveryReaderAndWriterOfNumbersGivesWhatTheCLocaleGives) {
       {"picture parameters",
        [] {
          const auto p = parsePictureParameters("0,1.5,-50,2.5E+02,16,8,12\r\n");
-         return p ? text(p->xMax) + " " + text(p->yMax) + " " + text(p->screenMode) : std::string("refused");
+         return p ? text(p->xMax) + " " + text(p->yMax) + " " + text(graphicsModeNumber(p->screenMode)) : std::string("refused");
        }},
       {"axis scaling",
        [] {
@@ -132,7 +133,7 @@ TEST(CommaLocale, EveryReaderAndWriterOfNumbersGivesWhatTheCLocaleGives) {
          s.dragArea = 12345.67;
          s.spacecraftMass = 1.5e8;
          std::string out;
-         for (const AnnotationRow& row : forceModelAnnotation(s)) out += row.text + "|";
+         for (const AnnotationRow& row : forceModelAnnotation(forceModelsOf(s, 0.0))) out += row.text + "|";
          return out;
        }},
   };

@@ -187,7 +187,7 @@ TEST_F(GeometryRunTest, PlotQuantitiesShowTheGeometryOfTheirOutputPoint) {
     s.siteLatitude = 40.0;
     s.siteLongitude = 255.0;
     s.plotsEnabled = true;
-    s.plotQuantity = static_cast<std::int16_t>(quantity);
+    s.plotQuantity = plotQuantityOf(static_cast<std::int16_t>(quantity));
     const double inclinationDeg = 51.6, raanDeg = 45.0;
     RunHarness h(s, initialElements(s.earthRadius + 400.0, 0.0, inclinationDeg, 0.0, raanDeg, 0.0));
     std::vector<double> expected;

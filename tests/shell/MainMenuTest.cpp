@@ -284,16 +284,16 @@ namespace {
 
 TEST_F(MainMenuTest, ActionOneShowsThePictureInTheSessionAndComesBackToTheMenu) {
   Framebuffer picture;
-  setGraphicsMode(picture, 12);
+  setGraphicsMode(picture, GraphicsMode::vga);
   drawLine(picture, 0, 0, 639, 300, 15);
   GraphicsState saved;
-  saved.screenMode = 12, saved.displaySegment = 0xA000, saved.charHeight = 16, saved.charWidth = 8;
+  saved.screenMode = GraphicsMode::vga, saved.displaySegment = 0xA000, saved.charHeight = 16, saved.charWidth = 8;
   saved.xMax = 10.0f, saved.yMax = 100.0f;
   ASSERT_FALSE(writePicturePair(picture, saved, "PLOT1.PIC", "PLOT1.PAR"));
   actions = standardMenuActions();
   bool shown = false;
   keys.onKey[3] = [&] {  // the session's first key: the picture is on the screen
-    shown = console.framebuffer.mode == 12 && pixelAt(console.framebuffer, 320, 150) == 15 &&
+    shown = console.framebuffer.mode == GraphicsMode::vga && pixelAt(console.framebuffer, 320, 150) == 15 &&
             pixelAt(console.framebuffer, 320, 151) == 0 &&
             textAt(console.screen, 29, 2, 12) == "[Esc] = quit";
   };
@@ -301,7 +301,7 @@ TEST_F(MainMenuTest, ActionOneShowsThePictureInTheSessionAndComesBackToTheMenu) 
   EXPECT_TRUE(shown);
   EXPECT_EQ(ctx.graphics.xMax, 10.0f);
   EXPECT_EQ(ctx.graphics.graphicsOpen, 0);
-  EXPECT_EQ(console.framebuffer.mode, 0);
+  EXPECT_EQ(console.framebuffer.mode, GraphicsMode::none);
   EXPECT_EQ(textAt(keys.seen.at(4), 5, 33, 14), "TAVO Main Menu");
 }
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "dynamics/AtmosphereTable.hpp"
+#include "input/AtmosphereFile.hpp"
 #include "input/MissionTimes.hpp"
 #include "shell/RunFixture.hpp"
 
@@ -71,7 +71,7 @@ void setDuration(RunSettings& s, double days) {
 // Drag with ballistic factor b (km^2/kg; negative: a push along the velocity).
 void setDrag(RunSettings& s, int model, double b) {
   s.dragEnabled = true;
-  s.atmosphereModel = static_cast<std::int16_t>(model);
+  s.atmosphereModel = atmosphereModelOf(static_cast<std::int16_t>(model));
   s.solarFlux = 150.0;
   s.solarFluxAverage = 150.0;
   s.geomagneticIndex = 15.0;

@@ -300,7 +300,7 @@ TEST_F(RunDriverTest, ReportIntervalBelowOneAndUnknownCodesReportNothing) {
 // -5e-3 km^2/kg, Jacchia densities): a low orbit is driven open within the day.
 void pushOpen(RunSettings& settings) {
   settings.dragEnabled = true;
-  settings.atmosphereModel = 2;
+  settings.atmosphereModel = AtmosphereModel::jacchia1970;
   settings.solarFlux = settings.solarFluxAverage = 150.0;
   settings.geomagneticIndex = 15.0;
   settings.dragCoefficient = -5e3;  // 1e-6 Cd A / m
@@ -325,7 +325,7 @@ TEST_F(RunDriverTest, PlotPointsAndTheEndOfRunPlot) {
   for (const auto& c : cases) {
     auto settings = twoBodySettings(1.0, c.printMinutes);
     settings.plotsEnabled = true;
-    settings.plotQuantity = 16;  // |r|, km
+    settings.plotQuantity = PlotQuantity::positionMagnitude;  // |r|, km
     if (c.opens) pushOpen(settings);
     RunHarness h(settings, initialElements(c.opens ? 6628.0 : 7000.0, c.opens ? 0.0 : 0.01, 51.6, 30, 45, 10),
                  c.esc ? std::string(50, 'x') + "\x1b" : std::string());

@@ -19,6 +19,7 @@
 #include "shell/BatchFixture.hpp"
 #include "shell/BatchPlots.hpp"
 #include "shell/RunFixture.hpp"
+#include "mission/MissionSetup.hpp"
 #include "shell/RunPlotWiring.hpp"
 
 namespace tavo {
@@ -124,10 +125,10 @@ class KeysWhenWaiting : public KeySource {
 class ScreensSeen : public Presenter {
  public:
   void present(const TextScreen& screen, const Framebuffer& fb, bool force) override {
-    const bool graphics = screen.graphicsMode != 0;
+    const bool graphics = screen.graphicsMode != GraphicsMode::none;
     if (graphics && force && (seen.empty() || seen.back().rfind("plot", 0) != 0)) {
       seen.push_back("plot " + trimmed(rowText(screen, 1)) + " / " + trimmed(rowText(screen, screen.rows)) +
-                     " / mode " + std::to_string(fb.mode));
+                     " / mode " + std::to_string(graphicsModeNumber(fb.mode)));
     } else if (!graphics && !seen.empty() && seen.back().rfind("plot", 0) == 0) {
       seen.push_back("text " + textAt(screen, 6, 34, 12));
     }
@@ -154,7 +155,7 @@ TEST_F(RunPlotWiringTest, MenuRunShowsThePlotOfAFullLogUntilEscAndGoesOnToTheEnd
   // 0.25 days at 0.1 minutes: 3601 points, so the log fills once.
   context.settings = twoBodySettings(0.25, 0.1);
   context.settings.plotsEnabled = true;
-  context.settings.plotQuantity = 16;
+  context.settings.plotQuantity = PlotQuantity::positionMagnitude;
   context.osculatingElements = initialElements(7000.0, 0.01, 51.6, 30, 45, 10);
   keys.forPoll("CC");          // the two pages of the initial summary
   keys.forWait("x\x1b");       // the plot of the full log: x is typed on it, Esc leaves it
@@ -172,7 +173,7 @@ TEST_F(RunPlotWiringTest, MenuRunShowsThePlotOfAFullLogUntilEscAndGoesOnToTheEnd
   EXPECT_EQ(fileLines("T1.OUT").size(), 3u + 3601u);
   EXPECT_EQ(context.plotLog.plotPointCount, 3601 - 1999);
   EXPECT_EQ(context.graphics.graphicsOpen, 0);
-  EXPECT_EQ(console.framebuffer.mode, 0);
+  EXPECT_EQ(console.framebuffer.mode, GraphicsMode::none);
   EXPECT_EQ(console.screen.rows, 25);
 }
 
@@ -193,11 +194,11 @@ TEST_F(RunPlotWiringTest, BatchPictureDecodesToTheScreenAndItsParameterLineIsExa
     headless.console.adapter = c.adapter;
     RunSettings settings;
     settings.plotsEnabled = true;
-    settings.plotQuantity = 16;
+    settings.plotQuantity = PlotQuantity::positionMagnitude;
     const MissionPlan plan = planMission("KNOWN.IN", settings, 0.0, true, {});
     MissionOutputFiles files(plan, {});
     ASSERT_FALSE(files.prepare());
-    BatchPlotWriter writer("KNOWN.IN", settings, files);
+    BatchPlotWriter writer("KNOWN.IN", plotPlanOf(settings), forceModelsOf(settings, 0.0), files);
     writer.hook(headless.console)(log);
     std::vector<PlannedFile> placed;
     std::vector<std::string> failures;
@@ -213,7 +214,7 @@ TEST_F(RunPlotWiringTest, BatchPictureDecodesToTheScreenAndItsParameterLineIsExa
     again.console.adapter = c.adapter;
     GraphicsState state;
     Framebuffer shown;
-    drawRunPlot(again.console, state, settings, log,
+    drawRunPlot(again.console, state, plotPlanOf(settings), forceModelsOf(settings, 0.0), log,
                 [&](Console& console, GraphicsState&, std::string&) { shown = console.framebuffer; });
     const auto picture = readPictureFile("KNOWN.PIC");
     ASSERT_TRUE(picture);

@@ -18,8 +18,8 @@ namespace {
 // A graphics screen of a mode with its text rows, all blank.
 struct GraphicsScreenFixture {
   explicit GraphicsScreenFixture(int mode) {
-    setGraphicsMode(fb, mode);
-    setScreenRows(screen, graphicsModeInfo(mode)->textRows);
+    setGraphicsMode(fb, graphicsModeOf(mode));
+    setScreenRows(screen, graphicsModeInfo(graphicsModeOf(mode))->textRows);
     screen.cursorVisible = false;
   }
   // Text as the graphics code writes it: characters in the cells, glyphs in the pixels.

@@ -16,11 +16,11 @@ TEST(TerminalColours, StandardColoursAreThemselves) {
 
 TEST(TerminalColours, TwoColourModesShowTheLowestBit) {
   Framebuffer fb;
-  setGraphicsMode(fb, 2);
+  setGraphicsMode(fb, GraphicsMode::cga);
   const auto shown = displayedColours(fb);
   for (std::size_t k = 0; k < 16; ++k)
     EXPECT_EQ(shown[k], (k % 2 == 1 ? PaletteEntry{63, 63, 63} : PaletteEntry{0, 0, 0})) << k;
-  setGraphicsMode(fb, 12);
+  setGraphicsMode(fb, GraphicsMode::vga);
   fb.palette[0] = {0, 0, 42};
   EXPECT_EQ(displayedColours(fb), fb.palette);
 }

@@ -56,7 +56,7 @@ TEST(TextRecognition, ReadsEveryCharacterOfAPlotAndNothingOfItsLinesInEveryMode)
       DrawnPlot plot(adapter, grid);
       const TextScreen& screen = plot.hc.console.screen;
       const Framebuffer& fb = plot.hc.console.framebuffer;
-      SCOPED_TRACE(testing::Message() << "mode " << fb.mode << ", grid " << grid);
+      SCOPED_TRACE(testing::Message() << "mode " << graphicsModeNumber(fb.mode) << ", grid " << grid);
       // As shown, and as a saved picture shows again (one bit a pixel).
       Framebuffer loaded;
       setGraphicsMode(loaded, fb.mode);
@@ -80,7 +80,7 @@ TEST(TextRecognition, ReadsEveryCharacterOfAPlotAndNothingOfItsLinesInEveryMode)
 
 TEST(TextRecognition, LineLikeGlyphsOnlyBesideOtherText) {
   Framebuffer fb;
-  setGraphicsMode(fb, 12);
+  setGraphicsMode(fb, GraphicsMode::vga);
   drawGraphicsText(fb, 1, 1, "-1.5", 15, 0);      // sign and point beside digits
   drawGraphicsText(fb, 2, 1, "_", 15, 0);         // alone: what a line can draw
   drawGraphicsText(fb, 3, 1, "---A -A", 15, 0);   // two cells from a letter at most, none blank
@@ -94,7 +94,7 @@ TEST(TextRecognition, LineLikeGlyphsOnlyBesideOtherText) {
 
 TEST(TextRecognition, ColoursOfTheGlyphEitherWayRoundAndNoThirdColour) {
   Framebuffer fb;
-  setGraphicsMode(fb, 12);
+  setGraphicsMode(fb, GraphicsMode::vga);
   drawTextCell(fb, 1, 1, 'A', 14, 1);
   drawTextCell(fb, 1, 2, 'A', 1, 14);  // inverted: the glyph in the darker colour, filling less
   drawTextCell(fb, 1, 3, 'A', 15, 0);

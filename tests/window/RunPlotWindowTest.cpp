@@ -10,8 +10,9 @@
 #include "PrivateDisplay.hpp"
 #include "support/ScratchFolderTest.hpp"
 #include "ShownPixels.hpp"
-#include "dynamics/AtmosphereTable.hpp"
+#include "input/AtmosphereFile.hpp"
 #include "graphics/RunPlot.hpp"
+#include "mission/MissionSetup.hpp"
 #include "platform/PcFont.hpp"
 #include "shell/MissionReading.hpp"
 #include "shell/RunDriver.hpp"
@@ -81,10 +82,11 @@ TEST_F(RunPlotWindowTest, TheDecayPlotIsShownPixelExactInEveryMode) {
     shown.console.adapter = c.adapter;
     GraphicsState state;
     int sessions = 0;
-    drawRunPlot(shown.console, state, context.settings, endOfRun,
+    drawRunPlot(shown.console, state, plotPlanOf(context.settings), forceModelsOf(context.settings, context.gravity.j2),
+                endOfRun,
                 [&](Console& console, GraphicsState& g, std::string&) {
                   ++sessions;
-                  EXPECT_EQ(g.screenMode, c.mode);
+                  EXPECT_EQ(g.screenMode, graphicsModeOf(c.mode));
                   // The plot is there: its title in the text cells, and its
                   // frame, grid and curve (many thousand pixels drawn).
                   std::string top;

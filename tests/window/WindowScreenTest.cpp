@@ -24,15 +24,15 @@ class WindowScreenTest : public ::testing::Test {
 // A known picture: a frame, a diagonal, a dotted line, a title drawn into
 // the framebuffer, and a status row held by the text screen.
 void drawKnownPicture(int mode, Framebuffer& fb, TextScreen& screen) {
-  setGraphicsMode(fb, mode);
+  setGraphicsMode(fb, graphicsModeOf(mode));
   if (mode == 12) fb.palette[0] = {0, 0, 42};
   drawLine(fb, 127, 34, 621, 34, 15);
   drawLine(fb, 127, 34, 127, fb.height - 40, 15);
   drawLine(fb, 128, fb.height - 41, 620, 35, 14);
   drawLine(fb, 130, 100, 600, 100, 9, 0x1111);
   drawGraphicsText(fb, 1, 30, "Altitude (km)", 15, 0);
-  setScreenRows(screen, graphicsModeInfo(mode)->textRows);
-  screen.graphicsMode = mode;
+  setScreenRows(screen, graphicsModeInfo(graphicsModeOf(mode))->textRows);
+  screen.graphicsMode = graphicsModeOf(mode);
   putText(screen, screen.rows, 2, "[F1] = text mode  [F2] = print", makeAttribute(colourBrightWhite, colourBlack));
 }
 
@@ -173,8 +173,8 @@ TEST_F(WindowScreenTest, ClosingTheWindowIsEsc) {
     // Beside a terminal, the window comes back with the next graphics screen.
     window.present(screen, fb, true);
     EXPECT_EQ(window.shown(), !beside);
-    setGraphicsMode(fb, 12);
-    screen.graphicsMode = 12;
+    setGraphicsMode(fb, GraphicsMode::vga);
+    screen.graphicsMode = GraphicsMode::vga;
     window.present(screen, fb, true);
     EXPECT_TRUE(window.shown());
   }

@@ -178,10 +178,10 @@ Vec3 acceleration(const ReferenceModel& model, double t, const State6& x) {
   Vec3 a = earthField(model, t, r);
   const double rn = norm(r);
 
-  if (s.dragEnabled && (s.atmosphereModel == 1 || s.atmosphereModel == 2)) {
+  if (s.dragEnabled && (s.atmosphereModel == AtmosphereModel::us1976 || s.atmosphereModel == AtmosphereModel::jacchia1970)) {
     const Geodetic geo = geodeticSeries(rn, clampedAsin(r[2] / rn), s.earthRadius, 1.0 / s.inverseFlattening);
     double rho = 0.0;
-    if (s.atmosphereModel == 1) {
+    if (s.atmosphereModel == AtmosphereModel::us1976) {
       rho = us1976Density(model.us1976, geo.altitude);
     } else if (geo.altitude >= 90.0 && model.thermosphere) {
       rho = model.thermosphere(t, r, geo.altitude, geo.latitude);

@@ -29,6 +29,7 @@
 #include "ReferenceModel.hpp"
 #include "ReferenceRun.hpp"
 #include "astro/Calendar.hpp"
+#include "dosfiles/DataPath.hpp"
 #include "dynamics/Jacchia1970.hpp"
 #include "mission/MissionSetup.hpp"
 
@@ -72,9 +73,10 @@ Options parse(int argc, char** argv) {
 // The folder of the mission, where its ATMOS76.DAT is looked for.
 tv::ReferenceModel modelOf(const tv::Mission& m, const std::string& missionFile) {
   std::string table;
-  if (m.settings.dragEnabled && m.settings.atmosphereModel == 1) {
+  if (m.settings.dragEnabled && m.settings.atmosphereModel == tavo::AtmosphereModel::us1976) {
     const auto folder = std::filesystem::path(missionFile).parent_path();
-    table = (folder.empty() ? std::filesystem::path("ATMOS76.DAT") : folder / "ATMOS76.DAT").string();
+    const std::filesystem::path name = tavo::atmosphereTableFileName;
+    table = (folder.empty() ? name : folder / name).string();
   }
   tv::ReferenceModel model = tv::makeReferenceModel(m.settings, m.gravity, table);
   // The second atmosphere is the program's own density routine, given the

@@ -64,7 +64,7 @@ std::uint32_t pngCrc32(const std::uint8_t* data, std::size_t size, std::uint32_t
 }
 
 std::vector<std::uint8_t> encodePng(const Framebuffer& fb) {
-  if (fb.mode == 0 || fb.width <= 0 || fb.height <= 0) return {};
+  if (fb.mode == GraphicsMode::none || fb.width <= 0 || fb.height <= 0) return {};
   PngInput in;
   in.width = fb.width;
   in.height = fb.height;
@@ -80,7 +80,7 @@ std::vector<std::uint8_t> encodePng(const Framebuffer& fb) {
 }
 
 std::optional<std::string> writePng(const Framebuffer& fb, const std::filesystem::path& path) {
-  if (fb.mode == 0) return path.string() + ": no graphics screen to write";
+  if (fb.mode == GraphicsMode::none) return path.string() + ": no graphics screen to write";
   const std::vector<std::uint8_t> bytes = encodePng(fb);
   if (bytes.empty()) return path.string() + ": the picture could not be encoded";
   std::FILE* f = std::fopen(path.c_str(), "wb");

@@ -176,94 +176,95 @@ bool continuesDottedLine(const DotPixels& d, const DotPixels& before, bool along
   return alongRow ? xs.length() > 2 && before.rows == d.rows : ys.length() > 2 && before.columns == d.columns;
 }
 
-}  // namespace
+// What a view is built from: the picture's and the view's sizes and the
+// pixel spans of each dot.
+struct ViewLayout {
+  int columns, rows;        // of the view
+  int width, height;        // pixels of the picture
+  int charWidth, charHeight;  // pixels of a text cell
+  int textRows;
+  std::vector<Span> dotColumns, dotRows;
 
-ViewSize graphicsViewSize(int terminalColumns, int terminalRows) {
-  const int columns = std::max(terminalColumns, minimumColumns);
-  const int rows = std::min(std::max(terminalRows, minimumRows), columns * 3 / 8);
-  return {std::clamp((rows * 8 + 1) / 3, minimumColumns, columns), rows};
+  std::pair<Span, Span> dotSpans(int dotColumn, int dotRow) const {
+    return std::pair{dotColumns[static_cast<std::size_t>(dotColumn)], dotRows[static_cast<std::size_t>(dotRow)]};
+  }
+};
+
+// The index of pixel (x, y) in rows of width pixels. The loops over pixels
+// take the width into a local of their own: the view's cells they write are
+// bytes, which the compiler must take to alias any field of the layout.
+std::size_t pixelIndex(int width, int x, int y) {
+  return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
 }
 
-GraphicsView brailleView(const Framebuffer& shown, const TextScreen& screen, int terminalColumns, int terminalRows) {
-  GraphicsView view;
-  const auto info = graphicsModeInfo(shown.mode);
-  if (!info || shown.pixels.size() != static_cast<std::size_t>(shown.width) * static_cast<std::size_t>(shown.height))
-    return view;
-  const ViewSize size = graphicsViewSize(terminalColumns, terminalRows);
-  const int columns = size.columns, rows = size.rows;
-  const int width = shown.width, height = shown.height;
-  const int charWidth = info->charWidth, charHeight = info->charHeight;
-  const int textRows = std::min(screen.rows, static_cast<int>(screen.cells.size()) / textColumns);
-  view.size = size;
-  view.cells.assign(static_cast<std::size_t>(rows * columns), ViewCell{});
+// The pointer of a graphics session (its pixels shown inverted): the text
+// cells it fills whole are the text cursor, its other pixels the cross-hair.
+struct Pointer {
+  std::vector<std::uint8_t> pixels;  // per pixel: 1 a pointer pixel of no whole cell; empty: no pointer
+  std::vector<int> cells;            // text cells (row * 80 + column) the pointer fills
+};
 
-  // The picture without its pointer, whose pixels are shown inverted: the
-  // pointer is drawn over the view afterwards. The pointer's pixels that
-  // fill whole text cells are the text cursor, the others the cross-hair.
-  Framebuffer plain;
-  const Framebuffer* picture = &shown;
-  std::vector<std::uint8_t> pointerOf;  // per pixel: 1 a pointer pixel of no whole cell
-  std::vector<int> pointerCells;        // text cells (row * 80 + column) the pointer fills
-  if (!shown.pointerPixels.empty()) {
-    plain = shown;
-    picture = &plain;
-    const int mask = shown.colours - 1;
-    pointerOf.assign(shown.pixels.size(), 0);
-    std::vector<int> perCell(static_cast<std::size_t>(textRows * textColumns), 0);
-    for (auto [x, y] : shown.pointerPixels) {
-      if (x < 0 || y < 0 || x >= width || y >= height) continue;
-      const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
-      if (pointerOf[at]) continue;
-      pointerOf[at] = 1;
-      plain.pixels[at] = static_cast<std::uint8_t>(plain.pixels[at] ^ mask);
-      if (y / charHeight < textRows && x / charWidth < textColumns) ++perCell[static_cast<std::size_t>((y / charHeight) * textColumns + x / charWidth)];
-    }
-    for (int k = 0; k < textRows * textColumns; ++k)
-      if (perCell[static_cast<std::size_t>(k)] == charWidth * charHeight) {
-        pointerCells.push_back(k);
-        const int x0 = (k % textColumns) * charWidth, y0 = (k / textColumns) * charHeight;
-        for (int y = y0; y < y0 + charHeight; ++y)
-          for (int x = x0; x < x0 + charWidth; ++x) pointerOf[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] = 0;
-      }
+// The picture without its pointer, into plain (when there is a pointer), and
+// where the pointer is.
+Pointer separatePointer(const Framebuffer& shown, const ViewLayout& v, Framebuffer& plain) {
+  Pointer pointer;
+  if (shown.pointerPixels.empty()) return pointer;
+  plain = shown;
+  const int mask = shown.colours - 1;
+  pointer.pixels.assign(shown.pixels.size(), 0);
+  std::vector<int> perCell(static_cast<std::size_t>(v.textRows * textColumns), 0);
+  for (auto [x, y] : shown.pointerPixels) {
+    if (x < 0 || y < 0 || x >= v.width || y >= v.height) continue;
+    const std::size_t at = pixelIndex(v.width, x, y);
+    if (pointer.pixels[at]) continue;
+    pointer.pixels[at] = 1;
+    plain.pixels[at] = static_cast<std::uint8_t>(plain.pixels[at] ^ mask);
+    if (y / v.charHeight < v.textRows && x / v.charWidth < textColumns)
+      ++perCell[static_cast<std::size_t>((y / v.charHeight) * textColumns + x / v.charWidth)];
   }
-  const Framebuffer& fb = *picture;
-  const TextLayer layer = textLayer(fb, screen, textRows);
+  for (int k = 0; k < v.textRows * textColumns; ++k)
+    if (perCell[static_cast<std::size_t>(k)] == v.charWidth * v.charHeight) {
+      pointer.cells.push_back(k);
+      const int x0 = (k % textColumns) * v.charWidth, y0 = (k / textColumns) * v.charHeight;
+      for (int y = y0; y < y0 + v.charHeight; ++y)
+        for (int x = x0; x < x0 + v.charWidth; ++x) pointer.pixels[pixelIndex(v.width, x, y)] = 0;
+    }
+  return pointer;
+}
 
-  // The colour each pixel counts as: its own, or in a text cell holding a
-  // character, that character's background.
+// The colour each pixel counts as: its own, or in a text cell holding a
+// character, that character's background.
+std::vector<std::uint8_t> countedColours(const Framebuffer& fb, const TextLayer& layer, const ViewLayout& v) {
   std::vector<std::uint8_t> counted(fb.pixels.size());
   for (std::size_t k = 0; k < counted.size(); ++k) counted[k] = static_cast<std::uint8_t>(fb.pixels[k] & 0x0F);
-  for (int t = 0; t < textRows; ++t)
+  for (int t = 0; t < v.textRows; ++t)
     for (int c = 0; c < textColumns; ++c) {
       const ReadCharacter& text = layer[static_cast<std::size_t>(t * textColumns + c)];
       if (text.code == 0) continue;
-      for (int y = t * charHeight; y < std::min((t + 1) * charHeight, height); ++y)
-        for (int x = c * charWidth; x < std::min((c + 1) * charWidth, width); ++x)
-          counted[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] = text.background;
+      for (int y = t * v.charHeight; y < std::min((t + 1) * v.charHeight, v.height); ++y)
+        for (int x = c * v.charWidth; x < std::min((c + 1) * v.charWidth, v.width); ++x)
+          counted[pixelIndex(v.width, x, y)] = text.background;
     }
-  auto colourAt = [&](int x, int y) -> int {
-    return counted[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
-  };
+  return counted;
+}
 
-  // The colours of each cell: the background the commonest of its pixels,
-  // the dots' colour the commonest of the others (the higher number on a
-  // tie).
-  const std::vector<Span> dotColumns = partSpans(2 * columns, width), dotRows = partSpans(4 * rows, height);
-  auto dotSpans = [&](int dotColumn, int dotRow) {
-    return std::pair{dotColumns[static_cast<std::size_t>(dotColumn)], dotRows[static_cast<std::size_t>(dotRow)]};
-  };
-  for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < columns; ++c) {
+// The colours of each cell: the background the commonest of its pixels,
+// the dots' colour the commonest of the others (the higher number on a
+// tie).
+void setCellColours(GraphicsView& view, const std::vector<std::uint8_t>& counted, const ViewLayout& v) {
+  const int width = v.width;
+  for (int r = 0; r < v.rows; ++r)
+    for (int c = 0; c < v.columns; ++c) {
       std::array<int, 16> count{};
       // Runs of one colour are counted at their end: most pixels are the
       // colour of the one before.
       int runColour = 0, run = 0;
       for (int i = 0; i < 2; ++i)
         for (int j = 0; j < 4; ++j) {
-          const auto [xs, ys] = dotSpans(2 * c + i, 4 * r + j);
+          const auto [xs, ys] = v.dotSpans(2 * c + i, 4 * r + j);
           for (int y = ys.from; y < ys.to; ++y)
             for (int x = xs.from; x < xs.to; ++x) {
-              const int colour = colourAt(x, y);
+              const int colour = counted[pixelIndex(width, x, y)];
               if (colour == runColour) {
                 ++run;
               } else {
@@ -281,27 +282,30 @@ GraphicsView brailleView(const Framebuffer& shown, const TextScreen& screen, int
         if (k != background && count[static_cast<std::size_t>(k)] > 0 &&
             (foreground < 0 || count[static_cast<std::size_t>(k)] >= count[static_cast<std::size_t>(foreground)]))
           foreground = k;
-      ViewCell& cell = view.cells[static_cast<std::size_t>(r * columns + c)];
+      ViewCell& cell = view.cells[static_cast<std::size_t>(r * v.columns + c)];
       cell.foreground = static_cast<std::uint8_t>(foreground >= 0 ? foreground : background);
       cell.background = static_cast<std::uint8_t>(background);
     }
+}
 
-  // The dots, row after row of dots: a dot is set when any of its pixels
-  // differs from its cell's background (so one-pixel lines and single points
-  // stay visible), but a dotted line keeps its gaps.
-  const int dotColumnCount = 2 * columns, dotRowCount = 4 * rows;
+// The dots, row after row of dots: a dot is set when any of its pixels
+// differs from its cell's background (so one-pixel lines and single points
+// stay visible), but a dotted line keeps its gaps.
+void setDots(GraphicsView& view, const std::vector<std::uint8_t>& counted, const ViewLayout& v) {
+  const int width = v.width, columns = v.columns;
+  const int dotColumnCount = 2 * v.columns, dotRowCount = 4 * v.rows;
   std::vector<DotPixels> dots(static_cast<std::size_t>(dotColumnCount) * static_cast<std::size_t>(dotRowCount));
   auto dotAt = [&](int dc, int dr) -> DotPixels& {
     return dots[static_cast<std::size_t>(dr) * static_cast<std::size_t>(dotColumnCount) + static_cast<std::size_t>(dc)];
   };
   for (int dr = 0; dr < dotRowCount; ++dr)
     for (int dc = 0; dc < dotColumnCount; ++dc) {
-      const auto [xs, ys] = dotSpans(dc, dr);
+      const auto [xs, ys] = v.dotSpans(dc, dr);
       const int background = view.cells[static_cast<std::size_t>((dr / 4) * columns + dc / 2)].background;
       DotPixels& d = dotAt(dc, dr);
       for (int y = ys.from; y < ys.to; ++y)
         for (int x = xs.from; x < xs.to; ++x)
-          if (colourAt(x, y) != background) {
+          if (counted[pixelIndex(width, x, y)] != background) {
             d.lit = true;
             d.rows |= 1u << std::min(y - ys.from, 31);
             d.columns |= 1u << std::min(x - xs.from, 31);
@@ -310,88 +314,142 @@ GraphicsView brailleView(const Framebuffer& shown, const TextScreen& screen, int
       d.set = true;
       if (sparse(d, xs, ys)) {
         if (dc > 0) {
-          const auto [beforeXs, beforeYs] = dotSpans(dc - 1, dr);
+          const auto [beforeXs, beforeYs] = v.dotSpans(dc - 1, dr);
           if (continuesDottedLine(d, dotAt(dc - 1, dr), true, xs, ys, beforeXs, beforeYs)) d.set = false;
         }
         if (dr > 0) {
-          const auto [beforeXs, beforeYs] = dotSpans(dc, dr - 1);
+          const auto [beforeXs, beforeYs] = v.dotSpans(dc, dr - 1);
           if (continuesDottedLine(d, dotAt(dc, dr - 1), false, xs, ys, beforeXs, beforeYs)) d.set = false;
         }
       }
     }
-  for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < columns; ++c) {
+  for (int r = 0; r < v.rows; ++r)
+    for (int c = 0; c < v.columns; ++c) {
       std::uint8_t bits = 0;
       for (int i = 0; i < 2; ++i)
         for (int j = 0; j < 4; ++j)
           if (dotAt(2 * c + i, 4 * r + j).set) bits = static_cast<std::uint8_t>(bits | brailleDotBit[i][j]);
       view.cells[static_cast<std::size_t>(r * columns + c)].glyph = bits != 0 ? U'\u2800' + bits : U' ';
     }
+}
 
-  std::vector<int> idealRow;
-  const std::vector<int> rowPlace = textRowPlaces(layer, textRows, charHeight, height, rows, idealRow);
-  std::vector<std::vector<TextRun>> runsOfRow(static_cast<std::size_t>(textRows));
-  for (int t = 0; t < textRows; ++t) {
+// Where the text rows went: the terminal row of each (-1: none), the row
+// under the middle of its pixels, and its runs placed.
+struct TextPlacement {
+  std::vector<int> rowPlace, idealRow;
+  std::vector<std::vector<TextRun>> runsOfRow;
+
+  // Where text cell (t, c) (0-based) shows: in or just after a run, with its
+  // character; elsewhere under the middle of its pixels.
+  std::pair<int, int> placeOfTextCell(int t, int c, const ViewLayout& v) const {
     const int place = rowPlace[static_cast<std::size_t>(t)];
+    int column = static_cast<int>((2LL * c + 1) * v.charWidth * v.columns / (2LL * v.width));
+    for (const TextRun& run : runsOfRow[static_cast<std::size_t>(t)])
+      if (c >= run.first && c <= run.last + 1) column = run.start + (c - run.first);
+    return std::pair{place >= 0 ? place : idealRow[static_cast<std::size_t>(t)], std::min(column, v.columns - 1)};
+  }
+};
+
+// The text over the view, each row that holds some at its place.
+TextPlacement writeText(GraphicsView& view, const TextLayer& layer, const ViewLayout& v) {
+  TextPlacement placed;
+  placed.rowPlace = textRowPlaces(layer, v.textRows, v.charHeight, v.height, v.rows, placed.idealRow);
+  placed.runsOfRow.resize(static_cast<std::size_t>(v.textRows));
+  for (int t = 0; t < v.textRows; ++t) {
+    const int place = placed.rowPlace[static_cast<std::size_t>(t)];
     if (place < 0) continue;
-    std::vector<TextRun>& runs = runsOfRow[static_cast<std::size_t>(t)];
+    std::vector<TextRun>& runs = placed.runsOfRow[static_cast<std::size_t>(t)];
     runs = textRuns(layer, t);
-    placeRuns(runs, charWidth, width, columns);
+    placeRuns(runs, v.charWidth, v.width, v.columns);
     for (const TextRun& run : runs)
       for (int k = 0; k < run.length(); ++k) {
         const ReadCharacter& text = layer[static_cast<std::size_t>(t * textColumns + run.first + k)];
-        ViewCell& cell = view.cells[static_cast<std::size_t>(place * columns + run.start + k)];
+        ViewCell& cell = view.cells[static_cast<std::size_t>(place * v.columns + run.start + k)];
         cell.glyph = text.code != 0 ? cp437ToUnicode(text.code) : U' ';
         cell.foreground = text.foreground;
         cell.background = text.background;
       }
   }
+  return placed;
+}
 
-  // Where text cell (t, c) (0-based) shows: in or just after a run, with its
-  // character; elsewhere under the middle of its pixels.
-  auto placeOfTextCell = [&](int t, int c) {
-    const int place = rowPlace[static_cast<std::size_t>(t)];
-    int column = static_cast<int>((2LL * c + 1) * charWidth * columns / (2LL * width));
-    for (const TextRun& run : runsOfRow[static_cast<std::size_t>(t)])
-      if (c >= run.first && c <= run.last + 1) column = run.start + (c - run.first);
-    return std::pair{place >= 0 ? place : idealRow[static_cast<std::size_t>(t)], std::min(column, columns - 1)};
-  };
-
-  // The pointer over it all: the text cursor's cell as one cell, with the
-  // character under it; the cross-hair as its own dots, which hide the
-  // others of their cells.
-  for (int k : pointerCells) {
-    const auto [r, c] = placeOfTextCell(k / textColumns, k % textColumns);
-    ViewCell& cell = view.cells[static_cast<std::size_t>(r * columns + c)];
+// The pointer over it all: the text cursor's cell as one cell, with the
+// character under it; the cross-hair as its own dots, which hide the
+// others of their cells.
+void drawPointer(GraphicsView& view, const Pointer& pointer, const TextLayer& layer, const TextPlacement& placed,
+                 const ViewLayout& v) {
+  for (int k : pointer.cells) {
+    const auto [r, c] = placed.placeOfTextCell(k / textColumns, k % textColumns, v);
+    ViewCell& cell = view.cells[static_cast<std::size_t>(r * v.columns + c)];
     if (!layerHolds(layer, k / textColumns, k % textColumns)) cell.glyph = U' ';
     cell.pointer = true;
   }
-  if (!pointerOf.empty())
-    for (int r = 0; r < rows; ++r)
-      for (int c = 0; c < columns; ++c) {
-        std::uint8_t bits = 0;
-        for (int i = 0; i < 2; ++i)
-          for (int j = 0; j < 4; ++j) {
-            const auto [xs, ys] = dotSpans(2 * c + i, 4 * r + j);
-            for (int y = ys.from; y < ys.to; ++y)
-              for (int x = xs.from; x < xs.to; ++x)
-                if (pointerOf[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)])
-                  bits = static_cast<std::uint8_t>(bits | brailleDotBit[i][j]);
-          }
-        if (bits == 0) continue;
-        ViewCell& cell = view.cells[static_cast<std::size_t>(r * columns + c)];
-        if (!isBrailleGlyph(cell.glyph) && cell.glyph != U' ') {
-          cell.pointer = true;  // a character under the cross-hair stays readable
-          continue;
+  if (pointer.pixels.empty()) return;
+  const int width = v.width;
+  for (int r = 0; r < v.rows; ++r)
+    for (int c = 0; c < v.columns; ++c) {
+      std::uint8_t bits = 0;
+      for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 4; ++j) {
+          const auto [xs, ys] = v.dotSpans(2 * c + i, 4 * r + j);
+          for (int y = ys.from; y < ys.to; ++y)
+            for (int x = xs.from; x < xs.to; ++x)
+              if (pointer.pixels[pixelIndex(width, x, y)]) bits = static_cast<std::uint8_t>(bits | brailleDotBit[i][j]);
         }
-        cell.glyph = U'\u2800' + bits;
-        cell.pointer = true;
+      if (bits == 0) continue;
+      ViewCell& cell = view.cells[static_cast<std::size_t>(r * v.columns + c)];
+      if (!isBrailleGlyph(cell.glyph) && cell.glyph != U' ') {
+        cell.pointer = true;  // a character under the cross-hair stays readable
+        continue;
       }
+      cell.glyph = U'\u2800' + bits;
+      cell.pointer = true;
+    }
+}
 
-  if (screen.cursorVisible && textRows > 0) {
-    const int t = std::clamp(screen.cursorRow, 1, textRows) - 1;
+}  // namespace
+
+ViewSize graphicsViewSize(int terminalColumns, int terminalRows) {
+  const int columns = std::max(terminalColumns, minimumColumns);
+  const int rows = std::min(std::max(terminalRows, minimumRows), columns * 3 / 8);
+  return {std::clamp((rows * 8 + 1) / 3, minimumColumns, columns), rows};
+}
+
+GraphicsView brailleView(const Framebuffer& shown, const TextScreen& screen, int terminalColumns, int terminalRows) {
+  GraphicsView view;
+  const auto info = graphicsModeInfo(shown.mode);
+  if (!info || shown.pixels.size() != static_cast<std::size_t>(shown.width) * static_cast<std::size_t>(shown.height))
+    return view;
+  const ViewSize size = graphicsViewSize(terminalColumns, terminalRows);
+  const ViewLayout layout{size.columns,
+                          size.rows,
+                          shown.width,
+                          shown.height,
+                          info->charWidth,
+                          info->charHeight,
+                          std::min(screen.rows, static_cast<int>(screen.cells.size()) / textColumns),
+                          partSpans(2 * size.columns, shown.width),
+                          partSpans(4 * size.rows, shown.height)};
+  view.size = size;
+  view.cells.assign(static_cast<std::size_t>(size.rows * size.columns), ViewCell{});
+
+  // The picture without its pointer, whose pixels are shown inverted: the
+  // pointer is drawn over the view afterwards.
+  Framebuffer plain;
+  const Pointer pointer = separatePointer(shown, layout, plain);
+  const Framebuffer& fb = pointer.pixels.empty() ? shown : plain;
+  const TextLayer layer = textLayer(fb, screen, layout.textRows);
+
+  const std::vector<std::uint8_t> counted = countedColours(fb, layer, layout);
+  setCellColours(view, counted, layout);
+  setDots(view, counted, layout);
+  const TextPlacement placed = writeText(view, layer, layout);
+  drawPointer(view, pointer, layer, placed, layout);
+
+  if (screen.cursorVisible && layout.textRows > 0) {
+    const int t = std::clamp(screen.cursorRow, 1, layout.textRows) - 1;
     const int c = std::clamp(screen.cursorCol, 1, textColumns + 1) - 1;
-    view.cursor = placeOfTextCell(t, c);
+    view.cursor = placed.placeOfTextCell(t, c, layout);
   }
   return view;
 }

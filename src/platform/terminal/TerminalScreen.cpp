@@ -299,7 +299,7 @@ void TerminalScreen::draw(const TextScreen& s, const Framebuffer* fb) {
     refresh();
     return;
   }
-  if (s.graphicsMode != 0 && fb != nullptr && fb->mode != 0) {
+  if (s.graphicsMode != GraphicsMode::none && fb != nullptr && fb->mode != GraphicsMode::none) {
     drawGraphics(s, *fb);
     refresh();
     return;

@@ -62,7 +62,7 @@ WindowPicture textPicture(const TextScreen& screen) {
 }  // namespace
 
 WindowPicture composeWindowPicture(const TextScreen& screen, const Framebuffer& framebuffer) {
-  if (screen.graphicsMode != 0 && framebuffer.mode != 0) return graphicsPicture(screen, framebuffer);
+  if (screen.graphicsMode != GraphicsMode::none && framebuffer.mode != GraphicsMode::none) return graphicsPicture(screen, framebuffer);
   return textPicture(screen);
 }
 

@@ -73,8 +73,8 @@ WindowScreen::~WindowScreen() {
 }
 
 void WindowScreen::present(const TextScreen& screen, const Framebuffer& framebuffer, bool force) {
-  const int mode = screen.graphicsMode;
-  if (hidden_ && mode != 0 && mode != lastMode_) {  // a graphics screen opens: the window comes back
+  const GraphicsMode mode = screen.graphicsMode;
+  if (hidden_ && mode != GraphicsMode::none && mode != lastMode_) {  // a graphics screen opens: the window comes back
     SDL_ShowWindow(window_);
     hidden_ = false;
   }

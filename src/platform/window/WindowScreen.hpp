@@ -80,7 +80,7 @@ class WindowScreen : public Presenter, public KeySource {
   std::uint32_t windowId_ = 0;
   bool hideOnClose_ = false;
   bool hidden_ = false;
-  int lastMode_ = -1;
+  std::optional<GraphicsMode> lastMode_;  // none before the first present
   int lastSourceWidth_ = 0;
   std::uint64_t lastScreenRevision_ = 0, lastFramebufferRevision_ = 0;
   bool drawnOnce_ = false;

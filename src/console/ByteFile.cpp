@@ -1,4 +1,4 @@
-#include "platform/ByteFile.hpp"
+#include "console/ByteFile.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
