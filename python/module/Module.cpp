@@ -25,6 +25,8 @@
 #include "mission/MissionSetup.hpp"
 #include "orbit/ElementConversions.hpp"
 #include "outputs/ReplacedFile.hpp"
+#include "quantities/OutputTableKinds.hpp"
+#include "reports/OutputTables.hpp"
 #include "scripting/ScriptRun.hpp"
 
 namespace py = pybind11;
@@ -260,6 +262,36 @@ py::tuple elementsOfState(const Mission& mission, const std::array<double, 6>& s
                         elements.trueAnomaly() * radiansToDegrees);
 }
 
+// Table number (1..6) of a run: (its name, the values of its columns in its
+// units (N, k), the columns' names and units, the days since the epoch
+// first, and the event texts of its rows when they carry them, else None).
+py::tuple tableOf(const Run& run, int number) {
+  if (number < 1 || number > outputTableCount) throw py::value_error("a table number is 1 to 6");
+  const OutputTable table = static_cast<OutputTable>(number);
+  const OutputTableKind& kind = outputTableKind(table);
+  const RunModels& models = run.run->models;
+  std::vector<std::string> names{std::string(timeColumn.name)}, units{std::string(timeColumn.unit)};
+  for (const TableColumn& column : kind.columns) {
+    names.emplace_back(column.name);
+    units.emplace_back(column.unit);
+  }
+  const std::size_t n = run.rowCount();
+  py::array_t<double> values({static_cast<py::ssize_t>(n), static_cast<py::ssize_t>(names.size())});
+  auto out = values.mutable_unchecked<2>();
+  const bool withEvents = hasEventColumn(kind, models.events.eventMode, models.events.code);
+  py::list events;
+  for (std::size_t k = 0; k < n; ++k) {
+    const RecordedPoint& p = run.row(k);
+    const auto row = static_cast<py::ssize_t>(k);
+    out(row, 0) = daysSinceEpoch(p.t, models.output.epochTime);
+    const std::vector<double> columns = outputColumnValues(table, models, run.recording().reported(p), p.geometry);
+    for (std::size_t c = 0; c < columns.size(); ++c) out(row, static_cast<py::ssize_t>(c + 1)) = columns[c];
+    if (withEvents) events.append(kind.eventText(p.geometry));
+  }
+  return py::make_tuple(std::string(kind.name), values, names, units,
+                        withEvents ? py::object(events) : py::object(py::none()));
+}
+
 void throwWritingFailure(const ScriptWriting& writing) {
   if (writing.failure) raiseOutputError(*writing.failure, writing.written);
 }
@@ -333,6 +365,7 @@ void defineModule(py::module_& m) {
       .def_property_readonly("times", &timesOf)
       .def_property_readonly("states", &statesOf)
       .def_property_readonly("events", &eventsOf)
+      .def("table", &tableOf, py::arg("number"))
       .def_property_readonly("end", [](const Run& run) { return endName(run.run->result.end); })
       .def_property_readonly("message", [](const Run& run) { return run.run->result.message; })
       .def_property_readonly("event_mode", &Run::eventMode)

@@ -18,6 +18,16 @@ def _read_only(array):
     return array
 
 
+def field_name(column):
+    """The field of a table column in the structured arrays: its name in
+    the program's catalogue of columns, lower case, with an underscore for
+    every run of characters that are not letters or digits
+    ("right ascension of the ascending node" -> "right_ascension_of_the_ascending_node")."""
+    import re
+
+    return re.sub(r"[^a-z0-9]+", "_", column.lower()).strip("_")
+
+
 @_dataclass(frozen=True)
 class Event:
     """One reported event of an event-mode run.
@@ -125,6 +135,58 @@ class Run:
     def states(self):
         """Position (km) and velocity (km/s) of every row, shape (N, 6)."""
         return _read_only(self._core.states)
+
+    def table(self, number):
+        """The columns of output table `number` (1..6) at every row, as the
+        table prints them (angles in degrees, km, km/s) but to the full
+        precision of a double: a structured array whose first field is
+        time_since_the_epoch (days), then one field per column
+        (field_name of the program's column names), and event_type (str)
+        where the table's rows carry an event type. Its dtype's metadata
+        holds the units: dtype.metadata["units"][field]; and the table's name,
+        dtype.metadata["table"]. Any table, whether the mission writes it or not."""
+        name, values, columns, units, events = self._core.table(number)
+        fields = [field_name(c) for c in columns]
+        layout = [(f, "f8") for f in fields]
+        if events is not None:
+            layout.append(("event_type", "U12"))
+        dtype = _np.dtype(layout, metadata={"table": name, "units": dict(zip(fields, units))})
+        array = _np.empty(len(values), dtype=dtype)
+        for k, f in enumerate(fields):
+            array[f] = values[:, k]
+        if events is not None:
+            array["event_type"] = [e.strip() for e in events]
+        return _read_only(array)
+
+    @_functools.cached_property
+    def elements(self):
+        """Table 1, the orbital elements (osculating, or mean in a mean run): see table()."""
+        return self.table(1)
+
+    @_functools.cached_property
+    def ground_track(self):
+        """Table 2, the ground track: geodetic latitude, east longitude, altitudes; see table()."""
+        return self.table(2)
+
+    @_functools.cached_property
+    def state_vector(self):
+        """Table 3, the state vector of the reported elements with its magnitudes; see table()."""
+        return self.table(3)
+
+    @_functools.cached_property
+    def shadow(self):
+        """Table 4, the shadow geometry; see table()."""
+        return self.table(4)
+
+    @_functools.cached_property
+    def site(self):
+        """Table 5, the ground-site geometry; see table()."""
+        return self.table(5)
+
+    @_functools.cached_property
+    def sensor(self):
+        """Table 6, the Sun/Moon sensor geometry; see table()."""
+        return self.table(6)
 
     @_functools.cached_property
     def epoch(self):

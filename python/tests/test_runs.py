@@ -18,6 +18,9 @@ def test_the_arrays_of_leo40_hold_the_numbers_of_its_tables(folder):
     assert len(run.times) == len(states) == 145
     assert run.times.shape == (145,) and run.states.shape == (145, 6)
     assert_printed(run.times[:, None] / 86400.0, [[f[0]] for f, _ in states], "days since the epoch")
+    assert (run.elements is run.elements) and run.elements.dtype.names[:3] == (
+        "time_since_the_epoch", "semimajor_axis", "eccentricity")
+    assert run.ground_track.dtype.metadata["units"]["east_longitude"] == "deg"
     # Table 3 prints x, y, z, |r|, vx, vy, vz, |v|.
     assert_printed(run.states[:, :3], [f[1:4] for f, _ in states], "position")
     assert_printed(run.states[:, 3:], [f[5:8] for f, _ in states], "velocity")
@@ -25,6 +28,30 @@ def test_the_arrays_of_leo40_hold_the_numbers_of_its_tables(folder):
     assert run.end == "final time" and run.message == ""
     assert run.times[0] == 0.0 and run.times[-1] == 86400.0
     assert str(run.datetimes[0]) == "1994-01-05T12:30:00.000000"
+
+
+def enabled_tables(mission):
+    """(number, file name) of the tables the mission writes (lines 185 and 188 of table 1, six apart)."""
+    lines = mission.text.decode().split("\r\n")
+    return [(k, lines[187 + 6 * (k - 1)].strip()) for k in range(1, 7) if lines[184 + 6 * (k - 1)].strip() == "YES"]
+
+
+@pytest.mark.parametrize("name", BUNDLED_MISSIONS)
+def test_the_structured_arrays_hold_the_columns_of_every_table_of_tavo_run(folder, name):
+    run = tavo.run(name)
+    batch = batch_run(folder, name)
+    tables = enabled_tables(run.mission)
+    assert tables
+    for number, file_name in tables:
+        array = run.table(number)
+        rows = table_rows(batch / file_name)
+        numeric = [f for f in array.dtype.names if f != "event_type"]
+        values = np.column_stack([array[f] for f in numeric])
+        assert_printed(values, [fields for fields, _ in rows], file_name)
+        if "event_type" in array.dtype.names:
+            assert list(array["event_type"]) == [text for _, text in rows], file_name
+        units = array.dtype.metadata["units"]
+        assert units["time_since_the_epoch"] == "days" and set(units) == set(numeric)
 
 
 @pytest.mark.parametrize("name", BUNDLED_MISSIONS)
