@@ -22,7 +22,7 @@ namespace {
 
 // The folder that holds the running program, its links resolved; empty when
 // the system does not tell.
-fs::path programFolder() {
+[[maybe_unused]] fs::path programFolder() {
   std::error_code ec;
   const fs::path self = fs::read_symlink("/proc/self/exe", ec);
   return ec ? fs::path() : self.parent_path();
@@ -53,7 +53,11 @@ DataPath dataPathFrom(const fs::path& codeFolder, const fs::path& dataFromCode) 
 }
 
 const DataPath& programDataPath() {
+#ifdef TAVO_DATA_DIR_FROM_BIN
   static const DataPath path = dataPathFrom(programFolder(), TAVO_DATA_DIR_FROM_BIN);
+#else
+  static const DataPath path;  // a build that installs no data folder (the fuzz targets)
+#endif
   return path;
 }
 
