@@ -4,9 +4,10 @@ inertial frame."""
 
 import numpy as _np
 
-# The inertial frames of the model sets: the classic models hold the true
-# equator and equinox of 0 h UTC of the epoch date fixed for the whole run.
-_FRAMES = ("classic",)
+# The model sets whose inertial frame this module knows: the classic models
+# hold the true equator and equinox of 0 h UTC of the epoch date fixed for
+# the whole run.
+_MODEL_SETS = ("classic",)
 
 
 def _tt(erfa, jd1, jd2):
@@ -15,9 +16,15 @@ def _tt(erfa, jd1, jd2):
     return erfa.taitt(tai1, tai2)
 
 
-def teme_to_run_frame(jd1, jd2, models="classic"):
+def _day_start(erfa, jd1, jd2):
+    """0 h UTC of the date of a UTC instant, as a two-part Julian date."""
+    year, month, day, _ = erfa.d2dtf("UTC", 6, jd1, jd2)
+    return erfa.dtf2d("UTC", year, month, day, 0, 0, 0.0)
+
+
+def teme_rotation(jd1, jd2, epoch1, epoch2, models="classic"):
     """The rotation (3 x 3) from TEME at the UTC instant jd1 + jd2 into the
-    inertial frame of a run whose epoch is that instant.
+    inertial frame of a run whose epoch is the UTC instant epoch1 + epoch2.
 
     TEME is the frame of SGP4: the true equator of date with its x axis at
     the mean equinox, so it turns into the true equator and equinox of date
@@ -30,35 +37,56 @@ def teme_to_run_frame(jd1, jd2, models="classic"):
     """
     import erfa
 
-    if models not in _FRAMES:
-        raise ValueError(f'models must be one of {", ".join(map(repr, _FRAMES))}, found {models!r}')
+    if models not in _MODEL_SETS:
+        raise ValueError(f'models must be one of {", ".join(map(repr, _MODEL_SETS))}, found {models!r}')
     tt = _tt(erfa, jd1, jd2)
-    # 0 h UTC of the epoch's date: the frame's instant.
-    year, month, day, _ = erfa.d2dtf("UTC", 6, jd1, jd2)
-    day1, day2 = erfa.dtf2d("UTC", year, month, day, 0, 0, 0.0)
-    frame_tt = _tt(erfa, day1, day2)
+    frame_tt = _tt(erfa, *_day_start(erfa, epoch1, epoch2))
     teme_to_tod = erfa.rz(-erfa.ee06a(*tt), _np.eye(3))
     tod_to_gcrs = erfa.pnm06a(*tt).T
     return erfa.pnm06a(*frame_tt) @ tod_to_gcrs @ teme_to_tod
 
 
-def tle_start(line1, line2, models="classic"):
-    """The TLE's epoch and its state there: ((year, month, day, hours,
-    minutes, seconds) of UTC, state (6,) km and km/s in the run's inertial
-    frame, state (6,) in TEME)."""
-    from sgp4.api import SGP4_ERRORS, Satrec
-    import erfa
+def _rotated(rotation, teme):
+    return _np.concatenate([rotation @ teme[:3], rotation @ teme[3:]])
 
-    satellite = Satrec.twoline2rv(line1, line2)
-    # The epoch to the microsecond, as the mission writes it; the state is
-    # SGP4's at that very instant.
-    year, month, day, (hours, minutes, seconds, micro) = erfa.d2dtf(
-        "UTC", 6, satellite.jdsatepoch, satellite.jdsatepochF)
-    jd1, jd2 = erfa.dtf2d("UTC", year, month, day, hours, minutes, seconds + micro * 1e-6)
-    error, position, velocity = satellite.sgp4(jd1, jd2)
-    if error != 0:
-        raise ValueError(f"SGP4 cannot give the TLE's state at its epoch: {SGP4_ERRORS.get(error, error)}")
-    teme = _np.array([*position, *velocity])
-    rotation = teme_to_run_frame(jd1, jd2, models)
-    state = _np.concatenate([rotation @ teme[:3], rotation @ teme[3:]])
-    return (int(year), int(month), int(day), int(hours), int(minutes), seconds + micro * 1e-6), state, teme
+
+class TleStart:
+    """The state a TLE gives at its epoch, in the frame of a run from there.
+
+    epoch: (year, month, day, hours, minutes, seconds) of UTC, to the
+    microsecond; epoch_jd: the same as a two-part Julian date of UTC;
+    teme: SGP4's state there (km, km/s); state: the same in the run's frame.
+    states_at(seconds): SGP4's states that many seconds after the epoch, in
+    the run's frame (N, 6), to compare a run with.
+    """
+
+    def __init__(self, line1, line2, models="classic"):
+        from sgp4.api import Satrec
+        import erfa
+
+        self._satellite = Satrec.twoline2rv(line1, line2)
+        self._models = models
+        # The epoch to the microsecond, as the mission writes it; the state
+        # is SGP4's at that very instant.
+        year, month, day, (hours, minutes, seconds, micro) = erfa.d2dtf(
+            "UTC", 6, self._satellite.jdsatepoch, self._satellite.jdsatepochF)
+        self.epoch = (int(year), int(month), int(day), int(hours), int(minutes), seconds + micro * 1e-6)
+        self.epoch_jd = erfa.dtf2d("UTC", year, month, day, hours, minutes, seconds + micro * 1e-6)
+        self.teme = self._teme_at(*self.epoch_jd)
+        self.state = _rotated(teme_rotation(*self.epoch_jd, *self.epoch_jd, models), self.teme)
+
+    def _teme_at(self, jd1, jd2):
+        from sgp4.api import SGP4_ERRORS
+
+        error, position, velocity = self._satellite.sgp4(jd1, jd2)
+        if error != 0:
+            raise ValueError(f"SGP4 cannot give the TLE's state: {SGP4_ERRORS.get(error, error)}")
+        return _np.array([*position, *velocity])
+
+    def states_at(self, seconds):
+        states = []
+        for t in _np.atleast_1d(seconds):
+            jd1, jd2 = self.epoch_jd[0], self.epoch_jd[1] + float(t) / 86400.0
+            rotation = teme_rotation(jd1, jd2, *self.epoch_jd, self._models)
+            states.append(_rotated(rotation, self._teme_at(jd1, jd2)))
+        return _np.array(states)
