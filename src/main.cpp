@@ -24,6 +24,7 @@
 #include "shell/OemState.hpp"
 #include "shell/Sweep.hpp"
 #include "shell/MainMenu.hpp"
+#include "shell/ModelSetting.hpp"
 #include "shell/ProgramContext.hpp"
 
 #ifndef TAVO_VERSION
@@ -56,7 +57,8 @@ bool environmentSet(const char* name) {
   return value != nullptr && *value != '\0';
 }
 
-void runOn(tavo::KeySource& keys, tavo::Presenter& presenter, tavo::DisplayAdapter adapter) {
+void runOn(tavo::KeySource& keys, tavo::Presenter& presenter, tavo::DisplayAdapter adapter,
+           const tavo::ModelChoice& models) {
   tavo::SystemClock clock;
   tavo::Console console(keys, clock, presenter);
   console.adapter = adapter;
@@ -66,10 +68,11 @@ void runOn(tavo::KeySource& keys, tavo::Presenter& presenter, tavo::DisplayAdapt
     return value ? std::optional<std::string>(value) : std::nullopt;
   });
   tavo::ProgramContext context(console);
+  context.models = models;
   tavo::runInteractiveProgram(context, tavo::standardMenuActions());
 }
 
-int runInteractive(tavo::DisplayRequest request, tavo::DisplayAdapter adapter) {
+int runInteractive(tavo::DisplayRequest request, tavo::DisplayAdapter adapter, const tavo::ModelChoice& models) {
   using tavo::DisplayKind;
   const DisplayKind kind = tavo::chooseDisplay(request, tavo::attachedToTerminal(),
                                                environmentSet("DISPLAY") || environmentSet("WAYLAND_DISPLAY"));
@@ -85,17 +88,17 @@ int runInteractive(tavo::DisplayRequest request, tavo::DisplayAdapter adapter) {
     std::optional<tavo::WindowScreen> window;
     if (kind != DisplayKind::terminal) window.emplace(kind == DisplayKind::windowAndTerminal);
     if (kind == DisplayKind::window) {
-      runOn(*window, *window, adapter);
+      runOn(*window, *window, adapter, models);
       return 0;
     }
     tavo::TerminalScreen terminal;  // gives the terminal back on every way out
     if (!window) {
-      runOn(terminal, terminal, adapter);
+      runOn(terminal, terminal, adapter, models);
       return 0;
     }
     tavo::PresenterPair both(*window, terminal);
     tavo::MergedKeySource keys(*window, terminal, [&] { window->waitForInput(std::chrono::milliseconds(10)); });
-    runOn(keys, both, adapter);
+    runOn(keys, both, adapter, models);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tavo: %s\n", e.what());
     return 1;
@@ -143,7 +146,14 @@ int runTavo(std::vector<std::string> args) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return 2;
     }
-    return runInteractive(display.request, *adapter);
+    // The model set of the interactive runs comes from the environment alone.
+    const auto models = tavo::chooseModels(std::nullopt, std::nullopt, std::getenv(tavo::modelsEnvironmentVariable),
+                                           std::getenv(tavo::earthOrientationEnvironmentVariable), error);
+    if (!models) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 2;
+    }
+    return runInteractive(display.request, *adapter, *models);
   }
   if ((args[0] == "--help" || args[0] == "-h" || args[0] == "--version") && args.size() > 1) {
     std::fprintf(stderr, "tavo: %s takes no further argument, found \"%s\" (try tavo --help)\n", args[0].c_str(),
@@ -153,7 +163,8 @@ int runTavo(std::vector<std::string> args) {
   if (args[0] == "--help" || args[0] == "-h") {
     return writeStandardOutput(std::string(helpText) + tavo::displayOptionHelp + aboutText + "\nBatch mode:\n" +
                                tavo::batchUsageText + tavo::sweepUsageText + "\nEphemerides:\n" +
-                               tavo::oemStateUsageText + "\nBoth:\n" + tavo::adapterUsageText);
+                               tavo::oemStateUsageText + "\nBoth:\n" + tavo::adapterUsageText +
+                               tavo::modelsUsageText);
   }
   if (args[0] == "--version") return writeStandardOutput(std::string("tavo ") + TAVO_VERSION + "\n");
   // Batch mode: "tavo run FILE.IN ..." is dispatched here.

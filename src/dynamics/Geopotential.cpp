@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "astro/AngleHelpers.hpp"
+#include "astro/CelestialModel.hpp"
 
 namespace tavo {
 
@@ -505,6 +506,18 @@ void geopotentialAcceleration(ForceModel& model, double t, const StateVector& st
   // The groups only when they were taken from the model's own tables.
   const CoefficientGroups* grouped = model.groupedGravity.get();
   if (grouped != nullptr && grouped->source != model.gravity) grouped = nullptr;
+  if (const CelestialModel* celestial = model.setup.earth.celestial.get()) {
+    // A model set with its own Earth orientation: the field is evaluated at
+    // the Earth-fixed position (the Greenwich angle zero, so that the
+    // expansion's inertial and Earth-fixed axes agree) and turned back.
+    const Matrix3 toEarthFixed = celestial->earthOrientation(t).inertialToEarthFixed;
+    GravityModel earthFixed = model.setup.gravity;
+    earthFixed.gst0 = 0.0;
+    const Vector3 accel =
+        earthGravityAt(earthFixed, *model.gravity, grouped, 0.0, rotated(toEarthFixed, positionOf(state)));
+    model.geopotentialAccel = rotatedBack(toEarthFixed, accel);
+    return;
+  }
   model.geopotentialAccel =
       earthGravityAt(model.setup.gravity, *model.gravity, grouped, t, positionOf(state));
 }

@@ -122,6 +122,12 @@ struct IntegrationResult {
   std::int64_t rejectedSteps = 0;
   std::int64_t derivativeEvaluations = 0;
   std::string message;  // empty unless outcome is stepSizeUnderflow
+  // s, signed: the step the control would take next had tEnd not cut the
+  // last one short: the step it had proposed before the cut when the step
+  // taken was less than half of it (so short a step says little about the
+  // next), else the step the control chose after it. A call that takes no
+  // step leaves the first step here.
+  double carriedStep = 0.0;
 };
 
 // s: a call ends when |t - tEnd| is below this.
@@ -165,6 +171,7 @@ IntegrationResult integrateSystem(Derivative&& f, StepStart&& onStepStart, doubl
   double h = std::fabs(h0) * direction;
   bool lastStepAccepted = true;
   FehlbergStages stages;
+  result.carriedStep = h;
 
   for (;;) {
     result.stepSize = h;
@@ -175,7 +182,9 @@ IntegrationResult integrateSystem(Derivative&& f, StepStart&& onStepStart, doubl
     if (lastStepAccepted) onStepStart(t, x);
     const double t0 = t;
     const StateVector x0 = x;
+    const double proposed = h;
     if (std::fabs(h) > std::fabs(tEnd - t)) h = tEnd - t;
+    const bool shortCut = std::fabs(h) < 0.5 * std::fabs(proposed);
     result.stepSize = h;
     if (std::fabs(t - tEnd) < endTimeTolerance) return result;
     // Far from t = 0 a step can be too short to change t at all (at 4e18 s
@@ -209,6 +218,7 @@ IntegrationResult integrateSystem(Derivative&& f, StepStart&& onStepStart, doubl
     }
     h = 0.7 * h * std::pow(1.0 / errorMeasure, 0.125);
     result.stepSize = h;
+    result.carriedStep = errorMeasure <= 1.0 && shortCut ? proposed : h;
 
     if (errorMeasure > 1.0) {
       t = t0;
@@ -227,6 +237,11 @@ IntegrationResult integrateSystem(Derivative&& f, StepStart&& onStepStart, doubl
 struct IntegratorSettings {
   double tolerance = 0.0;      // dimensionless, relative and absolute, per step
   double initialStep = 180.0;  // s, the first step of every integrate call
+  // The run carries the step from one integrate call to the next (each call
+  // lands on its end time and the next starts with the step the control
+  // had, IntegrationResult::carriedStep); initialStep then starts the first
+  // call only. False: every call starts again from initialStep.
+  bool carryStep = false;
 };
 
 // Advances the spacecraft state x (km, km/s) from t to tEnd (s) under the

@@ -23,7 +23,7 @@ constexpr double pressureUnitFactor = 1e-6;
 void srpAcceleration(ForceModel& model, double t, const StateVector& x) {
   const EarthModel& earth = model.setup.earth;
   const RadiationPressureModel& s = model.setup.radiationPressure;
-  const SunEphemeris sun = model.ephemerides.sun(t, earth.julianDate0);
+  const SunEphemeris sun = sunAt(earth, t, &model.ephemerides);
   const Vector3 r = positionOf(x);
   const double rr = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
   const Vector3 u = {r[0] / rr, r[1] / rr, r[2] / rr};

@@ -24,11 +24,11 @@ void thirdBodyAcceleration(ForceModel& model, double t, const StateVector& x) {
   const ThirdBodyModel& bodies = model.setup.thirdBodies;
   const Vector3 r = positionOf(x);
   if (bodies.moon) {
-    const MoonEphemeris moon = model.ephemerides.moon(t, earth.julianDate0, earth.earthRadius);
+    const MoonEphemeris moon = moonAt(earth, t, &model.ephemerides);
     model.moonAccel = thirdBodyTerm(r, moon.position, moon.distance, moonGravitationalParameter);
   }
   if (bodies.sun) {
-    const SunEphemeris sun = model.ephemerides.sun(t, earth.julianDate0);
+    const SunEphemeris sun = sunAt(earth, t, &model.ephemerides);
     model.sunAccel = thirdBodyTerm(r, sun.position, sun.distance, sunGravitationalParameter);
   }
 }

@@ -46,14 +46,13 @@ double moonShadowGeometry(const Vector3& r, const Vector3& sunPosition, const Ve
 double shadowGeometry(double t, const StateVector& state, const OrbitalElements& elements,
                       EventCode eventCode, const EarthModel& earth, ShadowGeometry& geometry,
                       EphemerisMemo* ephemerides) {
-  const SunEphemeris sun = ephemerides ? ephemerides->sun(t, earth.julianDate0) : sunPosition(t, earth.julianDate0);
+  const SunEphemeris sun = sunAt(earth, t, ephemerides);
   const Vector3 r = positionOf(state);
   double g = 0.0;
   if (eventCode == EventCode::earthShadow) {
     g = earthShadowGeometry(r, sun, earth.earthRadius, geometry);
   } else {
-    const MoonEphemeris moon = ephemerides ? ephemerides->moon(t, earth.julianDate0, earth.earthRadius)
-                                           : moonPosition(t, earth.julianDate0, earth.earthRadius);
+    const MoonEphemeris moon = moonAt(earth, t, ephemerides);
     g = moonShadowGeometry(r, sun.position, moon.position, geometry);
   }
   geometry.sunOrbitPlaneAngle = sunOrbitPlaneAngle(sun.unitVector, elements.inclination(), elements.raan());

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "astro/AngleHelpers.hpp"
+#include "astro/CelestialModel.hpp"
 #include "astro/SiderealTime.hpp"
 
 namespace tavo {
@@ -23,9 +24,63 @@ SiteInertialState siteInertialState(double localSiderealTime, const EarthModel& 
   return inertial;
 }
 
+namespace {
+
+// The site as a point of the celestial model's ellipsoid (altitude in km).
+GeodeticCoordinates geodeticSite(const GroundSite& site) {
+  return {site.latitude, site.longitude, 0.001 * site.altitude};
+}
+
+SiteInertialState siteWithEarthOrientation(const CelestialModel& celestial, const EarthOrientation& orientation,
+                                           const GroundSite& site) {
+  SiteInertialState inertial;
+  inertial.position = rotatedBack(orientation.inertialToEarthFixed, celestial.earthFixedOf(geodeticSite(site)));
+  inertial.velocity = crossProduct(orientation.angularVelocity, inertial.position);
+  return inertial;
+}
+
+// siteGeometry under a model set with its own Earth orientation: the line of
+// sight turned into the Earth-fixed frame, and there into the site's south,
+// east and zenith.
+void siteGeometryWithEarthOrientation(const CelestialModel& celestial, double t, const StateVector& state,
+                                      const GroundSite& ground, SiteGeometry& geometry) {
+  const EarthOrientation orientation = celestial.earthOrientation(t);
+  const SiteInertialState site = siteWithEarthOrientation(celestial, orientation, ground);
+  const Vector3 rho{state[0] - site.position[0], state[1] - site.position[1], state[2] - site.position[2]};
+  geometry.range = vectorNorm(rho);
+  const Vector3 u = rotated(orientation.inertialToEarthFixed,
+                            {rho[0] / geometry.range, rho[1] / geometry.range, rho[2] / geometry.range});
+  const double sPhi = std::sin(ground.latitude), cPhi = std::cos(ground.latitude);
+  const double sLambda = std::sin(ground.longitude), cLambda = std::cos(ground.longitude);
+  const double south = sPhi * cLambda * u[0] + sPhi * sLambda * u[1] - cPhi * u[2];
+  const double east = -sLambda * u[0] + cLambda * u[1];
+  const double zenith = cPhi * cLambda * u[0] + cPhi * sLambda * u[1] + sPhi * u[2];
+  geometry.elevation = arcsin(zenith);
+  geometry.azimuth = atan2Positive(east, -south);
+  const Vector3 relativeVelocity{state[3] - site.velocity[0], state[4] - site.velocity[1],
+                                 state[5] - site.velocity[2]};
+  geometry.rangeRate = dotProduct(rho, relativeVelocity) / geometry.range;
+}
+
+// rad: the classic local sidereal angle of the site at t.
+double localSiderealAngle(double t, const EarthModel& earth, const GroundSite& ground) {
+  return mod2pi(earthRotationRate * t + earth.gst0 + ground.longitude);
+}
+
+}  // namespace
+
+SiteInertialState siteInertialStateAt(double t, const EarthModel& earth, const GroundSite& site) {
+  if (earth.celestial) return siteWithEarthOrientation(*earth.celestial, earth.celestial->earthOrientation(t), site);
+  return siteInertialState(localSiderealAngle(t, earth, site), earth, site);
+}
+
 void siteGeometry(double t, const StateVector& state, const EarthModel& earth, const GroundSite& ground,
                   SiteGeometry& geometry) {
-  const double theta = mod2pi(earthRotationRate * t + earth.gst0 + ground.longitude);
+  if (earth.celestial) {
+    siteGeometryWithEarthOrientation(*earth.celestial, t, state, ground, geometry);
+    return;
+  }
+  const double theta = localSiderealAngle(t, earth, ground);
   const SiteInertialState site = siteInertialState(theta, earth, ground);
   const Vector3 rho{state[0] - site.position[0], state[1] - site.position[1],
                     state[2] - site.position[2]};

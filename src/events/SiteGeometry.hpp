@@ -36,8 +36,17 @@ struct SiteInertialState {
 // sidereal angle is localSiderealTime (rad, measured from the inertial x axis).
 SiteInertialState siteInertialState(double localSiderealTime, const EarthModel& earth, const GroundSite& site);
 
+// Inertial position and velocity of the site at simulation time t (s): at the
+// local sidereal angle mod2pi(earthRotationRate t + gst0 + longitude), or,
+// under a model set with its own Earth orientation (earth.celestial), the
+// site on that set's ellipsoid turned from the Earth-fixed frame into the
+// inertial one, moving with the Earth's angular velocity.
+SiteInertialState siteInertialStateAt(double t, const EarthModel& earth, const GroundSite& site);
+
 // Site geometry at simulation time t (s) for the spacecraft state (km, km/s).
-// The local sidereal angle is mod2pi(earthRotationRate t + gst0 + longitude).
+// The local sidereal angle is mod2pi(earthRotationRate t + gst0 + longitude);
+// under a model set with its own Earth orientation the topocentric frame is
+// that of the site's geodetic vertical in the Earth-fixed frame.
 // Replaces all four fields of geometry. The azimuth of a spacecraft in the
 // zenith follows atan2Positive's rule for a vanishing east component.
 void siteGeometry(double t, const StateVector& state, const EarthModel& earth, const GroundSite& site,

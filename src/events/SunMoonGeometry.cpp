@@ -47,12 +47,11 @@ double bodySensorGeometry(const StateVector& state, const Vector3& bodyPosition,
 double sunMoonGeometry(double t, const StateVector& state, EventCode eventCode, const EarthModel& earth,
                        SunMoonGeometry& geometry, EphemerisMemo* ephemerides) {
   if (eventCode == EventCode::moonLimb) {
-    const MoonEphemeris moon = ephemerides ? ephemerides->moon(t, earth.julianDate0, earth.earthRadius)
-                                           : moonPosition(t, earth.julianDate0, earth.earthRadius);
+    const MoonEphemeris moon = moonAt(earth, t, ephemerides);
     return bodySensorGeometry(state, moon.position, moonSemidiameterRadius, earth.earthRadius,
                               geometry);
   }
-  const SunEphemeris sun = ephemerides ? ephemerides->sun(t, earth.julianDate0) : sunPosition(t, earth.julianDate0);
+  const SunEphemeris sun = sunAt(earth, t, ephemerides);
   return bodySensorGeometry(state, sun.position, sunSemidiameterRadius, earth.earthRadius, geometry);
 }
 

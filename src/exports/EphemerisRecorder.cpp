@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "dynamics/Integrator.hpp"
+#include "frames/FrameRotations.hpp"
 
 namespace tavo {
 
@@ -26,6 +27,7 @@ EphemerisRecorder::EphemerisRecorder(const RunModels& models, std::optional<doub
   ephemeris_.julianDate0 = models.output.julianDate0;
   ephemeris_.epochTime = models.output.epochTime;
   ephemeris_.eventMode = models.events.eventMode;
+  ephemeris_.gcrf = std::string(models.inertialFrame()) == exchangeFrameName(ExchangeFrame::gcrf);
   ephemeris_.step = step;
 }
 

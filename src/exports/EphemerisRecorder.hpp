@@ -26,6 +26,9 @@ struct RunEphemeris {
   double julianDate0 = 0.0;  // days: simulation time 0, the clock's and the frame's instant
   double epochTime = 0.0;    // s
   bool eventMode = false;
+  // The run's frame is the GCRF (the modern models: RunModels::inertialFrame),
+  // not the true equator and equinox of simulation time 0 held fixed.
+  bool gcrf = false;
   std::optional<double> step;         // s; none: the output points
   std::vector<TimedState> states;     // t: simulation time (s); the run's frame
   std::vector<TimedState> midpoints;  // midpoints[k] between states[k] and states[k + 1]

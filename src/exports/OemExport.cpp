@@ -46,7 +46,18 @@ std::string commentLines(const std::vector<std::string>& paragraphs) {
 // The comments on the frame, the states and their interpolation.
 std::string metadataComments(const RunEphemeris& e, ExchangeFrame frame, const std::string& frameInstant) {
   std::vector<std::string> p;
-  if (frame == ExchangeFrame::trueOfDate) {
+  if (e.gcrf) {
+    p.push_back(std::string("The run had the modern models: TT, the GCRF, the IAU 2006/2000A Earth orientation, the "
+                            "Sun and Moon of ERFA") +
+                (frame == ExchangeFrame::gcrf
+                     ? "; the states are the run's own."
+                     : "; the states are rotated from the GCRF into " +
+                           std::string(frame == ExchangeFrame::eme2000
+                                           ? "EME2000 through the true equator and equinox of " + frameInstant +
+                                                 " UTC (IAU 2006/2000A there, IAU 1976/1980 back)."
+                                           : "the true equator and equinox of REF_FRAME_EPOCH, held fixed "
+                                             "(IAU 2006/2000A).")));
+  } else if (frame == ExchangeFrame::trueOfDate) {
     p.push_back("The run's inertial frame: the true equator and equinox of REF_FRAME_EPOCH, held fixed for the "
                 "whole run (not the frame of each state's date).");
   } else {
@@ -149,12 +160,19 @@ std::optional<std::string> writeOem(ExportFile& file, const RunEphemeris& e, con
   if (!frameInstant || !start || !stop) return noUtcFailure(file.path());
 
   const RunFrame runFrame(*clock);
-  const FrameRotation rotation = runFrame.to(options.frame);
+  // The modern models' states are in the GCRF: as they are for GCRF, else
+  // through the true equator and equinox of the frame's instant.
+  const FrameRotation rotation = !e.gcrf ? runFrame.to(options.frame)
+                                 : options.frame == ExchangeFrame::gcrf
+                                     ? FrameRotation{}
+                                     : runFrame.to(options.frame).after(runFrame.from(ExchangeFrame::gcrf));
   const OemIdentity& id = options.identity;
   std::string head = "CCSDS_OEM_VERS = 2.0\n";
   head += commentLines({"Written by TAVO " TAVO_VERSION " from the mission " + id.objectName + ".",
-                        "Epochs are UTC with its leap seconds. The run's output tables keep the program's clock of "
-                        "86400-second days: past a leap second their times read a second later."});
+                        e.gcrf ? "Epochs are UTC with its leap seconds, as the run's output tables have them under "
+                                 "the modern models."
+                               : "Epochs are UTC with its leap seconds. The run's output tables keep the program's "
+                                 "clock of 86400-second days: past a leap second their times read a second later."});
   head += "CREATION_DATE = " + id.creationDate + "\n";
   head += "ORIGINATOR = " + id.originator + "\n\n";
   head += "META_START\n";

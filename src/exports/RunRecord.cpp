@@ -150,6 +150,7 @@ std::string runRecordJson(const RunRecord& r) {
   field("print_step_s", inMode(false, jsonNumber(r.stepSeconds)));
   field("search_step_s", inMode(true, jsonNumber(r.stepSeconds)));
   field("output_elements", jsonString(r.meanElements ? "mean" : "osculating"));
+  field("models", jsonString(r.models));
   j += "  \"forces\": {\"geopotential\": " + jsonBool(r.geopotential) + ", \"drag\": " + jsonBool(r.drag) +
        ", \"atmosphere\": " + (r.drag ? jsonString(r.atmosphere) : "null") +
        ", \"radiation_pressure\": " + jsonBool(r.radiationPressure) + ", \"sun\": " + jsonBool(r.sunGravity) +

@@ -60,6 +60,7 @@ struct RunRecord {
   bool meanElements = false;
   std::vector<std::string> warnings;  // what the run used instead of what the mission names
   double julianDate0 = 0.0, epochTime = 0.0, finalTime = 0.0;  // days; s; s
+  std::string models = "classic";  // the model set that ran: "classic" or "modern"
   RunEnd end = RunEnd::finalTime;
   std::string message;
   long long derivativeEvaluations = 0, acceptedSteps = 0, rejectedSteps = 0;

@@ -9,7 +9,8 @@
 namespace tavo {
 
 std::optional<InputError> setInitialOrbitFromEphemeris(const RunSettings& settings, double j2,
-                                                       const OemEphemeris& ephemeris, OrbitalElements& osculating) {
+                                                       const OemEphemeris& ephemeris, OrbitalElements& osculating,
+                                                       bool inGcrf) {
   const MissionTimes times = missionTimesOf(settings);
   const auto clock = runUtcClock(times.julianDate0);
   const auto epochText = runUtcText(times.julianDate0, times.epochTime, 3);
@@ -24,8 +25,14 @@ std::optional<InputError> setInitialOrbitFromEphemeris(const RunSettings& settin
                       "its states (" + oemSpansText(ephemeris) + ") do not hold the mission's epoch " + *epochText};
   }
   const RunFrame frame(*clock);
-  const StateVector state =
-      oemFrameToTrueOfDate(*segment, epoch, frame.instantTt()).apply(oemStateAt(*segment, epoch));
+  const FrameRotation toTrueOfDate = oemFrameToTrueOfDate(*segment, epoch, frame.instantTt());
+  // Into the GCRF of the modern models: a GCRF file as it is, else through
+  // the true equator and equinox of the frame's instant.
+  const FrameRotation toRun = !inGcrf ? toTrueOfDate
+                              : segment->frame == ExchangeFrame::gcrf
+                                  ? FrameRotation{}
+                                  : frame.to(ExchangeFrame::gcrf).after(toTrueOfDate);
+  const StateVector state = toRun.apply(oemStateAt(*segment, epoch));
   OrbitalElements elements = osculating;
   if (stateToElements(times.epochTime, state, earthModelOf(settings, j2).orbitConstants(), elements) !=
       ElementsResult::closedOrbit) {

@@ -5,6 +5,7 @@
 #include "astro/AngleHelpers.hpp"
 #include "astro/SiderealTime.hpp"
 #include "events/EventCatalogue.hpp"
+#include "frames/ModernSky.hpp"
 
 namespace tavo {
 
@@ -106,6 +107,31 @@ RunModels runModelsOf(const RunSettings& s, double j2) {
   models.site = groundSiteOf(s);
   models.output = outputPlanOf(s);
   models.events = eventPlanOf(s);
+  return models;
+}
+
+RunModels runModelsOf(const RunSettings& s, double j2, const ModelChoice& choice) {
+  RunModels models = runModelsOf(s, j2);
+  if (choice.set == ModelSet::classic) return models;
+  models.modelSet = modelSetName(choice.set);
+  ModernSkyPlan plan;
+  plan.year = s.epochYear;
+  plan.month = s.epochMonth;
+  plan.day = s.epochDay;
+  plan.epochTime = models.output.epochTime;
+  plan.finalTime = models.output.finalTime;
+  plan.earthRadius = models.forces.earth.earthRadius;
+  plan.flattening = models.forces.earth.flattening;
+  plan.earthOrientation = choice.earthOrientation;
+  auto made = ModernSky::make(plan);
+  if (auto* why = std::get_if<std::string>(&made)) {
+    models.refusal = *why;
+    return models;
+  }
+  const auto sky = std::get<std::shared_ptr<const ModernSky>>(made);
+  models.forces.earth.celestial = sky;
+  models.output.celestial = sky;
+  models.integrator.carryStep = true;
   return models;
 }
 

@@ -9,6 +9,7 @@
 #include "events/SiteGeometry.hpp"
 #include "input/MissionTimes.hpp"
 #include "input/RunSettings.hpp"
+#include "mission/ModelSet.hpp"
 #include "orbit/EarthModel.hpp"
 #include "propagation/RunPlan.hpp"
 #include "quantities/RunOutputs.hpp"
@@ -54,5 +55,13 @@ PlotPlan plotPlanOf(const RunSettings& settings);
 // Every model record of a run of the mission.
 // j2 is that of the gravity field read for it (GravityField::j2).
 RunModels runModelsOf(const RunSettings& settings, double j2);
+
+// The model records of a run of the mission under the chosen model set. The
+// modern set gives the Earth, the output plan and the integrator its own
+// time scales, Earth orientation, Sun and Moon (frames/ModernSky.hpp) and
+// carries the step; where it cannot be built for the mission (an epoch
+// before 1960, a run beyond the Earth orientation file, an ellipsoid that
+// is not oblate) the records say why in RunModels::refusal.
+RunModels runModelsOf(const RunSettings& settings, double j2, const ModelChoice& choice);
 
 }  // namespace tavo

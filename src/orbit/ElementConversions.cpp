@@ -1,8 +1,10 @@
 #include "orbit/ElementConversions.hpp"
 
 #include <cmath>
+#include <numbers>
 
 #include "astro/AngleHelpers.hpp"
+#include "astro/CelestialModel.hpp"
 #include "astro/SiderealTime.hpp"
 #include "orbit/Kepler.hpp"
 
@@ -53,6 +55,8 @@ struct StateOrbit {
   double a, e, i, raan, argp, nu;  // km, -, rad
   double nodeLongitude;  // rad, of the node from Greenwich
   double greenwich;      // rad, the Greenwich angle at the state's time
+  bool hasNode;          // false: an equatorial orbit, whose node is taken at raan 0
+  Vector3 fhat, ghat;    // the unit vectors f, g of the orbit plane
 };
 
 // The classical elements of the state at time t; false when the state
@@ -85,6 +89,7 @@ bool classicalElementsOf(double t, const StateVector& state, const OrbitConstant
   double i = 0.0;
   double raan = 0.0;
   double nodeLongitude = 0.0;
+  bool hasNode = true;
   Vector3 fhat, ghat;  // the unit vectors f, g of the orbit plane
   if (1.0 + hhat[2] != 0.0) {
     // Equinoctial parameters p = tan(i/2) sin raan, q = tan(i/2) cos raan.
@@ -99,6 +104,7 @@ bool classicalElementsOf(double t, const StateVector& state, const OrbitConstant
       nodeLongitude = mod2pi(raan - greenwich);
     } else {
       nodeLongitude = mod2pi(greenwich);
+      hasNode = false;
     }
   } else {
     i = retrogradeFrame(hhat, raan, fhat, ghat);
@@ -120,8 +126,45 @@ bool classicalElementsOf(double t, const StateVector& state, const OrbitConstant
     argp = mod2pi(perigeeLongitude - raan);
   }
   const double nu = mod2pi(trueLongitude - raan - argp);
-  o = {r, v, rmag, vmag, a, e, i, raan, argp, nu, nodeLongitude, greenwich};
+  o = {r, v, rmag, vmag, a, e, i, raan, argp, nu, nodeLongitude, greenwich, hasNode, fhat, ghat};
   return true;
+}
+
+// The east longitude (rad, [0, 2pi)) of an Earth-fixed direction.
+double longitudeOf(const Vector3& earthFixed) {
+  const double lambda = std::atan2(earthFixed[1], earthFixed[0]);
+  return lambda < 0.0 ? lambda + 2.0 * std::numbers::pi : lambda;
+}
+
+// The Earth-fixed fields of elements from the Earth orientation of a model
+// set that brings its own: the sub-satellite point, the node's longitude,
+// and the geodetic altitude and latitude of the perigee and the apogee, whose
+// direction in the orbit plane (fhat, ghat) lies at the longitude raan +
+// argp. An orbit without a node (equatorial) takes, as the classic
+// conversion does, the angle of the Greenwich meridian from the inertial x
+// axis, here the negated longitude of that axis.
+void setEarthFixedElements(const StateOrbit& o, const CelestialModel& model, double t, OrbitalElements& el) {
+  const Matrix3 m = model.earthOrientation(t).inertialToEarthFixed;
+  const GeodeticCoordinates sub = model.geodeticOf(rotated(m, o.r));
+  el[geodeticLatitudeField] = sub.latitude;
+  el[eastLongitudeField] = sub.longitude;
+  el[geodeticAltitudeField] = sub.altitude;
+  if (o.hasNode) {
+    el[nodeLongitudeField] = longitudeOf(rotated(m, {std::cos(o.raan), std::sin(o.raan), 0.0}));
+  } else {
+    const double xAxis = longitudeOf(rotated(m, {1.0, 0.0, 0.0}));
+    el[nodeLongitudeField] = xAxis > 0.0 ? 2.0 * std::numbers::pi - xAxis : 0.0;
+  }
+  const double c = std::cos(o.raan + o.argp), s = std::sin(o.raan + o.argp);
+  const Vector3 perigee{c * o.fhat[0] + s * o.ghat[0], c * o.fhat[1] + s * o.ghat[1], c * o.fhat[2] + s * o.ghat[2]};
+  const double rp = el[perigeeRadiusField], ra = el[apogeeRadiusField];
+  const GeodeticCoordinates low = model.geodeticOf(rotated(m, {rp * perigee[0], rp * perigee[1], rp * perigee[2]}));
+  const GeodeticCoordinates high =
+      model.geodeticOf(rotated(m, {-ra * perigee[0], -ra * perigee[1], -ra * perigee[2]}));
+  el[perigeeAltitudeField] = low.altitude;
+  el[perigeeLatitudeField] = low.latitude;
+  el[apogeeAltitudeField] = high.altitude;
+  el[apogeeLatitudeField] = high.latitude;
 }
 
 // Fields 7..28 of elements from the state and its classical elements.
@@ -190,6 +233,7 @@ ElementsResult stateToElements(double t, const StateVector& state, const OrbitCo
   if (!classicalElementsOf(t, state, constants, o)) return ElementsResult::notClosedOrbit;
   setClassicalElements(elements, o.a, o.e, o.i, o.argp, o.raan, o.nu);
   setDerivedElements(o, constants, elements);
+  if (constants.celestial) setEarthFixedElements(o, *constants.celestial, t, elements);
   return ElementsResult::closedOrbit;
 }
 

@@ -9,6 +9,8 @@
 
 namespace tavo {
 
+class CelestialModel;
+
 enum ElementField : int {
   semimajorAxisField = 1,        // km
   eccentricityField = 2,         // -
@@ -127,6 +129,11 @@ struct OrbitConstants {
   double flattening = 0.0;   // f (the mission file gives 1/f)
   double j2 = 0.0;           // -C(2,0) of the gravity file
   double gst0 = 0.0;         // rad, Greenwich sidereal angle at simulation time 0
+  // The Earth's orientation of a model set that brings its own (the modern
+  // one): with it, the Earth-fixed quantities (node and east longitude, the
+  // geodetic latitudes and altitudes) come from its Earth-fixed frame and
+  // ellipsoid, and gst0 is not used. Null: the classic uniform turn from gst0.
+  const CelestialModel* celestial = nullptr;
 };
 
 }  // namespace tavo

@@ -38,6 +38,9 @@ struct RunState {
   double shadowEventValue = 0.0;     // rad, shadow event value of the last shadow evaluation
   double stepSize = 0.0;             // s, the integrator's current step
   double proposedStep = 0.0;         // s, the size the step control chose after the last accepted step
+  // s: the step the working orbit's next integration starts with when the
+  // models carry it (0: the first step of the settings).
+  double carriedStep = 0.0;
   long long derivativeEvaluations = 0;  // summed over every integrate call of the run
   long long acceptedSteps = 0, rejectedSteps = 0;  // the same
   ForceModel forces;                 // accumulators cleared at the run start
@@ -133,7 +136,7 @@ struct Run {
     const double resumeStep = state.proposedStep;
     state.belowGround = false;
     state.integrated = &x;
-    advance(t, tEnd, x);
+    advance(t, tEnd, x, true);
     bool closed = !failed() && stateToElements(t, x, constants, elements) == ElementsResult::closedOrbit;
     if (!closed && !state.pastCalendar && resumeStep > 0.0 && resumeStep < models.integrator.initialStep) {
       state.failure.clear();
@@ -142,7 +145,7 @@ struct Run {
       x = x0;
       IntegratorSettings resumed = models.integrator;
       resumed.initialStep = resumeStep;
-      advance(t, tEnd, x, resumed);
+      advance(t, tEnd, x, resumed, true);
       closed = !failed() && stateToElements(t, x, constants, elements) == ElementsResult::closedOrbit;
     }
     state.integrated = nullptr;
@@ -165,9 +168,20 @@ struct Run {
 
   // Integrates x from t toward tEnd; false when the stop source stopped it or
   // the integrator failed (t and x are then those of the last accepted step).
-  bool advance(double& t, double tEnd, StateVector& x) { return advance(t, tEnd, x, models.integrator); }
-  bool advance(double& t, double tEnd, StateVector& x, const IntegratorSettings& settings) {
+  // When the models carry the step, an integration starts with the working
+  // orbit's step, and one of the working orbit (a print or search interval,
+  // not a refinement of an event, which integrates from the interval's end)
+  // leaves its step for the next.
+  bool advance(double& t, double tEnd, StateVector& x, bool workingOrbit = false) {
+    IntegratorSettings settings = models.integrator;
+    if (settings.carryStep && state.carriedStep != 0.0) settings.initialStep = std::fabs(state.carriedStep);
+    return advance(t, tEnd, x, settings, workingOrbit);
+  }
+  bool advance(double& t, double tEnd, StateVector& x, const IntegratorSettings& settings, bool workingOrbit) {
     const IntegrationResult result = integrate(state.forces, settings, hooks, t, tEnd, x);
+    if (settings.carryStep && workingOrbit && result.outcome == IntegrationOutcome::reachedEnd) {
+      state.carriedStep = result.carriedStep;
+    }
     state.stepSize = result.stepSize;
     state.derivativeEvaluations += result.derivativeEvaluations;
     state.acceptedSteps += result.acceptedSteps;
@@ -403,6 +417,7 @@ void eventMode(Run& run, PropagationResult& result) {
 
 // The reason the plan cannot be run, if there is one.
 std::optional<std::string> planRefusal(const RunModels& models) {
+  if (!models.refusal.empty()) return models.refusal;
   const OutputPlan& plan = models.output;
   const bool eventMode = models.events.eventMode;
   const char* stepName = eventMode ? "event search" : "print";

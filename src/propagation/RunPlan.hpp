@@ -4,6 +4,11 @@
 // set-up, read by the propagation; times are SimTime seconds (since 0 h UT of
 // the epoch date).
 
+#include <memory>
+#include <string>
+
+#include "astro/Calendar.hpp"
+#include "astro/CelestialModel.hpp"
 #include "dynamics/ForceModels.hpp"
 #include "dynamics/Integrator.hpp"
 #include "events/EventCatalogue.hpp"
@@ -28,7 +33,20 @@ struct OutputPlan {
   bool siteNeeded = false;
   bool shadowNeeded = false;
   bool sensorNeeded = false;
+  // The calendar of the labels (tables, status, exports) under a model set
+  // with its own time scales: true UTC; null: julianDate0 + t / 86400.
+  std::shared_ptr<const CelestialModel> celestial;
 };
+
+// The calendar label of simulation time t (s): the plan's celestial model's,
+// or the date and whole seconds of julianDate0 + t / 86400.
+inline ClockLabel clockLabelAt(const OutputPlan& plan, double t) {
+  if (plan.celestial) return plan.celestial->labelAt(t);
+  ClockLabel label;
+  label.julianDate = julianDateAt(plan.julianDate0, t);
+  label.date = calendarDate(label.julianDate);
+  return label;
+}
 
 struct EventPlan {
   bool eventMode = false;       // false: fixed print steps
@@ -48,11 +66,24 @@ struct RunModels {
   GroundSite site;
   OutputPlan output;
   EventPlan events;
+  // The model set the records come from, for what the run writes about
+  // itself ("classic" or "modern"); the propagation does not read it.
+  std::string modelSet = "classic";
+  // Not empty: the set-up could not build the models (a modern epoch before
+  // UTC, a run beyond its Earth orientation data) and the run is refused
+  // with this message.
+  std::string refusal;
 
   // s: the print step in fixed-step mode, the search step in event mode.
   double stepOfTheRun() const { return events.eventMode ? events.searchStep : output.printStep; }
   // How many print or search intervals the run has.
   double intervalCount() const { return runIntervalCount(output.epochTime, output.finalTime, stepOfTheRun()); }
+  // The inertial frame of the run's states: "GCRF" under a model set with
+  // its own frames; the classic set's is the true equator and equinox of
+  // date, "TOD" (its Greenwich angle is the apparent sidereal time).
+  const char* inertialFrame() const {
+    return forces.earth.celestial ? forces.earth.celestial->inertialFrameName() : "TOD";
+  }
 };
 
 // The most print or search intervals a run may have. Each costs at least one

@@ -41,10 +41,11 @@ void appendValue(std::string& row, std::string_view picture, double value) {
 
 // Date, time of day and days since the epoch: " 1/ 5/1994, 12:30:00,     0.0000000".
 std::string rowPrefix(const OutputPlan& plan, double t) {
-  const CalendarDate date = calendarDate(julianDateAt(plan.julianDate0, t));
+  const ClockLabel label = clockLabelAt(plan, t);
+  const CalendarDate& date = label.date;
   std::string row = formatWithPicture("##/##/####", {date.month, date.day, date.year});
   row += ", ";
-  row += timeOfDayText(date.secondsOfDay);
+  row += timeOfDayText(date.secondsOfDay, label.leapSecond);
   row += ", ";
   row += formatWithPicture(timeColumn.picture, {daysSinceEpoch(t, plan.epochTime)});
   return row;

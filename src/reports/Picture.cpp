@@ -367,6 +367,11 @@ std::string timeOfDayText(std::int32_t seconds) {
   return twoDigits(s / 3600) + ":" + twoDigits((s % 3600) / 60) + ":" + twoDigits(s % 60);
 }
 
+std::string timeOfDayText(std::int32_t seconds, bool leapSecond) {
+  if (!leapSecond) return timeOfDayText(seconds);
+  return timeOfDayText(seconds - 1).substr(0, 6) + "60";
+}
+
 std::string defaultNumberText(float value) {
   if (!std::isfinite(value)) return nonFiniteText(value);
   constexpr int singleDigits = 7;

@@ -96,6 +96,9 @@ std::string wholeNumberText(int n);
 // in two digits (45000 -> "12:30:00", 86400 -> "24:00:00"). Hours of 100 or
 // more (s >= 360000, which the program never passes) keep all their digits.
 std::string timeOfDayText(std::int32_t seconds);
+// The same for the whole seconds of a day that may end with a leap second:
+// inside it (seconds = 86400 and leapSecond) the text is "23:59:60".
+std::string timeOfDayText(std::int32_t seconds, bool leapSecond);
 
 // Default number text of a value written without a picture (axis labels, the
 // cursor read-out and the picture parameter file of the graphics screens):

@@ -21,6 +21,8 @@ constexpr std::string_view titleText = "State Vector and Orbital Elements";
 constexpr int titleRow = 3;
 constexpr int valueColumns[4] = {1, 21, 41, 61};
 constexpr double secondsPerMinute = 60.0;
+// The note of a summary under the modern models (row 6, centred).
+constexpr const char* modernModelsText = "Modern models: GCRF, UTC";
 
 struct Label {
   int column;
@@ -57,6 +59,11 @@ void drawPageOne(TextScreen& s, const SummaryValues& v) {
   const StateVector& x = v.state;
   writeAt(s, 6, 5, v.dateText);
   writeAt(s, 6, 64, v.timeText);
+  // Between the date and the time: which models the run has (modern only;
+  // the classic page is the program's own).
+  if (!v.modelsText.empty()) {
+    writeAt(s, 6, 40 - static_cast<int>(v.modelsText.size()) / 2, v.modelsText);
+  }
   const SummaryRow rows[] = {
       {9, {{1, "   Julian Date"}, {25, "GST (deg)"}, {}, {}}, 2, {v.julianDate, degrees(v.siderealTime)}},
       {12,
@@ -121,12 +128,22 @@ SummaryValues summaryValues(const OutputPlan& plan, const EarthModel& earth, dou
   if (elementsToState(q, earth.orbitConstants(), v.state) != ElementsResult::closedOrbit) {
     v.state = StateVector{};
   }
-  v.julianDate = julianDateAt(earth.julianDate0, t);
-  const CalendarDate date = calendarDate(v.julianDate);
+  ClockLabel label;
+  if (earth.celestial) {
+    // The modern set: the UTC label and Julian date, and its own sidereal angle.
+    label = earth.celestial->labelAt(t);
+    v.julianDate = label.julianDate;
+    v.siderealTime = earth.celestial->siderealAngle(t);
+    v.modelsText = modernModelsText;
+  } else {
+    v.julianDate = julianDateAt(earth.julianDate0, t);
+    label.date = calendarDate(v.julianDate);
+    v.siderealTime = apparentSiderealTime(v.julianDate);
+  }
+  const CalendarDate& date = label.date;
   const auto month = static_cast<std::size_t>(date.month >= 1 && date.month <= 12 ? date.month : 0);
   v.dateText = std::string(monthNames[month]) + signedNumberText(date.day) + "," + signedNumberText(date.year);
-  v.timeText = timeOfDayText(date.secondsOfDay);
-  v.siderealTime = apparentSiderealTime(v.julianDate);
+  v.timeText = timeOfDayText(date.secondsOfDay, label.leapSecond);
   // The periods need a closed orbit; e >= 1 with a > 0 never comes from a
   // state, but must not reach the square roots of the period formulas.
   if (q.semimajorAxis() > 0.0 && q.eccentricity() < 1.0) {

@@ -34,8 +34,9 @@ struct SummaryValues {
   std::string title;     // element-kind name + "State Vector and Orbital Elements"
   std::string dateText;  // "January 5, 1994"
   std::string timeText;  // "12:00:00"
-  double julianDate = 0.0;      // days
+  double julianDate = 0.0;      // days (UTC under the modern models)
   double siderealTime = 0.0;    // rad, Greenwich apparent
+  std::string modelsText;       // the modern models' note on page 1; empty for the classic ones
   StateVector state{};          // km, km/s; zero when q is not a closed orbit
   OrbitalElements q;
   SummaryMemory periods;        // s

@@ -13,6 +13,7 @@
 #include "input/InputError.hpp"
 #include "outputs/TableFileOpening.hpp"
 #include "shell/AdapterSetting.hpp"
+#include "shell/ModelSetting.hpp"
 #include "shell/BatchMission.hpp"
 #include "shell/BatchSignals.hpp"
 #include "shell/ProgressText.hpp"
@@ -177,6 +178,14 @@ int runBatchCommand(const std::vector<std::string>& arguments) {
     return batchUsageError;
   }
   request.adapter = *adapter;
+  const std::optional<ModelChoice> models =
+      chooseModels(request.modelsName, request.earthOrientationFile, std::getenv(modelsEnvironmentVariable),
+                   std::getenv(earthOrientationEnvironmentVariable), error);
+  if (!models) {
+    std::cerr << error << '\n';
+    return batchUsageError;
+  }
+  request.models = *models;
   request.progress = ::isatty(STDERR_FILENO) != 0;
   BatchSignals signals;
   return runBatch(request, std::cout, std::cerr);

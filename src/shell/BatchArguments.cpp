@@ -11,8 +11,8 @@
 namespace tavo {
 
 const char* const batchUsageText =
-    "  tavo run [-j N] [--no-plots] [--adapter=NAME] [--oem[=FILE]]\n"
-    "           [--events[=FILE]] [--record] [--] FILE.IN [FILE.IN ...]\n"
+    "  tavo run [-j N] [--no-plots] [--adapter=NAME] [--models=SET] [--eop=FILE]\n"
+    "           [--oem[=FILE]] [--events[=FILE]] [--record] [--] FILE.IN [FILE.IN ...]\n"
     "      Runs the missions without screens or keys and writes their output\n"
     "      files into the current folder, the same files as the interactive\n"
     "      program. -j N runs N missions at the same time (default: the number\n"
@@ -117,6 +117,16 @@ const BatchOption batchOptions[] = {
     {"--adapter", nullptr, OptionForm::setting,
      [](BatchRequest& r, const std::optional<std::string>& v) {
        r.adapterName = v;
+       return std::string();
+     }},
+    {"--models", nullptr, OptionForm::setting,
+     [](BatchRequest& r, const std::optional<std::string>& v) {
+       r.modelsName = v;
+       return std::string();
+     }},
+    {"--eop", nullptr, OptionForm::setting,
+     [](BatchRequest& r, const std::optional<std::string>& v) {
+       r.earthOrientationFile = v;
        return std::string();
      }},
     {"--oem", nullptr, OptionForm::file,

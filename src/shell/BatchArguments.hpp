@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frames/FrameRotations.hpp"
+#include "mission/ModelSet.hpp"
 #include "platform/Console.hpp"
 
 namespace tavo {
@@ -40,17 +41,21 @@ struct BatchRequest {
   // --initial-state=FILE.oem: every mission starts from the state this
   // ephemeris gives at its epoch instead of its initial elements.
   std::optional<std::string> initialState;
+  std::optional<std::string> modelsName;            // --models=NAME as given
+  std::optional<std::string> earthOrientationFile;  // --eop=FILE as given
+  ModelChoice models;  // the model set of every mission, from the two (classic unless asked)
 };
 
 // Parses the arguments after "run": "-j N", "-jN", "--jobs N" or
 // "--jobs=N", "--no-plots", "--adapter=NAME" (kept as given in
-// adapterName), the export options (--oem[=FILE], --oem-frame=FRAME,
-// --oem-step=SECONDS, --object-id=ID, --events[=FILE], --record),
-// --initial-state=FILE.oem and mission names ("--" ends the options). False
-// with a one-line message in error for an unknown option, a bad value, no
-// mission, a mission name with a control character (it would go into the
-// lines of the report and the ephemeris header), a named export file for
-// several missions, or an option of the ephemeris without --oem.
+// adapterName), "--models=NAME" and "--eop=FILE" (kept as given), the
+// export options (--oem[=FILE], --oem-frame=FRAME, --oem-step=SECONDS,
+// --object-id=ID, --events[=FILE], --record), --initial-state=FILE.oem and
+// mission names ("--" ends the options). False with a one-line message in
+// error for an unknown option, a bad value, no mission, a mission name with
+// a control character (it would go into the lines of the report and the
+// ephemeris header), a named export file for several missions, or an option
+// of the ephemeris without --oem.
 bool parseBatchArguments(const std::vector<std::string>& arguments, BatchRequest& request,
                          std::string& error);
 

@@ -74,6 +74,9 @@ RunRecord runRecordOf(const RecordedInputs& inputs, const RunSettings& settings,
   if (inputs.atmosphereFile && inputs.drag && settings.atmosphereModel == AtmosphereModel::us1976) {
     record.inputs.push_back({"atmosphere", atmosphereTableFileName, *inputs.atmosphereFile});
   }
+  if (inputs.earthOrientationFile) {
+    record.inputs.push_back({"earth orientation", inputs.earthOrientationFile->string(), *inputs.earthOrientationFile});
+  }
   record.geopotential = inputs.geopotential;
   record.gravityDegree = settings.gravityMaxDegree;
   record.gravityOrder = settings.gravityMaxOrder;
@@ -90,6 +93,7 @@ RunRecord runRecordOf(const RecordedInputs& inputs, const RunSettings& settings,
   record.meanElements = settings.outputElementsKind == ElementsKind::mean;
   record.warnings = inputs.warnings;
   record.julianDate0 = models.output.julianDate0;
+  record.models = models.modelSet;
   record.epochTime = models.output.epochTime;
   record.finalTime = models.output.finalTime;
   record.end = result.end;

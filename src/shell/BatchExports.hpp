@@ -70,6 +70,7 @@ struct RecordedInputs {
   std::optional<std::filesystem::path> atmosphereFile;  // the table the run's drag used
   bool geopotential = false, drag = false;              // applied (see geopotentialApplied, dragApplied)
   std::vector<std::string> warnings;                    // what the run used instead of a missing file
+  std::optional<std::filesystem::path> earthOrientationFile;  // read for the modern models
 };
 
 // The run record of a finished mission: written, the files the run wrote

@@ -40,10 +40,18 @@ bool readBatchMission(BatchMission& mission, BatchShared& shared) {
     return false;
   }
   RunSettings& settings = records.settings;
-  records.filesRead = filesReadByMission(mission.name, settings, read);
+  // A model set that cannot serve the mission (a modern epoch before UTC,
+  // a run beyond the Earth orientation file) is refused with it.
+  if (const RunModels models = runModelsOf(settings, records.gravity.j2, shared.request.models);
+      !models.refusal.empty()) {
+    mission.readError = shownFileName(mission.name) + ": " + models.refusal;
+    return false;
+  }
+  records.filesRead = filesReadByMission(mission.name, settings, read, shared.request.models);
   if (shared.initialState) {
     if (auto error = setInitialOrbitFromEphemeris(settings, records.gravity.j2, *shared.initialState,
-                                                  records.osculatingElements)) {
+                                                  records.osculatingElements,
+                                                  shared.request.models.set == ModelSet::modern)) {
       mission.readError = shownFileName(mission.name) + ": " + error->message();
       return false;
     }
@@ -60,7 +68,7 @@ bool readBatchMission(BatchMission& mission, BatchShared& shared) {
   // file selection lists it: the file's own name, in the current folder.
   settings.inputFileName = fs::path(mission.name).filename().string();
   mission.durationDays = settings.durationDays;
-  const RunModels models = runModelsOf(settings, records.gravity.j2);
+  const RunModels models = runModelsOf(settings, records.gravity.j2, shared.request.models);
   mission.plan = planMission(mission.name, settings, models.intervalCount(), shared.request.writePlots,
                              shared.request.exports);
   mission.exportRefusal = exportRefusal(mission.name, models, shared.request.exports);
@@ -84,6 +92,7 @@ void writeRunRecord(BatchMission& mission, const RunModels& models, const Missio
                         shared.request.initialState, mission.gravityFile,
                         shared.readings.atmosphereFile(), mission.geopotential,
                         mission.drag,          mission.warnings};
+  if (shared.request.models.earthOrientation) inputs.earthOrientationFile = shared.request.models.earthOrientationPath;
   const RunRecord record =
       runRecordOf(inputs, mission.records.settings, models, mission.result, exports, std::move(written));
   if (auto failure = files.putRecordInPlace(runRecordJson(record))) {
@@ -120,7 +129,7 @@ void runBatchMission(BatchMission& mission, const BatchShared& shared) {
   };
   options.stopRequested = [] { return batchStopRequested(); };
   // A plot log only for a mission whose plots are written.
-  const RunModels models = runModelsOf(settings, records.gravity.j2);
+  const RunModels models = runModelsOf(settings, records.gravity.j2, shared.request.models);
   std::unique_ptr<PlotLog> plotLog;
   std::unique_ptr<BatchPlotWriter> plots;
   if (mission.plan.find(OutputRole::plotImage)) {
@@ -133,7 +142,7 @@ void runBatchMission(BatchMission& mission, const BatchShared& shared) {
   bool abortRequested = false;
   RunContext run{mission.headless.console, settings, records.gravity, records.osculatingElements,
                  records.meanElements, abortRequested, plotLog.get(), nullptr, &shared.readings.atmosphere(),
-                 &shared.filesRead};
+                 &shared.filesRead, &shared.request.models};
   mission.result = runPropagation(run, options);
   exports.finish(mission.result, mission.failures);
   mission.written = mission.result.filesWritten;

@@ -81,7 +81,7 @@ bool readMissionForRun(ProgramContext& context, const std::string& fileName) {
     showInputError(context.console, *result.error);
     return false;
   }
-  context.filesRead = filesReadByMission(fileName, context.settings, result);
+  context.filesRead = filesReadByMission(fileName, context.settings, result, context.models);
   const bool fieldKept = std::any_of(context.gravity.tables.c.begin(), context.gravity.tables.c.end(), [](const auto& row) {
     return std::any_of(row.begin(), row.end(), [](double c) { return c != 0.0; });
   });
@@ -129,7 +129,7 @@ void showMissingData(Console& console, const std::string& note) {
 }
 
 std::vector<FileRead> filesReadByMission(const std::string& missionName, const RunSettings& settings,
-                                         const MissionReadResult& read) {
+                                         const MissionReadResult& read, const ModelChoice& models) {
   std::vector<FileRead> files;
   if (read.missionFile) files.push_back({"the mission file " + shownFileName(missionName), *read.missionFile});
   if (read.gravityFile) {
@@ -141,7 +141,12 @@ std::vector<FileRead> filesReadByMission(const std::string& missionName, const R
   if (auto printer = programDataPath().find(printerConfigFileName)) {
     files.push_back({std::string("the printer settings ") + printerConfigFileName, *printer});
   }
+  if (models.earthOrientation) files.push_back({earthOrientationRole(models), models.earthOrientationPath});
   return files;
+}
+
+std::string earthOrientationRole(const ModelChoice& models) {
+  return "the Earth orientation file " + shownFileName(models.earthOrientationPath.string());
 }
 
 }  // namespace tavo

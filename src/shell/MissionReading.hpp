@@ -28,9 +28,14 @@ bool readMissionForRun(ProgramContext& context, const std::string& fileName);
 
 // The files that a mission just read depends on, which its tables must not
 // overwrite: the mission file, its gravity file, ATMOS76.DAT and PRINTER.DAT
-// (those that exist), each with its role for messages.
+// (those that exist), and the Earth orientation file of the model set when
+// there is one, each with its role for messages.
 std::vector<FileRead> filesReadByMission(const std::string& missionName, const RunSettings& settings,
-                                         const MissionReadResult& read);
+                                         const MissionReadResult& read, const ModelChoice& models = {});
+
+// The role of the Earth orientation file among the files read ("the Earth
+// orientation file NAME").
+std::string earthOrientationRole(const ModelChoice& models);
 
 // What a run uses instead of a data file that its mission needs and that
 // is found neither in the current folder nor in the data folders, one line

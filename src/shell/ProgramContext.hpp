@@ -16,6 +16,7 @@
 #include "graphics/GraphicsState.hpp"
 #include "dynamics/GravityTables.hpp"
 #include "input/RunSettings.hpp"
+#include "mission/ModelSet.hpp"
 #include "orbit/OrbitalElements.hpp"
 #include "platform/Console.hpp"
 #include "reports/OutputTables.hpp"
@@ -58,6 +59,8 @@ struct ProgramContext : MissionRecords {
   // The periods of the last closed orbit shown by a summary.
   SummaryMemory summaryMemory;
   GraphicsState graphics;  // the graphics screen and the axes of the plot being drawn
+  // The model set of every run (TAVO_MODELS; batch: --models=, --eop=).
+  ModelChoice models;
 };
 
 }  // namespace tavo

@@ -163,7 +163,7 @@ class ProgramRunObservers : public RunObserver {
 }  // namespace
 
 RunResult runPropagation(RunContext& context, const RunOptions& options) {
-  const RunModels models = runModelsOf(context.settings, context.gravity.j2);
+  const RunModels models = runModelsOf(context.settings, context.gravity.j2, context.models ? *context.models : ModelChoice{});
   ProgramRunObservers program(context, models, options);
   ObserverFanOut observers(program, options.observers);
   EscStop stop(context.console, options, context.abortRequested);

@@ -46,6 +46,8 @@ struct RunContext {
   const AtmosphereTable* atmosphere = nullptr;
   // The files the run (or its batch) reads: no table is written into them.
   const std::vector<FileRead>* filesRead = nullptr;
+  // The model set of the run; null: the classic one.
+  const ModelChoice* models = nullptr;
 };
 
 // The run's view of the program context: its records, the start-up atmosphere table.
@@ -53,7 +55,7 @@ inline RunContext runContextOf(ProgramContext& context) {
   return RunContext{context.console,    context.settings,       context.gravity,
                     context.osculatingElements, context.meanElements, context.abortRequested,
                     &context.plotLog,   &context.summaryMemory, &context.atmosphere,
-                    &context.filesRead};
+                    &context.filesRead, &context.models};
 }
 
 struct RunOptions {

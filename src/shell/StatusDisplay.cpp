@@ -37,7 +37,8 @@ StatusTexts statusTexts(double t, double h, const OutputPlan& plan,
     hours += 1.0;
   }
 
-  const CalendarDate date = calendarDate(julianDateAt(plan.julianDate0, t));
+  const ClockLabel label = clockLabelAt(plan, t);
+  const CalendarDate& date = label.date;
   const int month = date.month;
   const std::string monthName =
       month >= 1 && month <= 12 ? monthNames[static_cast<std::size_t>(month)] : std::string();
@@ -46,7 +47,7 @@ StatusTexts statusTexts(double t, double h, const OutputPlan& plan,
 
   StatusTexts texts;
   texts.calendarDate = formatWithPicture("Calendar Date     \\                   \\", {dateText});
-  texts.universalTime = "Universal Time    " + timeOfDayText(date.secondsOfDay);
+  texts.universalTime = "Universal Time    " + timeOfDayText(date.secondsOfDay, label.leapSecond);
   texts.simulationTime = formatWithPicture(
       "Simulation Time  #### day(s)  ## hour(s)  ##.# minute(s) ", {days, hours, minutes});
   texts.stepSize = formatWithPicture("RKF step size    ###.## minutes", {h / 60.0});

@@ -27,7 +27,8 @@ const MonthNameTable& standardMonthNames();
 // (s, signed: a backward step shows as negative minutes). The elapsed time is
 // t - plan.epochTime split into whole days (truncated toward zero), whole hours
 // (rounded down) and minutes; 60.0 minutes after rounding down carry into the
-// hours. The date and the time of day come from plan.julianDate0 + t / 86400.
+// hours. The date and the time of day are the plan's label of t (clockLabelAt:
+// plan.julianDate0 + t / 86400, or true UTC under the modern models).
 struct StatusTexts {
   std::string calendarDate;
   std::string universalTime;

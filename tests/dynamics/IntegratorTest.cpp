@@ -154,6 +154,37 @@ TEST(IntegrateSystem, ShortIntervalIsOneStepOfExactlyItsLength) {
   EXPECT_NEAR(x[0], 100.0, 1e-12);
 }
 
+TEST(IntegrateSystem, HandsOnTheStepItHadWhenTheEndCutsTheLastShort) {
+  // Two-body LEO at 1e-10: the control's steps are about two minutes.
+  const KeplerOrbit leo{mu, 6778.0, 0.0, 0.9, 0.0, 0.0, 0.0};
+  Recorder rec;
+  double t = 0.0;
+  StateVector x = leo.stateAt(0.0);
+  const IntegrationResult first =
+      integrateSystem(rec.counting(twoBody), noStepStart, 1e-10, rec.hooks(), t, 1000.0, 60.0, x);
+  ASSERT_EQ(first.outcome, IntegrationOutcome::reachedEnd);
+  ASSERT_GE(rec.acceptedSteps.size(), 3u);
+  // The step the control would take next, about the steps it has taken; the
+  // step size left behind is what remained of the interval.
+  const double taken = rec.acceptedSteps[rec.acceptedSteps.size() - 2];
+  EXPECT_GT(first.carriedStep, 0.5 * taken);
+  EXPECT_LT(first.carriedStep, 2.0 * taken);
+  // A few seconds left: that step is cut to them and the one proposed before
+  // the cut goes on.
+  Recorder last;
+  const IntegrationResult tiny = integrateSystem(last.counting(twoBody), noStepStart, 1e-10, last.hooks(), t,
+                                                 1003.0, first.carriedStep, x);
+  ASSERT_EQ(last.acceptedSteps.size(), 1u);
+  EXPECT_EQ(tiny.carriedStep, first.carriedStep);
+  // Started with that step, the next interval takes no rejected step.
+  Recorder next;
+  const IntegrationResult carried = integrateSystem(next.counting(twoBody), noStepStart, 1e-10, next.hooks(), t,
+                                                    2000.0, tiny.carriedStep, x);
+  EXPECT_EQ(carried.rejectedSteps, 0);
+  EXPECT_EQ(t, 2000.0);
+  EXPECT_LT(testing::positionError(x, leo.stateAt(2000.0)), 1e-6);
+}
+
 TEST(IntegrateSystem, RejectedStepIsRetriedFromTheSameStartWithAShorterStep) {
   Recorder rec;
   // A 180 s first step on a circular LEO at a tight tolerance fails the error test.

@@ -2,7 +2,8 @@
 # The run record against its schema, docs/run-record.schema.json, checked
 # with Debian's python3-jsonschema: every bundled mission run with its plots
 # and every export (fixed-step and event runs, drag on and off), a mission
-# whose file name is not UTF-8, and one whose gravity file is not found.
+# whose file name is not UTF-8, one whose gravity file is not found, and a
+# run under the modern models with an Earth orientation file.
 # Every record must be valid UTF-8 JSON, hold every key of the schema (the
 # same keys in every record) and say what its run applied.
 #   run_record_schema.sh TAVO SOURCE_DIR
@@ -40,10 +41,20 @@ for m in "${missions[@]}"; do [ "$m" = "$node" ] || others+=("$m"); done
 "$tavo" run --events --record -- "$node" >>out.txt 2>>err.txt || fail "the batch of $node failed: $(cat err.txt)"
 grep -qx 'NOFIELD.IN: warning: gravity file NOSUCH.GRV not found: no field beyond the central attraction' err.txt ||
   fail "no warning for the missing gravity file: $(cat err.txt)"
+# The modern models with an Earth orientation file, in a folder of their own.
+mkdir modern
+copy LEO40.IN modern/MODERN.IN MODERN 10 12,30,2016
+cp EGM96.GRV ATMOS76.DAT modern/
+(cd modern && "$tavo" run --models=modern --eop="$source/tests/data/eop/finals2000A.sample" --record MODERN.IN \
+  >out.txt 2>err.txt) || fail "the modern run failed: $(cat modern/err.txt)"
 
 "$python" - "$source/docs/run-record.schema.json" "${#missions[@]}" <<'PY'
 import glob, json, os, sys
 import jsonschema
+
+
+def leo_models():
+    return json.load(open("LEO40.run.json", encoding="utf-8"))["models"]
 
 schema = json.load(open(sys.argv[1], encoding="utf-8"))
 jsonschema.Draft202012Validator.check_schema(schema)
@@ -73,6 +84,14 @@ if nofield["forces"]["geopotential"] or nofield["gravity_degree"] != 0 or nofiel
     sys.exit("NOFIELD.run.json does not say that no field was applied")
 if any(i["role"] == "gravity" for i in nofield["inputs"]):
     sys.exit("NOFIELD.run.json names a gravity file that was not read")
+modern = json.load(open("modern/MODERN.run.json", encoding="utf-8"))
+errors = list(validator.iter_errors(modern))
+if errors:
+    sys.exit(f"modern/MODERN.run.json: {errors[0].message} at {list(errors[0].path)}")
+if set(modern) != keys or modern["models"] != "modern" or leo_models() != "classic":
+    sys.exit("the records do not say which models ran")
+if [i["role"] for i in modern["inputs"]] != ["gravity", "atmosphere", "earth orientation"]:
+    sys.exit(f"modern/MODERN.run.json inputs: {modern['inputs']}")
 leo = json.load(open("LEO40.run.json", encoding="utf-8"))
 if not leo["forces"]["geopotential"] or leo["gravity_degree"] != 40 or leo["warnings"] != []:
     sys.exit("LEO40.run.json does not give its field")

@@ -49,7 +49,8 @@ page=$(MANWIDTH=80 man -l "$prefix/share/man/man1/tavo.1.gz" 2>"$scratch/man.err
 for text in "tavo run [-j N]" "tavo sweep [--force] TEMPLATE.IN PARAMS.csv" "--display=window|terminal|auto" \
             "TAVO_DISPLAY" "TAVO_ADAPTER" "TAVO_LPT1" "--no-plots" "--adapter=NAME" "EXIT STATUS" \
             "outputFile1Name" "share/tavo" "tavo oem-state FILE.oem TIME" "--oem-frame=GCRF|EME2000|TOD" \
-            "--oem-step=SECONDS" "--initial-state=FILE.oem"; do
+            "--oem-step=SECONDS" "--initial-state=FILE.oem" "--models=classic|modern" "--eop=FILE" "TAVO_MODELS" \
+            "TAVO_EOP"; do
   grep -qF -- "$text" <<<"$page" || fail "the man page does not say \"$text\""
 done
 
@@ -78,7 +79,7 @@ complete_words() {
     _ "$prefix/share/bash-completion/completions/tavo" "$@" | tr '\n' ' '
 }
 jobs=$(printf '%s\n' 1 2 4 8 "$(nproc)" | LC_ALL=C sort -u | tr '\n' ' ')
-run_options="-- --adapter= --events --events= --initial-state= --jobs --jobs= --no-plots --object-id= --oem --oem-frame= --oem-step= --oem= --record -j "
+run_options="-- --adapter= --eop= --events --events= --initial-state= --jobs --jobs= --models= --no-plots --object-id= --oem --oem-frame= --oem-step= --oem= --record -j "
 while IFS='|' read -r line want; do
   [ -n "$line" ] || continue
   if [[ $line == "{"*"}" ]]; then
@@ -111,6 +112,8 @@ tavo run --events=|P.csv ev.events.csv sub
 tavo run --adapter=h|hercules 
 tavo run --oem-frame=E|EME2000 
 tavo run --initial-state=|T.OEM sub track.oem 
+tavo run --models=|classic modern 
+tavo run --eop=C|C.OUT 
 tavo oem-state |T.OEM sub track.oem 
 tavo oem-state track.oem |
 tavo run --oem LEO.IN --events=e|ev.events.csv 

@@ -192,6 +192,33 @@ TEST(Propagation, FixedStepMissionMarksItsLastPrintTime) {
   EXPECT_TRUE(observer.events.empty());
 }
 
+TEST(Propagation, ACarriedStepRestartsNoPrintInterval) {
+  // SSONODE.IN printed every 10 minutes at a tolerance of 1e-12: restarting
+  // from 180 s at every print time costs a rejected step each time; carrying
+  // the step across them costs none, and gives the same orbit.
+  Mission restart("SSONODE.IN");
+  restart.models.events.eventMode = false;
+  restart.models.output.printStep = 600.0;
+  restart.models.integrator.tolerance = 1e-12;
+  Mission carried = restart;
+  carried.models.integrator.carryStep = true;
+  RecordingObserver a, b;
+  NoStop stop;
+  const PropagationResult ra = restart.run(a, stop);
+  const PropagationResult rb = carried.run(b, stop);
+  ASSERT_EQ(ra.end, RunEnd::finalTime);
+  ASSERT_EQ(rb.end, RunEnd::finalTime);
+  EXPECT_GE(ra.rejectedSteps, 144);
+  EXPECT_LE(rb.rejectedSteps, 10);  // the control's own, a few a day
+  EXPECT_LT(rb.derivativeEvaluations, ra.derivativeEvaluations - 13 * 144);
+  ASSERT_EQ(a.outputs.size(), b.outputs.size());
+  for (std::size_t k = 0; k < a.outputs.size(); ++k) {
+    EXPECT_EQ(a.outputs[k].t, b.outputs[k].t);
+    // km: both at 1e-12 over a day.
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(a.outputs[k].state[i], b.outputs[k].state[i], 1e-3) << k;
+  }
+}
+
 TEST(Propagation, APlanThatCannotRunIsRefusedBeforeAnythingIsTold) {
   Mission m("SSONODE.IN");
   m.models.events.searchStep = 0.0;
@@ -201,6 +228,16 @@ TEST(Propagation, APlanThatCannotRunIsRefusedBeforeAnythingIsTold) {
   EXPECT_EQ(result.end, RunEnd::failed);
   EXPECT_EQ(result.message, "The event search step must be greater than 0.");
   EXPECT_TRUE(observer.calls.empty());
+  // Models the set-up could not build (the modern set for an epoch before
+  // 1960) are refused the same way, with the set-up's reason.
+  Mission early("SSONODE.IN");
+  early.settings.epochYear = 1959;
+  early.models = runModelsOf(early.settings, early.gravity.j2, ModelChoice{ModelSet::modern, nullptr, {}});
+  RecordingObserver none;
+  const PropagationResult refused = early.run(none, stop);
+  EXPECT_EQ(refused.end, RunEnd::failed);
+  EXPECT_EQ(refused.message.rfind("The modern models count time in UTC, which begins in 1960", 0), 0u);
+  EXPECT_TRUE(none.calls.empty());
 }
 
 }  // namespace

@@ -120,6 +120,9 @@ TEST(NumberTexts, SignedWholeAndClockTexts) {
   EXPECT_EQ(timeOfDayText(3661), "01:01:01");
   EXPECT_EQ(timeOfDayText(-3661), "01:01:01");
   EXPECT_EQ(timeOfDayText(360000), "100:00:00");
+  // The whole seconds of a day that ends with a leap second.
+  EXPECT_EQ(timeOfDayText(86400, true), "23:59:60");
+  EXPECT_EQ(timeOfDayText(86399, false), "23:59:59");
 }
 
 TEST(NumberTexts, DefaultTextOfSingleValues) {

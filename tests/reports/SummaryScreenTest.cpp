@@ -12,6 +12,7 @@
 #include "mission/MissionSetup.hpp"
 #include "platform/TextScreen.hpp"
 #include "support/ScratchFolder.hpp"
+#include "support/TiltedEarth.hpp"
 
 namespace tavo {
 namespace {
@@ -130,6 +131,23 @@ TEST_F(SummaryPages, LabelsAndValuesStandAtTheirCells) {
   }
   // The third value row of page 2 ends after three values.
   EXPECT_EQ(textOf(22, 58, 23), std::string(23, ' '));
+}
+
+TEST_F(SummaryPages, TheModernModelsShowTheirUtcAndSayWhichRan) {
+  // Classic: no note between the date and the time.
+  SummaryValues classic = summaryValues(outputPlanOf(settings), summaryEarth(), 43200.0, summaryElements(), memory);
+  EXPECT_TRUE(classic.modelsText.empty());
+  EarthModel earth = summaryEarth();
+  auto model = std::make_shared<testing::TiltedEarth>();
+  earth.celestial = model;
+  const SummaryValues modern = summaryValues(outputPlanOf(settings), earth, 43200.0, summaryElements(), memory);
+  EXPECT_EQ(modern.dateText, "December 31, 2016");
+  EXPECT_EQ(modern.timeText, "23:59:60");
+  EXPECT_EQ(modern.julianDate, 2457754.49999);
+  EXPECT_EQ(modern.siderealTime, model->siderealAngle(43200.0));
+  drawSummaryPage(console, modern, 1);
+  EXPECT_EQ(textOf(6, 28, 24), "Modern models: GCRF, UTC");
+  EXPECT_EQ(textOf(6, 64, 8), "23:59:60");
 }
 
 TEST_F(SummaryPages, MeanTitleStartsInColumn21) {

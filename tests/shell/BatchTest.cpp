@@ -268,10 +268,11 @@ TEST_F(BatchTest, TheCommandLineRunsABatch) {
   EXPECT_NE(readWholeFile("err.txt").find("no mission file"), std::string::npos);
   EXPECT_EQ(status("run NONE.IN"), batchRunFailed);
   EXPECT_EQ(status("--help"), 0);
-  for (const char* named : {"tavo run [-j N] [--no-plots] [--adapter=NAME] [--oem[=FILE]]\n"
-                            "           [--events[=FILE]] [--record] [--] FILE.IN",
+  for (const char* named : {"tavo run [-j N] [--no-plots] [--adapter=NAME] [--models=SET] [--eop=FILE]\n"
+                            "           [--oem[=FILE]] [--events[=FILE]] [--record] [--] FILE.IN",
                             "--no-plots\n", "--adapter=NAME\n", "TAVO_ADAPTER", "--oem[=FILE]\n",
-                            "--events[=FILE]\n", "--record\n"}) {
+                            "--events[=FILE]\n", "--record\n", "--models=classic|modern\n", "TAVO_MODELS",
+                            "--eop=FILE\n", "TAVO_EOP"}) {
     EXPECT_NE(readWholeFile("out.txt").find(named), std::string::npos) << named;
   }
   // Each command answers --help with its own usage.

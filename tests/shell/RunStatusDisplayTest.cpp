@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "support/TiltedEarth.hpp"
 #include "astro/Calendar.hpp"
 #include "console/ScreenHelpers.hpp"
 #include "platform/TextScreen.hpp"
@@ -69,6 +70,11 @@ TEST(RunStatusDisplay, DateTextAtTheEpochAndAcrossTheYear) {
   const StatusTexts next = statusTexts(s.epochTime + 2.0, 180.0, s, standardMonthNames());
   EXPECT_EQ(next.calendarDate, "Calendar Date     January 1, 2000      ");
   EXPECT_EQ(next.universalTime, "Universal Time    00:00:01");
+  // Under the modern models the label is the model's true UTC.
+  s.celestial = std::make_shared<testing::TiltedEarth>();
+  const StatusTexts leap = statusTexts(s.epochTime, 180.0, s, standardMonthNames());
+  EXPECT_EQ(leap.calendarDate, "Calendar Date     December 31, 2016    ");
+  EXPECT_EQ(leap.universalTime, "Universal Time    23:59:60");
 }
 
 TEST(RunStatusDisplay, BannerFrameAndTexts) {

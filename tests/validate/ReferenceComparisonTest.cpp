@@ -6,8 +6,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <vector>
 #include <string>
 
+#include "PreciseModels.hpp"
 #include "ReferenceRun.hpp"
 #include "input/MissionTimes.hpp"
 #include "support/ScratchFolderTest.hpp"
@@ -87,6 +90,43 @@ TEST_F(ReferenceComparison, FullFieldOrbitMatchesReferenceOverADay) {
   const auto coarse = tv::integrateReference(tv::makeReferenceModel(cut.settings, m.gravity, ""),
                                              m.initialState, tv::timesOf(rows));
   EXPECT_GT(tv::worstOf(tv::differences(rows, coarse, missionTimesOf(m.settings).epochTime)).position, 20e-3);
+}
+
+// The same orbit at a tolerance of 1e-12 under the modern models (GCRF, TT,
+// the IAU 2006/2000A Earth orientation) against the reference with today's
+// models, through the ephemeris message's 17 digits: they agree to a few
+// millimetres (measured 3 mm; the integrations and the two routes to the
+// Earth-fixed frame). The reference with the classic models, whose pole is
+// the frame's z axis where today's is turned from the GCRF's by the
+// precession since 2000, is 250 m away after the day.
+TEST_F(ReferenceComparison, ModernModelsMatchTheReferenceWithTodaysModels) {
+  std::vector<std::string> lines;
+  {
+    std::ifstream in(fs::path(TAVO_TEST_DATA_DIR) / "validate" / "LEOFIELD.IN");
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+  }
+  ASSERT_GE(lines.size(), 50u);
+  lines[49] = "1e-12\r";  // the integration tolerance
+  {
+    std::ofstream out(folder() / "LEOFIELD.IN", std::ios::binary);
+    for (const std::string& line : lines) out << line << '\n';
+  }
+  fs::copy_file(fs::path(TAVO_SOURCE_DIR) / "examples" / "EGM96.GRV", folder() / "EGM96.GRV");
+  const std::string command = (fs::path(TAVO_BINARY_DIR) / "tavo").string() +
+                              " run -j 1 --models=modern --oem LEOFIELD.IN > run.log 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  const tv::Mission m = tv::readMission("LEOFIELD.IN");
+  const auto rows = tv::oemRows(tv::readOemStates("LEOFIELD.oem"), missionTimesOf(m.settings).epochTime);
+  ASSERT_EQ(rows.size(), 145u);
+  tv::ReferenceModel today = tv::makeReferenceModel(m.settings, m.gravity, "");
+  tv::modernise(today);
+  const auto reference = tv::integrateReference(today, m.initialState, tv::timesOf(rows));
+  const tv::Worst w = tv::worstOf(tv::differences(rows, reference, missionTimesOf(m.settings).epochTime));
+  EXPECT_LT(w.position, 0.02e-3);  // km
+  EXPECT_LT(w.velocity, 0.02e-6);  // km/s
+  const auto classic = tv::integrateReference(tv::makeReferenceModel(m.settings, m.gravity, ""), m.initialState,
+                                              tv::timesOf(rows));
+  EXPECT_GT(tv::worstOf(tv::differences(rows, classic, missionTimesOf(m.settings).epochTime)).position, 0.1);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ _tavo_commands="run sweep oem-state"
 _tavo_options() {
   case $1 in
     "") echo "--help --version --display= --adapter=" ;;
-    run) echo "-j --jobs --jobs= --no-plots --adapter= --oem --oem= --oem-frame= --oem-step= --object-id=
+    run) echo "-j --jobs --jobs= --no-plots --adapter= --models= --eop= --oem --oem= --oem-frame= --oem-step= --object-id=
                --events --events= --record --initial-state= --" ;;
     sweep) echo "--force --fields --" ;;
   esac
@@ -26,13 +26,16 @@ _tavo_options() {
 _tavo_separate_values="-j --jobs"
 
 # _tavo_values OPTION: what its value is, "words LIST" or "files EXTENSION"
-# (letter case does not count; folders are offered to go into).
+# (letter case does not count; "any" for every file; folders are offered to
+# go into).
 _tavo_values() {
   case $1 in
     --display) echo "words window terminal auto" ;;
     --adapter) echo "words vga vga-mono ega ega-mono hercules cga mcga" ;;
     --oem | --initial-state) echo "files oem" ;;
     --oem-frame) echo "words GCRF EME2000 TOD" ;;
+    --models) echo "words classic modern" ;;
+    --eop) echo "files any" ;;
     --events) echo "files csv" ;;
     -j | --jobs) echo "words 1 2 4 8 $(nproc 2>/dev/null)" ;;
   esac
@@ -73,7 +76,7 @@ _tavo_offer() {
           COMPREPLY+=("$before$f")
         else
           local upper=${f^^}
-          [[ $upper == *".$ext" ]] && COMPREPLY+=("$before$f")
+          [[ $ext == ANY || $upper == *".$ext" ]] && COMPREPLY+=("$before$f")
         fi
       done
       ;;

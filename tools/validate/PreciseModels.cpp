@@ -4,8 +4,10 @@
 
 #include <erfa.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
+#include <stdexcept>
 #include <unordered_map>
 
 namespace tavo::validate {
@@ -188,6 +190,26 @@ void improve(ReferenceModel& model, Improvement what) {
     // epoch frame -> GCRS -> true of date -> Earth-fixed
     return product(rotationZ(angle), product(matrixOf(cache->at(jd)), fromEpochFrame));
   };
+}
+
+void modernise(ReferenceModel& model) {
+  const RunSettings& s = model.settings;
+  if (s.dragEnabled && s.atmosphereModel == AtmosphereModel::jacchia1970) {
+    throw std::runtime_error("the modern reference has no Jacchia 1970 drag");
+  }
+  // The bodies and the Earth-fixed frame of the integration in GCRF.
+  improve(model, Improvement::gcrf);
+  // The atmosphere turns about the pole of date, the third row of the
+  // GCRS-to-true-of-date matrix, at the rate of the Earth rotation angle.
+  const double jd0 = missionTimesOf(s).julianDate0;
+  const double ttMinusUtc = terrestrialMinusUniversal(s) / 86400.0;
+  auto cache = trueOfDateCache();
+  model.earthAngularVelocity = [=](double t) {
+    const std::array<double, 9> v = cache->at(jd0 + t / 86400.0 + ttMinusUtc);
+    constexpr double rate = 2.0 * M_PI * 1.00273781191135448 / 86400.0;
+    return Vec3{rate * v[6], rate * v[7], rate * v[8]};
+  };
+  model.geodeticInEarthFixedFrame = true;
 }
 
 }  // namespace tavo::validate

@@ -23,4 +23,15 @@ double terrestrialMinusUniversal(const RunSettings& settings);
 // Earth's orientation; with timescale, evaluates the bodies at TT.
 void improve(ReferenceModel& model, Improvement what);
 
+// The whole of today's models at once, as the program's modern set defines
+// them but by a route of its own: the integration in GCRF (Improvement::gcrf:
+// the bodies of ERFA at TT, the Earth-fixed frame the true equator of date
+// turned by the Greenwich apparent sidereal time of UT1 = UTC, equinox-based
+// where the program goes through the CIO; UTC without a leap second inside
+// the run), and drag with the geodetic altitude of the Earth-fixed position
+// and an atmosphere turning about the pole of date at the rate of the Earth
+// rotation angle. The second atmosphere model is not covered (the program's
+// Jacchia inputs are its own).
+void modernise(ReferenceModel& model);
+
 }  // namespace tavo::validate

@@ -179,7 +179,12 @@ Vec3 acceleration(const ReferenceModel& model, double t, const State6& x) {
   const double rn = norm(r);
 
   if (s.dragEnabled && (s.atmosphereModel == AtmosphereModel::us1976 || s.atmosphereModel == AtmosphereModel::jacchia1970)) {
-    const Geodetic geo = geodeticSeries(rn, clampedAsin(r[2] / rn), s.earthRadius, 1.0 / s.inverseFlattening);
+    double z = r[2];
+    if (model.geodeticInEarthFixedFrame) {
+      const Matrix3 m = model.inertialToEarthFixed(t);
+      z = m[2][0] * r[0] + m[2][1] * r[1] + m[2][2] * r[2];
+    }
+    const Geodetic geo = geodeticSeries(rn, clampedAsin(z / rn), s.earthRadius, 1.0 / s.inverseFlattening);
     double rho = 0.0;
     if (s.atmosphereModel == AtmosphereModel::us1976) {
       rho = us1976Density(model.us1976, geo.altitude);
@@ -187,7 +192,11 @@ Vec3 acceleration(const ReferenceModel& model, double t, const State6& x) {
       rho = model.thermosphere(t, r, geo.altitude, geo.latitude);
     }
     // Velocity relative to an atmosphere turning with the Earth.
-    const Vec3 w{x[3] + earthRotationRate * x[1], x[4] - earthRotationRate * x[0], x[5]};
+    Vec3 w{x[3] + earthRotationRate * x[1], x[4] - earthRotationRate * x[0], x[5]};
+    if (model.earthAngularVelocity) {
+      const Vec3 o = model.earthAngularVelocity(t);
+      w = {x[3] - (o[1] * r[2] - o[2] * r[1]), x[4] - (o[2] * r[0] - o[0] * r[2]), x[5] - (o[0] * r[1] - o[1] * r[0])};
+    }
     const double wn = norm(w);
     for (int i = 0; i < 3; ++i) a[i] += -0.5 * rho * ballisticFactorOf(s) * wn * w[i];
   }

@@ -41,6 +41,12 @@ struct ReferenceModel {
   std::function<BodyState(double t)> moon;
   // The rotation from the inertial frame into the Earth-fixed one at t.
   std::function<Matrix3(double t)> inertialToEarthFixed;
+  // The Earth's angular velocity (rad/s, inertial axes) that the atmosphere
+  // turns with; null: the program's rate about the inertial z axis.
+  std::function<Vec3(double t)> earthAngularVelocity;
+  // The geodetic altitude and latitude of drag from the Earth-fixed position
+  // (inertialToEarthFixed) rather than from the inertial one.
+  bool geodeticInEarthFixedFrame = false;
   // Atmospheric density (kg/km^3) of the second model at t, position r (km),
   // geodetic altitude h (km) and geodetic latitude phi (rad); h >= 90.
   std::function<double(double t, const Vec3& r, double h, double phi)> thermosphere;

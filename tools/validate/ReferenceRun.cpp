@@ -2,9 +2,11 @@
 #include "input/MissionTimes.hpp"
 
 #include <boost/numeric/odeint.hpp>
+#include <erfa.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -86,6 +88,10 @@ State6 keplerPropagate(const State6& x0, double mu, double dt) {
   return x;
 }
 
+bool hasKinkedForce(const ReferenceModel& model) {
+  return model.settings.dragEnabled && model.settings.atmosphereModel == AtmosphereModel::us1976;
+}
+
 std::vector<State6> integrateReference(const ReferenceModel& model, const State6& x0,
                                        const std::vector<double>& times,
                                        const IntegrationSettings& integration) {
@@ -97,11 +103,17 @@ std::vector<State6> integrateReference(const ReferenceModel& model, const State6
     const Vec3 a = acceleration(model, t, x);
     dxdt = {x[3], x[4], x[5], a[0], a[1], a[2]};
   };
+  State6 x = x0;
+  const auto observe = [&out](const State6& state, double) { out.push_back(state); };
+  if (hasKinkedForce(model)) {
+    auto stepper = odeint::make_controlled(integration.absoluteTolerance, integration.relativeTolerance,
+                                           odeint::runge_kutta_dopri5<State6>());
+    odeint::integrate_times(stepper, system, x, times.begin(), times.end(), 10.0, observe);
+    return out;
+  }
   odeint::bulirsch_stoer<State6> stepper(integration.absoluteTolerance,
                                          integration.relativeTolerance);
-  State6 x = x0;
-  odeint::integrate_times(stepper, system, x, times.begin(), times.end(), 10.0,
-                          [&out](const State6& state, double) { out.push_back(state); });
+  odeint::integrate_times(stepper, system, x, times.begin(), times.end(), 10.0, observe);
   return out;
 }
 
@@ -153,6 +165,56 @@ std::vector<TableRow> readStateTable(const std::string& fileName, const RunSetti
       row.state[k] = values[columns[k]];
       row.halfUnit[k] = halfUnitOf(values[columns[k]]);
     }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+OemStates readOemStates(const std::string& file, bool asOfDate) {
+  std::ifstream in(file);
+  if (!in) throw std::runtime_error("cannot read " + file);
+  OemStates o;
+  bool data = false;
+  double first1 = 0, first2 = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("REF_FRAME =", 0) == 0) o.frame = line.substr(12);
+    if (line.rfind("TIME_SYSTEM =", 0) == 0 && line != "TIME_SYSTEM = UTC") throw std::runtime_error("not UTC");
+    if (line == "META_STOP") data = true;
+    int y, mo, d, h, mi;
+    double sec;
+    State6 x{};
+    if (!data || std::sscanf(line.c_str(), "%d-%d-%dT%d:%d:%lf %lf %lf %lf %lf %lf %lf", &y, &mo, &d, &h, &mi, &sec,
+                             &x[0], &x[1], &x[2], &x[3], &x[4], &x[5]) != 12) {
+      continue;
+    }
+    double u1, u2, a1, a2;
+    if (eraDtf2d("UTC", y, mo, d, h, mi, sec, &u1, &u2) < 0 || eraUtctai(u1, u2, &a1, &a2) < 0) {
+      throw std::runtime_error("no UTC epoch: " + line);
+    }
+    if (asOfDate) {
+      double t1, t2, npb[3][3], p[3] = {x[0], x[1], x[2]}, v[3] = {x[3], x[4], x[5]}, gp[3], gv[3];
+      eraTaitt(a1, a2, &t1, &t2);
+      eraPnm06a(t1, t2, npb);
+      eraTrxp(npb, p, gp);
+      eraTrxp(npb, v, gv);
+      x = {gp[0], gp[1], gp[2], gv[0], gv[1], gv[2]};
+    }
+    if (o.states.empty()) first1 = a1, first2 = a2;
+    o.taiSeconds.push_back(((a1 - first1) + (a2 - first2)) * 86400.0);
+    o.states.push_back(x);
+  }
+  if (o.states.empty()) throw std::runtime_error(file + " holds no states");
+  return o;
+}
+
+
+std::vector<TableRow> oemRows(const OemStates& states, double epochTime) {
+  std::vector<TableRow> rows;
+  for (std::size_t k = 0; k < states.states.size(); ++k) {
+    TableRow row;
+    row.t = epochTime + states.taiSeconds[k];
+    row.state = states.states[k];
+    for (int i = 0; i < 6; ++i) row.halfUnit[i] = 0.5e-16 * std::abs(row.state[i]);
     rows.push_back(row);
   }
   return rows;

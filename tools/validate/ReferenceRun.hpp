@@ -38,10 +38,20 @@ struct IntegrationSettings {
 };
 
 // States at each of times (s, increasing, the first at the start), by
-// Boost.Odeint's Bulirsch-Stoer stepper from x0 at times.front().
+// Boost.Odeint's Bulirsch-Stoer stepper from x0 at times.front(), or by its
+// Dormand-Prince 5(4) stepper with step control where the force has kinks
+// (hasKinkedForce).
 std::vector<State6> integrateReference(const ReferenceModel& model, const State6& x0,
                                        const std::vector<double>& times,
                                        const IntegrationSettings& integration = {});
+
+// Drag with the U.S. 1976 table: its density is piecewise linear in the
+// altitude, with a kink at every tabulated one. The extrapolation of
+// Bulirsch-Stoer assumes a smooth right-hand side and its error estimate
+// fails there (over 7 days at 400 km its runs at 1e-12, 1e-13 and 1e-14
+// differ by 10 m); a Runge-Kutta step control shrinks the steps that straddle
+// a kink instead.
+bool hasKinkedForce(const ReferenceModel& model);
 
 // One row of the state-vector table: simulation time (s) and the state as
 // printed, with the half unit of the last printed digit of each component.
@@ -55,6 +65,24 @@ struct TableRow {
 // times of the mission (from the epoch and the print step; the end of the run
 // for a last, shorter interval).
 std::vector<TableRow> readStateTable(const std::string& fileName, const RunSettings& settings);
+
+// The states of an orbit ephemeris message (KVN), read here apart from the
+// program's reader: the lines after META_STOP of an epoch and six numbers,
+// the epochs UTC taken through ERFA's leap seconds to TAI seconds. asOfDate:
+// each state is taken as the true equator and equinox of its own date and
+// turned into GCRF by IAU 2006/2000A there (what a reader of "TOD" without an
+// instant does).
+struct OemStates {
+  std::string frame;
+  std::vector<double> taiSeconds;  // since the first state
+  std::vector<State6> states;
+};
+OemStates readOemStates(const std::string& file, bool asOfDate = false);
+
+// The states of a message as rows at their times on the run's clock: the
+// first at epochTime (s), the others their TAI seconds after it; the half
+// units those of 17 significant digits.
+std::vector<TableRow> oemRows(const OemStates& states, double epochTime);
 
 std::vector<double> timesOf(const std::vector<TableRow>& rows);
 

@@ -43,13 +43,33 @@ writeMission LEO40.IN GEOINC.IN degree=0 order=0 drag=NO srp=NO sun=YES moon=YES
 # The simplifications of the models, over a month.
 writeMission LEO40.IN EFFLEO.IN degree=8 order=8 drag=NO srp=NO sun=YES moon=YES days=30.0 print=60.0
 writeMission LEO40.IN EFFGEO.IN "${geo[@]}" srp=YES cr=1.3 srpArea=20.0 days=30.0
+# The model sets side by side, at tolerance 1e-12: LEO40 as bundled (40 x 40,
+# drag, Sun, Moon) without and with radiation pressure, GEO and Molniya.
+writeMission LEO40.IN MODLEO1.IN srp=NO tolerance=1e-12
+writeMission LEO40.IN MODLEO1S.IN tolerance=1e-12
+writeMission LEO40.IN MODLEO7.IN srp=NO tolerance=1e-12 days=7.0
+writeMission LEO40.IN MODLEO7S.IN tolerance=1e-12 days=7.0
+writeMission LEO40.IN MODGEO7.IN "${geo[@]}" tolerance=1e-12 days=7.0
+writeMission LEO40.IN MODMOL7.IN "${molniya[@]}" degree=8 order=8 drag=NO srp=NO sun=YES moon=YES print=30.0 tolerance=1e-12 days=7.0
+# Error against evaluations: LEO40 as bundled at five tolerances.
+for k in 9 10 11 12 13; do writeMission LEO40.IN "EVAL$k.IN" "tolerance=1e-$k"; done
+modernCases=(MODLEO1 MODLEO1S MODLEO7 MODLEO7S MODGEO7 MODMOL7)
 
-"$tavo" run ./*.IN >/dev/null
+# The classic runs with their states in their own frame (TOD of 0 h UTC of
+# the epoch date), for the reference with the classic models.
+"$tavo" run --oem --oem-frame=TOD --record ./*.IN >/dev/null
 # The ephemeris exchanged: LEO40 itself and a GEO, in each frame, at their print times.
 writeMission LEO40.IN OEMGEO.IN "${geo[@]}"
 for m in LEO40 OEMGEO; do
   for f in GCRF EME2000 TOD; do "$tavo" run --no-plots --oem="$m.$f.oem" --oem-frame=$f "$m.IN" >/dev/null; done
 done
+# The model sets side by side, each in a folder of its own: the classic runs
+# with their states turned into GCRF, and the modern runs.
+mkdir -p classic modern
+cp EGM96.GRV ATMOS76.DAT MOD*.IN classic/
+cp EGM96.GRV ATMOS76.DAT MOD*.IN EVAL*.IN modern/
+(cd classic && "$tavo" run --oem ./*.IN >/dev/null)
+(cd modern && "$tavo" run --models=modern --oem --record ./*.IN >/dev/null)
 
 # key FILE NAME: the value of NAME=... in FILE.
 key() { sed -n "s/^$2=//p" "$1" | head -1; }
@@ -72,7 +92,31 @@ for m in LEO40 OEMGEO; do
   for f in GCRF EME2000 TOD; do "$validate" oem "$m.IN" "$m.$f.oem" --diff "$m.$f.oemdiff" > "$m.$f.gcrf" & done
   "$validate" oem "$m.IN" "$m.TOD.oem" --as-of-date > "$m.DATE.gcrf" &
 done
+for m in "${modernCases[@]}"; do
+  "$validate" compare "$m.IN" "modern/$m.oem" --modern --diff "$m.modern.diff" > "$m.modern" &
+  "$validate" compare "$m.IN" "$m.oem" --diff "$m.classic.diff" > "$m.classic" &
+  "$validate" compare "$m.IN" "classic/$m.oem" --modern --from-first-state --diff "$m.crossed.diff" > "$m.crossed" &
+  "$validate" self "$m.IN" --modern > "$m.modern.self" &
+done
+for k in 9 10 11 12 13; do
+  "$validate" compare "EVAL$k.IN" "EVAL$k.oem" > "EVAL$k.classic" &
+  "$validate" compare "EVAL$k.IN" "modern/EVAL$k.oem" --modern > "EVAL$k.modern" &
+done
 wait
+# Derivative evaluations of a run, from its record.
+evaluations() { sed -n 's/.*"derivative_evaluations": \([0-9]*\).*/\1/p' "$1"; }
+for k in 9 10 11 12 13; do
+  echo "1e-$k $(key "EVAL$k.classic" dr_m) $(evaluations "EVAL$k.run.json") $(key "EVAL$k.modern" dr_m) $(evaluations "modern/EVAL$k.run.json")"
+done > evaluations.dat
+# The evaluations at an error of 1 m, by log-log interpolation between the
+# two tolerances that bracket it (columns 2 and 3, or 4 and 5).
+atOneMetre() {
+  awk -v e="$1" -v n="$2" 'NR > 1 && (p - 0) * (log($e) - 0) <= 0 && !done {
+      f = p / (p - log($e)); print int(exp(log(q) + f * (log($n) - log(q))) + 0.5); done = 1 }
+    { p = log($e); q = $n }' evaluations.dat
+}
+classicAtMetre=$(atOneMetre 2 3)
+modernAtMetre=$(atOneMetre 4 5)
 
 doc=$root/docs/VALIDATION.md
 {
@@ -96,7 +140,11 @@ the 40 x 40 LEO) is in the test suite (`tests/validate/`).
 uses nothing of the program's force model or integrator:
 
 - Boost.Odeint's Bulirsch-Stoer stepper (relative tolerance 1e-13, absolute
-  1e-12 km and km/s), stopping exactly at every print time;
+  1e-12 km and km/s), stopping exactly at every print time; with the U.S.
+  1976 drag its Dormand-Prince 5(4) stepper with step control at the same
+  tolerances instead: the table's density is piecewise linear in altitude,
+  and at its kinks the extrapolation's error estimate fails (over 7 days at
+  400 km its runs at 1e-12, 1e-13 and 1e-14 differ by 10 m);
 - GeographicLib's spherical-harmonic gradient (Clenshaw summation, full
   normalisation) for the field; the unnormalised coefficients of the gravity
   file are converted with Cbar = C / sqrt((2 - delta_m0)(2n + 1)(n - m)!/(n + m)!),
@@ -113,6 +161,21 @@ uses nothing of the program's force model or integrator:
 
 The initial state is formed by the reference itself from the osculating
 elements; the first printed row agrees with it to the print rounding.
+
+For TAVO's modern model set (`tavo run --models=modern`) the reference takes
+today's models, by routes of its own: the state in the GCRS; its clock SI
+seconds from the epoch taken as UTC, the Sun and the Moon from `eraEpv00`
+and `eraMoon98` (geocentric GCRS) at TT, evaluated at every call; the
+Earth-fixed frame the true equator and equinox of date (`eraPnm06a`,
+interpolated linearly between nodes 0.01 day apart) turned by the Greenwich
+apparent sidereal time of UT1 = UTC (`eraGst06`): equinox-based, where TAVO
+goes through the celestial intermediate pole and origin and the Earth
+rotation angle; drag with the geodetic altitude of the Earth-fixed position
+(the second-order series, where TAVO uses ERFA's exact conversion) and an
+atmosphere turning about the pole of date at the rate of the Earth rotation
+angle. Those cases are compared through the runs' ephemeris messages
+(`--oem`, 17 significant digits), not table 3, whose seven digits would hide
+everything below a metre.
 
 ### Its own error
 
@@ -208,6 +271,69 @@ cat <<'EOF'
 
 ![Position difference against time](validation_orbits.png)
 
+## The model sets side by side: classic, modern and the reference
+
+Each case runs twice, with the classic models (the default) and with the
+modern ones (`--models=modern`: TT, GCRF, the IAU 2006/2000A Earth
+orientation, ERFA's Sun and Moon, the step carried across print times;
+UT1 = UTC, as no Earth orientation file is given), at tolerance 1e-12, and
+each run meets a reference: the modern run the reference with today's
+models (above), the classic run both the reference with its own models and
+the one with today's, its states turned into GCRF as its ephemeris message
+writes them (`--oem`) and the reference started from the first of them. LEO is
+LEO40 as bundled (40 x 40, drag, Sun, Moon), first without radiation
+pressure, then with it; GEO has a 4 x 4 field with Sun and Moon, Molniya
+8 x 8 with Sun and Moon. Largest position difference over the run, in
+metres:
+
+EOF
+echo "| case | days | modern - reference (today's models) | classic - reference (today's models) | classic - reference (classic models) | reference's own error (today's models) |"
+echo "|---|---|---|---|---|---|"
+side() {
+  echo "| $2 | $3 | $(gen "$(key "$1.modern" dr_m)" 3) | $(gen "$(key "$1.crossed" dr_m)" 3) | $(gen "$(key "$1.classic" dr_m)" 3) | $(gen "$(key "$1.modern.self" dr_m)" 2) |"
+}
+side MODLEO1 "LEO 400 km, 40 x 40, drag, Sun, Moon" 1
+side MODLEO1S "the same with radiation pressure" 1
+side MODLEO7 "LEO 400 km, 40 x 40, drag, Sun, Moon" 7
+side MODLEO7S "the same with radiation pressure" 7
+side MODGEO7 "GEO, 4 x 4, Sun and Moon" 7
+side MODMOL7 "Molniya e = 0.74, 8 x 8, Sun and Moon" 7
+cat <<EOF
+
+- The modern set agrees with the reference of today's models within $(gen "$(key MODLEO7.modern dr_m)" 2) m over 7 days in LEO without radiation pressure, $(gen "$(key MODGEO7.modern dr_m)" 2) m in GEO and $(gen "$(key MODMOL7.modern dr_m)" 2) m on the Molniya orbit.
+- The classic set, which follows the reference with its own models as closely, is $(gen "$(key MODLEO7.crossed dr_m)" 2) m (LEO), $(gen "$(key MODGEO7.crossed dr_m)" 2) m (GEO) and $(gen "$(key MODMOL7.crossed dr_m)" 2) m (Molniya) from today's after 7 days: the simplifications measured below.
+- With radiation pressure the modern LEO difference is $(gen "$(key MODLEO7S.modern dr_m)" 2) m after 7 days. The pressure is switched off and on at every shadow crossing, inside a step, and neither integrator locates the switch: the reference's own runs at 1e-13 and 1e-14 differ by $(gen "$(key MODLEO7S.modern.self dr_m)" 2) m, so that figure is the switch's, not the models'.
+EOF
+cat <<'EOF'
+
+![Modern and classic against the reference of today's models](validation_modern.png)
+
+## Evaluations at equal error: classic and modern
+
+LEO40 as bundled (40 x 40, drag, Sun, Moon, radiation pressure, printed
+every 10 minutes over a day) at five tolerances, each set against the
+reference with its own models; the derivative evaluations from the run
+record (`--record`).
+
+EOF
+echo "| tolerance | classic - reference (m) | classic evaluations | modern - reference (m) | modern evaluations |"
+echo "|---|---|---|---|---|"
+while read -r tol ce cn me mn; do
+  echo "| $tol | $(gen "$ce" 3) | $cn | $(gen "$me" 3) | $mn |"
+done < "$work/evaluations.dat"
+cat <<EOF
+
+At an error of 1 m (interpolated between the bracketing tolerances, in
+logarithms) the classic set takes $classicAtMetre evaluations and the modern
+one $modernAtMetre, $(awk -v c="$classicAtMetre" -v m="$modernAtMetre" 'BEGIN { printf "%.0f", 100 * (1 - m / c) }') % fewer. The classic step control starts
+every print interval again from a 180 s step, which the tolerance rejects
+once an interval at 1e-10 and below; the modern one lands on each print
+time and goes on with the step it had.
+
+![Error against derivative evaluations](validation_evaluations.png)
+
+EOF
+cat <<'EOF'
 ## Against theory
 
 EOF
@@ -322,6 +448,29 @@ plot "$work/EFFLEO.ephemeris.diff" using 1:(\$2 > 1e-3 ? \$2 : 1e-3) with lines 
      "$work/EFFGEO.ephemeris.diff" using 1:(\$2 > 1e-3 ? \$2 : 1e-3) with lines title "GEO: Sun and Moon series", \
      "$work/EFFGEO.timescale.diff" using 1:(\$2 > 1e-3 ? \$2 : 1e-3) with lines title "GEO: UT as TT", \
      "$work/EFFGEO.frame.diff" using 1:(\$2 > 1e-3 ? \$2 : 1e-3) with lines title "GEO: no precession/nutation"
+set output "$root/docs/validation_modern.png"
+set title "|TAVO - reference with today's models| in position (m)"
+set yrange [1e-6:1e3]
+set format y "%g"
+set key top left opaque box
+plot "$work/MODLEO7.modern.diff" using 1:(\$2 > 1e-6 ? \$2 : 1e-6) with lines lw 2 lc rgb "dark-violet" title "modern: LEO", \
+     "$work/MODLEO7S.modern.diff" using 1:(\$2 > 1e-6 ? \$2 : 1e-6) with lines lw 2 lc rgb "dark-green" title "modern: LEO with radiation pressure", \
+     "$work/MODGEO7.modern.diff" using 1:(\$2 > 1e-6 ? \$2 : 1e-6) with lines lw 2 lc rgb "blue" title "modern: GEO", \
+     "$work/MODMOL7.modern.diff" using 1:(\$2 > 1e-6 ? \$2 : 1e-6) with lines lw 2 lc rgb "dark-orange" title "modern: Molniya", \
+     "$work/MODLEO7.crossed.diff" using 1:(\$2 > 1e-6 ? \$2 : 1e-6) with lines lw 1 lc rgb "violet" title "classic: LEO", \
+     "$work/MODGEO7.crossed.diff" using 1:(\$2 > 1e-6 ? \$2 : 1e-6) with lines lw 1 lc rgb "skyblue" title "classic: GEO", \
+     "$work/MODMOL7.crossed.diff" using 1:(\$2 > 1e-6 ? \$2 : 1e-6) with lines lw 1 lc rgb "orange" title "classic: Molniya"
+set output "$root/docs/validation_evaluations.png"
+set title "LEO40, one day: position error against derivative evaluations"
+set xlabel "derivative evaluations"
+set ylabel "|TAVO - reference| (m)"
+set yrange [0.03:10]
+set xrange [5000:30000]
+set logscale x
+set key top right
+plot "$work/evaluations.dat" using 3:2 with linespoints title "classic", \
+     "$work/evaluations.dat" using 5:4 with linespoints title "modern", \
+     1 with lines dt 2 lc rgb "black" title "1 m"
 EOF
 fi
 echo "wrote $doc"

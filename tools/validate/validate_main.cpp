@@ -3,15 +3,21 @@
 // of the program's models; the secular rates of three orbits against theory.
 // Prints key=value lines that tools/validate/run_validation.sh gathers.
 //
-//   tavo_validate compare MISSION.IN STATE.OUT [--diff FILE]
-//   tavo_validate self MISSION.IN
+//   tavo_validate compare MISSION.IN STATE.OUT|MISSION.oem [--modern] [--from-first-state] [--diff FILE]
+//   tavo_validate self MISSION.IN [--modern]
 //   tavo_validate kepler MISSION.IN STATE.OUT
 //   tavo_validate effect MISSION.IN ephemeris|timescale|frame [--diff FILE]
 //   tavo_validate oem MISSION.IN FILE.oem [--as-of-date] [--diff FILE]
 //   tavo_validate j2rates MISSION.IN ELEMENTS.OUT
 //   tavo_validate decay MISSION.IN ELEMENTS.OUT
 //   tavo_validate geoinclination MISSION.IN ELEMENTS.OUT
-// Options: --rtol R (relative tolerance of the reference, default 1e-13).
+// Options: --rtol R (relative tolerance of the reference, default 1e-13);
+// --modern: the reference with today's models (modernise), for a run with
+// --models=modern; a file ending in .oem is read as the run's ephemeris
+// message (17 digits) instead of the state-vector table (7);
+// --from-first-state: the reference starts from the first state of the file
+// rather than from the mission's elements (a classic run's ephemeris in GCRF
+// against the modern reference).
 
 #include <cmath>
 #include <cstdio>
@@ -33,7 +39,6 @@
 #include "dynamics/Jacchia1970.hpp"
 #include "mission/MissionSetup.hpp"
 
-#include <erfa.h>
 
 namespace tv = tavo::validate;
 
@@ -43,6 +48,8 @@ constexpr double degree = M_PI / 180.0;
 
 struct Options {
   std::string command, mission, table, effect, diffFile;
+  bool modern = false;
+  bool fromFirstState = false;
   bool asOfDate = false;  // oem: the states taken as TOD of each state's own date
   tv::IntegrationSettings integration;
 };
@@ -55,6 +62,10 @@ Options parse(int argc, char** argv) {
     if (a == "--rtol" && k + 1 < argc) {
       o.integration.relativeTolerance = std::stod(argv[++k]);
       o.integration.absoluteTolerance = o.integration.relativeTolerance * 10.0;
+    } else if (a == "--modern") {
+      o.modern = true;
+    } else if (a == "--from-first-state") {
+      o.fromFirstState = true;
     } else if (a == "--diff" && k + 1 < argc) {
       o.diffFile = argv[++k];
     } else if (a == "--as-of-date") {
@@ -181,11 +192,20 @@ std::vector<double> unwrapped(std::vector<double> a) {
   return a;
 }
 
+bool endsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
 int compare(const Options& o) {
   const tv::Mission m = tv::readMission(o.mission);
-  const auto rows = tv::readStateTable(o.table, m.settings);
-  const auto ref = tv::integrateReference(modelOf(m, o.mission), m.initialState, tv::timesOf(rows),
-                                          o.integration);
+  const auto rows = endsWith(o.table, ".oem")
+                        ? tv::oemRows(tv::readOemStates(o.table, false), missionTimesOf(m.settings).epochTime)
+                        : tv::readStateTable(o.table, m.settings);
+  tv::State6 start = m.initialState;
+  if (o.fromFirstState && !rows.empty()) start = rows.front().state;
+  tv::ReferenceModel model = modelOf(m, o.mission);
+  if (o.modern) tv::modernise(model);
+  const auto ref = tv::integrateReference(model, start, tv::timesOf(rows), o.integration);
   const auto d = tv::differences(rows, ref, missionTimesOf(m.settings).epochTime);
   reportWorst(d, true);
   writeDiff(o.diffFile, d);
@@ -194,7 +214,8 @@ int compare(const Options& o) {
 
 int self(const Options& o) {
   const tv::Mission m = tv::readMission(o.mission);
-  const tv::ReferenceModel model = modelOf(m, o.mission);
+  tv::ReferenceModel model = modelOf(m, o.mission);
+  if (o.modern) tv::modernise(model);
   const auto times = printTimes(m.settings);
   tv::IntegrationSettings tighter = o.integration;
   tighter.relativeTolerance /= 10.0;
@@ -251,61 +272,13 @@ int effect(const Options& o) {
   return 0;
 }
 
-// The states of an orbit ephemeris message (KVN), read here apart from the
-// program's reader: the lines after META_STOP of an epoch and six numbers,
-// the epochs UTC taken through ERFA's leap seconds to TAI seconds. asOfDate:
-// each state is taken as the true equator and equinox of its own date and
-// turned into GCRF by IAU 2006/2000A there (what a reader of "TOD" without an
-// instant does).
-struct OemStates {
-  std::string frame;
-  std::vector<double> taiSeconds;  // since the first state
-  std::vector<tv::State6> states;
-};
-OemStates readOemStates(const std::string& file, bool asOfDate) {
-  std::ifstream in(file);
-  if (!in) throw std::runtime_error("cannot read " + file);
-  OemStates o;
-  bool data = false;
-  double first1 = 0, first2 = 0;
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind("REF_FRAME =", 0) == 0) o.frame = line.substr(12);
-    if (line.rfind("TIME_SYSTEM =", 0) == 0 && line != "TIME_SYSTEM = UTC") throw std::runtime_error("not UTC");
-    if (line == "META_STOP") data = true;
-    int y, mo, d, h, mi;
-    double sec;
-    tv::State6 x{};
-    if (!data || std::sscanf(line.c_str(), "%d-%d-%dT%d:%d:%lf %lf %lf %lf %lf %lf %lf", &y, &mo, &d, &h, &mi, &sec,
-                             &x[0], &x[1], &x[2], &x[3], &x[4], &x[5]) != 12) {
-      continue;
-    }
-    double u1, u2, a1, a2;
-    if (eraDtf2d("UTC", y, mo, d, h, mi, sec, &u1, &u2) < 0 || eraUtctai(u1, u2, &a1, &a2) < 0) {
-      throw std::runtime_error("no UTC epoch: " + line);
-    }
-    if (asOfDate) {
-      double t1, t2, npb[3][3], p[3] = {x[0], x[1], x[2]}, v[3] = {x[3], x[4], x[5]}, gp[3], gv[3];
-      eraTaitt(a1, a2, &t1, &t2);
-      eraPnm06a(t1, t2, npb);
-      eraTrxp(npb, p, gp);
-      eraTrxp(npb, v, gv);
-      x = {gp[0], gp[1], gp[2], gv[0], gv[1], gv[2]};
-    }
-    if (o.states.empty()) first1 = a1, first2 = a2;
-    o.taiSeconds.push_back(((a1 - first1) + (a2 - first2)) * 86400.0);
-    o.states.push_back(x);
-  }
-  if (o.states.empty()) throw std::runtime_error(file + " holds no states");
-  return o;
-}
-
 // The ephemeris, taken as GCRF whatever it says (or, asOfDate, as TOD of
 // each state's date turned into GCRF), against the reference
 // integrated in GCRF from its first state with ERFA's Sun, Moon and Earth
 // orientation (PreciseModels: Improvement::gcrf).
 int oem(const Options& o) {
   const tv::Mission m = tv::readMission(o.mission);
-  const OemStates states = readOemStates(o.table, o.asOfDate);
+  const tv::OemStates states = tv::readOemStates(o.table, o.asOfDate);
   const double t0 = missionTimesOf(m.settings).epochTime;
   std::vector<double> times;
   for (double s : states.taiSeconds) times.push_back(t0 + s);
