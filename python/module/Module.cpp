@@ -9,6 +9,9 @@
 #include <pybind11/stl.h>
 
 #include <filesystem>
+#include <map>
+#include <mutex>
+#include <variant>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -23,6 +26,7 @@
 #include "input/InputError.hpp"
 #include "input/MissionTimes.hpp"
 #include "mission/MissionSetup.hpp"
+#include "mission/ModelSet.hpp"
 #include "orbit/ElementConversions.hpp"
 #include "outputs/ReplacedFile.hpp"
 #include "quantities/OutputTableKinds.hpp"
@@ -191,10 +195,40 @@ const char* endName(RunEnd end) {
   return "failed";
 }
 
-Run runMission(const Mission& mission, const std::string& models, const py::object& progress) {
-  if (models != "classic") {
-    throw py::value_error("models must be \"classic\", found \"" + models + "\"");
+// The model set of a run, its Earth orientation file read once for every
+// run that names it (again when the file changes).
+ModelChoice modelChoice(const std::string& models, const std::optional<std::string>& eop) {
+  static std::mutex mutex;
+  static std::map<std::string, std::pair<fs::file_time_type, ModelChoice>> read;
+  const std::string setting = "models=\"" + models + "\"";
+  std::error_code ec;
+  const std::string key = eop ? fs::absolute(*eop, ec).string() : std::string();
+  if (eop && models == "modern") {
+    const fs::file_time_type changed = fs::last_write_time(*eop, ec);
+    std::lock_guard lock(mutex);
+    if (auto known = read.find(key); !ec && known != read.end() && known->second.first == changed) {
+      return known->second.second;
+    }
   }
+  std::variant<ModelChoice, std::string> choice;
+  {
+    py::gil_scoped_release release;
+    CNumbers numbers;
+    choice = modelChoiceOf(models, setting, eop, "eop=\"" + eop.value_or("") + "\"");
+  }
+  if (auto* error = std::get_if<std::string>(&choice)) throw py::value_error(*error);
+  const ModelChoice& chosen = std::get<ModelChoice>(choice);
+  if (eop) {
+    const fs::file_time_type changed = fs::last_write_time(*eop, ec);
+    std::lock_guard lock(mutex);
+    if (!ec) read[key] = {changed, chosen};
+  }
+  return chosen;
+}
+
+Run runMission(const Mission& mission, const std::string& models, const std::optional<std::string>& eop,
+               const py::object& progress) {
+  const ModelChoice choice = modelChoice(models, eop);
   const MissionTimes times = missionTimesOf(mission.read.settings);
   RunControl control(progress, times.epochTime, times.finalTime);
   ScriptRunHooks hooks;
@@ -204,7 +238,7 @@ Run runMission(const Mission& mission, const std::string& models, const py::obje
   {
     py::gil_scoped_release release;
     CNumbers numbers;
-    run = runScriptMission(mission.read, packageDataPath(), hooks);
+    run = runScriptMission(mission.read, packageDataPath(), choice, hooks);
   }
   const RunEnd end = run->result.end;
   control.finish(end == RunEnd::finalTime || end == RunEnd::reachedGround);
@@ -369,6 +403,7 @@ void defineModule(py::module_& m) {
       .def_property_readonly("end", [](const Run& run) { return endName(run.run->result.end); })
       .def_property_readonly("message", [](const Run& run) { return run.run->result.message; })
       .def_property_readonly("event_mode", &Run::eventMode)
+      .def_property_readonly("models", [](const Run& run) { return run.run->models.modelSet; })
       .def_property_readonly("event_code", [](const Run& run) { return static_cast<int>(run.run->models.events.code); })
       .def_property_readonly("derivative_evaluations", [](const Run& run) { return run.run->result.derivativeEvaluations; })
       .def_property_readonly("accepted_steps", [](const Run& run) { return run.run->result.acceptedSteps; })
@@ -413,7 +448,8 @@ void defineModule(py::module_& m) {
         throwWritingFailure(writing);
       }, py::arg("path"));
 
-  m.def("run", &runMission, py::arg("mission"), py::arg("models") = "classic", py::arg("progress") = py::none());
+  m.def("run", &runMission, py::arg("mission"), py::arg("models") = "classic", py::arg("eop") = py::none(),
+        py::arg("progress") = py::none());
 }
 
 }  // namespace tavo::python

@@ -1,6 +1,7 @@
 """Runs: a mission propagated once, its output points as NumPy arrays."""
 
 import datetime as _datetime
+import os as _os
 import functools as _functools
 from dataclasses import dataclass as _dataclass
 
@@ -90,7 +91,7 @@ class Run:
     print time, in event mode every reported event. Times are seconds since
     the epoch; states km and km/s in the run's inertial frame (the classic
     models: the true equator and equinox of 0 h UTC of the epoch date, held
-    fixed).
+    fixed; the modern models: the GCRF).
     """
 
     def __init__(self, core, mission):
@@ -109,6 +110,11 @@ class Run:
     @property
     def message(self):
         return self._core.message
+
+    @property
+    def models(self):
+        """The model set the run had: "classic" or "modern"."""
+        return self._core.models
 
     @property
     def event_mode(self):
@@ -249,7 +255,7 @@ class Run:
         self._core.write_events(path)
 
 
-def run(mission, models="classic", progress=None):
+def run(mission, models="classic", progress=None, eop=None):
     """Runs a mission (a Mission, or the path of a mission file) and returns its Run.
 
     Nothing is written. The GIL is released while the run goes, so threads
@@ -260,7 +266,11 @@ def run(mission, models="classic", progress=None):
     run with KeyboardInterrupt (in a thread that is not the main one too,
     while Python's SIGINT handler is the default one).
 
-    models: "classic", the program's own models.
+    models: "classic", the program's own models (its time, frame, Sun and
+    Moon series), or "modern" (TT, GCRF, the IAU 2006/2000A Earth
+    orientation, ERFA's Sun and Moon), as `tavo run --models=`; eop: for the
+    modern models, an Earth orientation file (IERS finals2000A) for UT1 - UTC
+    and the pole, as `--eop=` (read once, again when it changes).
     Raises MissionError for a mission that cannot be read, RunError for a run
     that fails (its run attribute holds what it reached).
     """
@@ -269,7 +279,7 @@ def run(mission, models="classic", progress=None):
     if not isinstance(mission, Mission):
         mission = Mission.read(mission)
     try:
-        core = _tavo.run(mission._core, models, progress)
+        core = _tavo.run(mission._core, models, None if eop is None else _os.fspath(eop), progress)
     except _tavo.RunError as error:
         error.run = Run(error.run, mission)
         raise

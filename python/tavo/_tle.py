@@ -4,10 +4,10 @@ inertial frame."""
 
 import numpy as _np
 
-# The model sets whose inertial frame this module knows: the classic models
-# hold the true equator and equinox of 0 h UTC of the epoch date fixed for
-# the whole run.
-_MODEL_SETS = ("classic",)
+# The model sets, by their inertial frames: the classic models hold the true
+# equator and equinox of 0 h UTC of the epoch date fixed for the whole run,
+# the modern ones integrate in the GCRF.
+_MODEL_SETS = ("classic", "modern")
 
 
 def _tt(erfa, jd1, jd2):
@@ -24,14 +24,15 @@ def _day_start(erfa, jd1, jd2):
 
 def teme_rotation(jd1, jd2, epoch1, epoch2, models="classic"):
     """The rotation (3 x 3) from TEME at the UTC instant jd1 + jd2 into the
-    inertial frame of a run whose epoch is the UTC instant epoch1 + epoch2.
+    inertial frame of a run of the model set `models` whose epoch is the UTC
+    instant epoch1 + epoch2.
 
     TEME is the frame of SGP4: the true equator of date with its x axis at
     the mean equinox, so it turns into the true equator and equinox of date
     by the equation of the equinoxes; the true equator and equinox of the
     instant turns into GCRS by IAU 2006/2000A precession-nutation, and that
-    into the run's frame (the true equator and equinox of 0 h UTC of the
-    epoch date) the same way. The IAU 2000A equation of the equinoxes stands
+    into the classic run's frame (the true equator and equinox of 0 h UTC of
+    the epoch date) the same way; the modern run's frame is the GCRS. The IAU 2000A equation of the equinoxes stands
     in for the 1982 one SGP4's TEME was made with: they differ by
     milliarcseconds, millimetres on a low orbit.
     """
@@ -40,9 +41,11 @@ def teme_rotation(jd1, jd2, epoch1, epoch2, models="classic"):
     if models not in _MODEL_SETS:
         raise ValueError(f'models must be one of {", ".join(map(repr, _MODEL_SETS))}, found {models!r}')
     tt = _tt(erfa, jd1, jd2)
-    frame_tt = _tt(erfa, *_day_start(erfa, epoch1, epoch2))
     teme_to_tod = erfa.rz(-erfa.ee06a(*tt), _np.eye(3))
     tod_to_gcrs = erfa.pnm06a(*tt).T
+    if models == "modern":
+        return tod_to_gcrs @ teme_to_tod
+    frame_tt = _tt(erfa, *_day_start(erfa, epoch1, epoch2))
     return erfa.pnm06a(*frame_tt) @ tod_to_gcrs @ teme_to_tod
 
 

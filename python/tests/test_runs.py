@@ -3,12 +3,13 @@ written from a run are those `tavo run` writes, and a run's end and
 failures."""
 
 import pathlib
+import subprocess
 
 import numpy as np
 import pytest
 
 import tavo
-from conftest import BUNDLED_MISSIONS, assert_printed, batch_run, table_rows
+from conftest import BUNDLED_MISSIONS, PROGRAM, SOURCE_DIR, assert_printed, batch_run, table_rows
 
 
 def test_the_arrays_of_leo40_hold_the_numbers_of_its_tables(folder):
@@ -104,3 +105,38 @@ def test_tables_that_cannot_be_written_raise_naming_the_table(folder):
     assert isinstance(raised.value, OSError)
     # Nothing is cut when a table is refused.
     assert not pathlib.Path("LEO1.OUT").exists()
+
+
+EOP_SAMPLE = SOURCE_DIR / "tests" / "data" / "eop" / "finals2000A.sample"
+
+
+def test_the_modern_models_give_the_tables_of_tavo_run_models_modern(folder):
+    # LEO40 moved to the last day of 2016 (a leap second at its end), inside
+    # the Earth orientation sample.
+    lines = pathlib.Path("LEO40.IN").read_bytes().split(b"\r\n")
+    lines[9] = b"12, 31, 2016"
+    pathlib.Path("NEW.IN").write_bytes(b"\r\n".join(lines))
+    for arguments, keywords in [(["--models=modern"], {}), (["--models=modern", f"--eop={EOP_SAMPLE}"],
+                                                          {"eop": EOP_SAMPLE})]:
+        run = tavo.run("NEW.IN", models="modern", **keywords)
+        assert run.models == "modern"
+        written = run.write_tables()
+        (folder.parent / "batch-modern").mkdir(exist_ok=True)
+        batch = folder.parent / "batch-modern"
+        (batch / "NEW.IN").write_bytes(pathlib.Path("NEW.IN").read_bytes())
+        subprocess.run([PROGRAM, "run", "--no-plots", *arguments, "NEW.IN"], cwd=batch, check=True,
+                       stdout=subprocess.DEVNULL)
+        for table in written:
+            assert (folder / table).read_bytes() == (batch / table).read_bytes(), (arguments, table)
+
+
+def test_model_choices_that_cannot_be_met_are_refused(folder):
+    with pytest.raises(ValueError, match=r'^models="new" is no model set \(classic, modern\)$'):
+        tavo.run("LEO40.IN", models="new")
+    with pytest.raises(ValueError, match=r"gives Earth orientation data, which only the modern models read"):
+        tavo.run("LEO40.IN", eop=EOP_SAMPLE)
+    # 1994 lies outside the sample's days: the run is refused before it starts.
+    with pytest.raises(tavo.RunError, match=r"covers 2016-10-01 to 2017-03-31 \(UTC\), and this run, from "
+                       r"1994-01-05T12:30:00 to 1994-01-06T12:30:00, leaves it\.$") as raised:
+        tavo.run("LEO40.IN", models="modern", eop=EOP_SAMPLE)
+    assert len(raised.value.run.times) == 0

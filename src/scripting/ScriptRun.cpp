@@ -83,10 +83,10 @@ class StepHook : public RunObserver {
 }  // namespace
 
 std::unique_ptr<ScriptRun> runScriptMission(const ScriptMission& mission, const DataPath& dataPath,
-                                            const ScriptRunHooks& hooks) {
+                                            const ModelChoice& models, const ScriptRunHooks& hooks) {
   auto run = std::make_unique<ScriptRun>();
   run->mission = mission;
-  run->models = runModelsOf(mission.settings, mission.gravity.j2);
+  run->models = runModelsOf(mission.settings, mission.gravity.j2, models);
   // Every table's columns, whichever tables the mission writes: the
   // geometry of a point does not depend on whether it is asked for.
   run->models.output.siteNeeded = run->models.output.shadowNeeded = run->models.output.sensorNeeded = true;

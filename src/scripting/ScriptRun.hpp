@@ -22,6 +22,7 @@
 #include "exports/OemExport.hpp"
 #include "input/InputError.hpp"
 #include "input/RunSettings.hpp"
+#include "mission/ModelSet.hpp"
 #include "orbit/OrbitalElements.hpp"
 #include "propagation/Propagation.hpp"
 #include "reports/OutputTables.hpp"
@@ -70,11 +71,12 @@ struct ScriptRun {
   std::vector<FileRead> filesRead() const;
 };
 
-// Runs the mission: ATMOS76.DAT from the current folder or the data path,
-// every geometry evaluated at every output point (so that a script has all
-// six tables' columns, whichever the mission writes), nothing written.
+// Runs the mission under the model set of models: ATMOS76.DAT from the
+// current folder or the data path, every geometry evaluated at every output
+// point (so that a script has all six tables' columns, whichever the
+// mission writes), nothing written.
 std::unique_ptr<ScriptRun> runScriptMission(const ScriptMission& mission, const DataPath& dataPath,
-                                            const ScriptRunHooks& hooks = {});
+                                            const ModelChoice& models = {}, const ScriptRunHooks& hooks = {});
 
 // What writing a run's files did: the names written, in order, and the
 // failure that stopped it (a sentence naming the file and the system's
