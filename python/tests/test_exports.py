@@ -12,18 +12,20 @@ SAME_CREATION = {"SOURCE_DATE_EPOCH": "0"}
 
 
 @pytest.mark.parametrize(
-    "name, arguments, keywords",
+    "name, arguments, keywords, models",
     [
-        ("LEO40.IN", [], {}),
-        ("LEO40.IN", ["--oem-frame=EME2000", "--object-id=1998-067A"], {"frame": "eme2000", "object_id": "1998-067A"}),
-        ("GEOWEEK.IN", ["--oem-frame=TOD", "--oem-step=900"], {"frame": "TOD", "step": 900.0}),
-        ("ECLIPSE.IN", ["--oem-step=120"], {"step": 120.0}),
+        ("LEO40.IN", [], {}, "classic"),
+        ("LEO40.IN", ["--oem-frame=EME2000", "--object-id=1998-067A"], {"frame": "eme2000", "object_id": "1998-067A"},
+         "classic"),
+        ("GEOWEEK.IN", ["--oem-frame=TOD", "--oem-step=900"], {"frame": "TOD", "step": 900.0}, "classic"),
+        ("ECLIPSE.IN", ["--oem-step=120"], {"step": 120.0}, "classic"),
+        ("MOLNIYA.IN", ["--models=modern", "--oem-frame=TOD"], {"frame": "TOD"}, "modern"),
     ],
 )
-def test_the_ephemeris_is_that_of_tavo_run(folder, monkeypatch, name, arguments, keywords):
+def test_the_ephemeris_is_that_of_tavo_run(folder, monkeypatch, name, arguments, keywords, models):
     monkeypatch.setenv("SOURCE_DATE_EPOCH", "0")
     stem = pathlib.Path(name).stem
-    tavo.run(name).write_oem(f"{stem}.oem", **keywords)
+    tavo.run(name, models=models).write_oem(f"{stem}.oem", **keywords)
     batch = batch_run(folder, "--oem", *arguments, name, env=SAME_CREATION)
     assert (folder / f"{stem}.oem").read_bytes() == (batch / f"{stem}.oem").read_bytes()
 
