@@ -92,6 +92,18 @@ PyObject* newException(const char* name, const char* doc, PyObject* bases) {
   return type;
 }
 
+// Text of the program for Python: file names are bytes, which need not be
+// UTF-8; they come back as os.fsdecode gives them (surrogate escapes).
+py::str pythonText(const std::string& text) {
+  return py::reinterpret_steal<py::str>(PyUnicode_DecodeFSDefaultAndSize(text.data(), static_cast<Py_ssize_t>(text.size())));
+}
+
+py::list pythonTexts(const std::vector<std::string>& texts) {
+  py::list list;
+  for (const std::string& text : texts) list.append(pythonText(text));
+  return list;
+}
+
 [[noreturn]] void raise(PyObject* type, const py::object& instance) {
   PyErr_SetObject(type, instance.ptr());
   throw py::error_already_set();
@@ -100,22 +112,23 @@ PyObject* newException(const char* name, const char* doc, PyObject* bases) {
 // MissionError with the reader's message and its parts.
 [[noreturn]] void raiseMissionError(const InputError& error, const std::string& field = {}) {
   const std::string message = field.empty() ? error.message() : field + ": " + error.message();
-  py::object instance = py::reinterpret_borrow<py::object>(exceptions.missionError)(message);
-  instance.attr("file") = error.fileName;
+  py::object instance = py::reinterpret_borrow<py::object>(exceptions.missionError)(pythonText(message));
+  instance.attr("file") = pythonText(error.fileName);
   instance.attr("line") = error.lineNumber > 0 ? py::object(py::int_(error.lineNumber)) : py::none();
-  instance.attr("problem") = error.problem;
+  instance.attr("problem") = pythonText(error.problem);
   instance.attr("field") = field.empty() ? py::none() : py::object(py::str(field));
   raise(exceptions.missionError, instance);
 }
 
 [[noreturn]] void raiseOutputError(const std::string& message, const std::vector<std::string>& written) {
-  py::object instance = py::reinterpret_borrow<py::object>(exceptions.outputError)(message);
-  instance.attr("written") = written;
+  py::object instance = py::reinterpret_borrow<py::object>(exceptions.outputError)(pythonText(message));
+  instance.attr("written") = pythonTexts(written);
   raise(exceptions.outputError, instance);
 }
 
+// A path as the system takes it: the bytes of os.fsencode.
 std::string pathText(const py::object& path) {
-  return py::module_::import("os").attr("fsdecode")(path).cast<std::string>();
+  return py::module_::import("os").attr("fsencode")(path).cast<std::string>();
 }
 
 // A mission as the package holds it: the bytes of its file and what the
@@ -244,7 +257,7 @@ Run runMission(const Mission& mission, const std::string& models, const std::opt
   control.finish(end == RunEnd::finalTime || end == RunEnd::reachedGround);
   Run result{std::move(run), mission.name};
   if (end == RunEnd::failed) {
-    py::object instance = py::reinterpret_borrow<py::object>(exceptions.runError)(result.run->result.message);
+    py::object instance = py::reinterpret_borrow<py::object>(exceptions.runError)(pythonText(result.run->result.message));
     instance.attr("run") = py::cast(result);
     raise(exceptions.runError, instance);
   }
@@ -388,7 +401,7 @@ void defineModule(py::module_& m) {
 
   py::class_<Mission>(m, "Mission")
       .def_static("read", &readMissionObject, py::arg("path"))
-      .def_property_readonly("name", [](const Mission& mission) { return mission.name; })
+      .def_property_readonly("name", [](const Mission& mission) { return pythonText(mission.name); })
       .def_property_readonly("text", [](const Mission& mission) { return py::bytes(mission.text); })
       .def("elements_of_state", &elementsOfState, py::arg("state"))
       .def("write", [](const Mission& mission, const py::object& path) {
@@ -401,7 +414,7 @@ void defineModule(py::module_& m) {
       .def_property_readonly("events", &eventsOf)
       .def("table", &tableOf, py::arg("number"))
       .def_property_readonly("end", [](const Run& run) { return endName(run.run->result.end); })
-      .def_property_readonly("message", [](const Run& run) { return run.run->result.message; })
+      .def_property_readonly("message", [](const Run& run) { return pythonText(run.run->result.message); })
       .def_property_readonly("event_mode", &Run::eventMode)
       .def_property_readonly("models", [](const Run& run) { return run.run->models.modelSet; })
       .def_property_readonly("event_code", [](const Run& run) { return static_cast<int>(run.run->models.events.code); })
@@ -422,7 +435,7 @@ void defineModule(py::module_& m) {
           writing = writeScriptTables(*run.run);
         }
         throwWritingFailure(writing);
-        return writing.written;
+        return pythonTexts(writing.written);
       })
       .def("write_oem", &writeOem, py::arg("path"), py::arg("frame") = "GCRF", py::arg("step") = py::none(),
            py::arg("object_id") = py::none())

@@ -1,5 +1,6 @@
 """Missions read and written back, and the missions the reader refuses."""
 
+import os
 import pathlib
 
 import pytest
@@ -77,3 +78,14 @@ def test_a_mission_that_cannot_be_written_leaves_the_file_there(folder):
     with pytest.raises(tavo.OutputError, match=r'"X.IN" is a folder'):
         mission.write("X.IN")
     assert pathlib.Path("X.IN").is_dir()
+
+
+def test_a_file_name_that_is_not_utf8_comes_back_as_os_fsdecode_gives_it(folder):
+    name = b"M\xe9.IN"
+    pathlib.Path(os.fsdecode(name)).write_bytes((EXAMPLES / "LEO40.IN").read_bytes())
+    mission = tavo.Mission.read(name)
+    assert mission.name == os.fsdecode(name)
+    assert len(tavo.run(mission).times) == 145
+    with pytest.raises(tavo.MissionError) as raised:
+        tavo.Mission.read(b"N\xe9.IN")
+    assert str(raised.value) == os.fsdecode(b"N\xe9.IN") + ": the file cannot be found"
