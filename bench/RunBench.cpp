@@ -159,6 +159,7 @@ void timeBatchPathRuns(benchmark::State& state, const char* mission, bool eventR
     tavo::RunOptions options;
     options.showSummaries = false;
     options.showStatus = false;
+    options.holdTableRows = true;  // as a batch writes them
     points.clear();
     options.outputPoint = [&points](double t, const tavo::StateVector& x) { points.emplace_back(t, x); };
     state.ResumeTiming();

@@ -2,6 +2,7 @@
 # from it (`cpack -G DEB` in the build folder).
 #
 #   bin/tavo
+#   lib/tavo/plugins/tavo-window.so    the window presenter, loaded when a window is asked for
 #   share/tavo/                        data files: gravity fields, ATMOS76.DAT, PRINTER.DAT
 #   share/doc/tavo/examples/           the bundled missions
 #   share/doc/tavo/                    README.md, docs/*.md, the run record schema, the Slurm recipe
@@ -15,6 +16,13 @@
 # package python3-tavo, which needs the program's for the data files):
 #   lib/python3/dist-packages/tavo/    the package and its module (prefix /usr)
 #   share/doc/python3-tavo/            its copyright and changelog
+
+# The window presenter's plug-in, where the program looks for it (beside its
+# bin folder). It alone needs SDL2, so the dependencies dpkg-shlibdeps finds
+# for the package name SDL2 because of this file; to move SDL2 to the
+# package's Recommends, leave the plug-in (component "window") out of that
+# scan and name it there.
+install(TARGETS tavo_window_plugin LIBRARY DESTINATION ${TAVO_INSTALL_PLUGIN_DIR} COMPONENT window)
 
 # Only what a run reads: the normalised coefficient tables are the source of
 # the .GRV files, not read by the program.
@@ -91,14 +99,18 @@ list(JOIN tavo_deb_depends ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 list(JOIN tavo_deb_recommends ", " CPACK_DEBIAN_PACKAGE_RECOMMENDS)
 list(JOIN tavo_deb_suggests ", " CPACK_DEBIAN_PACKAGE_SUGGESTS)
 if(TAVO_PYTHON_BUILT)
-  # Two packages: tavo (the program, component "program") and python3-tavo
-  # (component "python"). The Python package is an extension module of one
-  # Python version: it depends on that version and on NumPy; SGP4 and ERFA
-  # give its TLE start states, pandas and Matplotlib what its examples use.
+  # Two packages, one per group of components: tavo (group "program": the
+  # components "program" and "window") and python3-tavo (group "python").
+  # The Python package is an extension module of one Python version: it
+  # depends on that version and on NumPy; SGP4 and ERFA give its TLE start
+  # states, pandas and Matplotlib what its examples use.
   install(FILES debian/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
     DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/python3-tavo COMPONENT python)
   set(CPACK_DEB_COMPONENT_INSTALL ON)
-  set(CPACK_COMPONENTS_ALL program python)
+  set(CPACK_COMPONENTS_ALL program window python)
+  set(CPACK_COMPONENT_PROGRAM_GROUP program)
+  set(CPACK_COMPONENT_WINDOW_GROUP program)
+  set(CPACK_COMPONENT_PYTHON_GROUP python)
   set(CPACK_DEBIAN_PROGRAM_PACKAGE_NAME tavo)
   set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-tavo)
   set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)

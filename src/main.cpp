@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,10 +16,10 @@
 #include "platform/Clock.hpp"
 #include "platform/Console.hpp"
 #include "platform/DevicePair.hpp"
-#include "platform/DisplayChoice.hpp"
 #include "platform/ProcessSignals.hpp"
+#include "platform/display/DisplayChoice.hpp"
 #include "platform/terminal/TerminalScreen.hpp"
-#include "platform/window/WindowScreen.hpp"
+#include "platform/display/WindowLoading.hpp"
 #include "shell/AdapterSetting.hpp"
 #include "shell/Batch.hpp"
 #include "shell/OemState.hpp"
@@ -85,8 +86,15 @@ int runInteractive(tavo::DisplayRequest request, tavo::DisplayAdapter adapter, c
   try {
     // The window first, so that a window that cannot open is reported on a
     // terminal that curses has not taken yet.
-    std::optional<tavo::WindowScreen> window;
-    if (kind != DisplayKind::terminal) window.emplace(kind == DisplayKind::windowAndTerminal);
+    std::unique_ptr<tavo::DesktopWindow> window;
+    if (kind != DisplayKind::terminal) {
+      tavo::WindowOpening opening = tavo::openWindow(kind == DisplayKind::windowAndTerminal);
+      if (!opening.window) {
+        std::fprintf(stderr, "tavo: %s\n", opening.error.c_str());
+        return 1;
+      }
+      window = std::move(opening.window);
+    }
     if (kind == DisplayKind::window) {
       runOn(*window, *window, adapter, models);
       return 0;

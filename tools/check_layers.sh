@@ -13,6 +13,7 @@ declare -A folder=(
   [propagation]=propagation [quantities]=quantities [input]=input [mission]=mission [exports]=exports
   [outputs]=outputs
   [platform]=platform [image]=platform/image [terminal]=platform/terminal [window]=platform/window
+  [display]=platform/display
   [console]=console [reports]=reports [graphics]=graphics [plotter]=plotter [scripting]=scripting [shell]=shell
 )
 
@@ -34,6 +35,7 @@ declare -A uses=(
   [image]="platform"
   [terminal]="platform"
   [window]="platform"
+  [display]="window"
   [console]="platform"
   [reports]="outputs console quantities propagation input"
   [graphics]="reports console image"

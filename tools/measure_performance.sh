@@ -1,6 +1,16 @@
 #!/bin/sh
 # Performance figures of a release build:
-#  - one field evaluation against the plain transcription and GeographicLib;
+#  - one field evaluation against the plain transcription and GeographicLib
+#    (bench/GeopotentialBench, the benchmarks interleaved at random so that
+#    the machine's load falls on all alike), and its instructions counted
+#    under callgrind (bench/count/FieldInstructions.cpp);
+#  - one position of the Moon and of the Sun, the program's series against
+#    the frozen term-by-term transcription (bench/EphemerisBench);
+#  - the CPU of starting the program: tavo --version and tavo run of a
+#    zero-length mission against an empty C++ program (bench/StartupBench);
+#  - whole runs against an independent RKF 7(8) at equal final error: the
+#    bundled LEO40.IN at tolerance 1e-12 over one and five days
+#    (tavo_validate peer, tools/validate/);
 #  - the bundled one-day LEO mission (examples/LEO40.IN: 40 x 40 field, drag,
 #    Sun, Moon, radiation pressure, six tables) at tolerance 1e-12 on the
 #    batch path: derivative count, cost of one derivative of its force model,
@@ -21,13 +31,43 @@ set -eu
 src=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$src/build-release}
 
-cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVO_BENCH=ON >/dev/null
-cmake --build "$build" --target tavo GeopotentialBench RunBench >/dev/null
+cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVO_BENCH=ON -DTAVO_VALIDATE=ON >/dev/null
+cmake --build "$build" --target tavo GeopotentialBench RunBench EphemerisBench StartupBench field_instructions \
+  tavo_validate >/dev/null
 build=$(cd "$build" && pwd)  # the runs below start in other folders
+echo "== load average while measuring: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
 
-echo "== field evaluation (median ns of one call)"
-"$build/bench/GeopotentialBench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
-  2>/dev/null | grep median
+# The README's field table: "TAVO (force model)" is tavoFieldModel/N/N,
+# "TAVO (tables)" tavoField/N/N, "plain" plainField/N/N, "GeographicLib"
+# geographicLibField/N/N; the ratio is the first over the last.
+echo "== field evaluation (median ns of one call, 9 repetitions interleaved)"
+"$build/bench/GeopotentialBench" --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true \
+  --benchmark_report_aggregates_only=true 2>/dev/null | grep median
+
+if command -v valgrind >/dev/null; then
+  echo "== field evaluation through the force model, instructions (callgrind)"
+  instructions() {
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$build/bench/field_instructions" "$1" "$2" 2>&1 |
+      sed -n 's/.*refs: *//p' | tr -d ,
+  }
+  for degree in 8 20 40; do
+    few=$(instructions "$degree" 1000) many=$(instructions "$degree" 3000)
+    echo "$degree x $degree: $(( (many - few) / 2000 )) instructions an evaluation"
+  done
+fi
+
+# The README's ephemeris table: "series" is moonSeries, sunSeries and
+# sunAndMoonSeries (both at one time from their shared arguments), "plain"
+# the same with Plain.
+echo "== one position of the Moon and the Sun (median ns, 9 repetitions interleaved)"
+"$build/bench/EphemerisBench" --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true \
+  --benchmark_report_aggregates_only=true 2>/dev/null | grep median
+
+# The README's start-up figure: cpuMs of each (the child's user and system
+# CPU per start).
+echo "== start-up: CPU of a process (median of 9, interleaved)"
+"$build/bench/StartupBench" --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true \
+  --benchmark_report_aggregates_only=true 2>/dev/null | grep median
 
 echo "== whole runs of the one-day mission (median of 5)"
 "$build/bench/RunBench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
@@ -64,6 +104,15 @@ timed_run "LEO40.IN over 365 days (reaches the ground at day 219.45)" YEAR.IN
 # Lines 97 and 100 are the largest degree and order of the field.
 sed -e '17s/.*/30.0\r/' -e '97s/.*/40\r/' -e '100s/.*/40\r/' "$src/examples/ECLIPSE.IN" > "$work/EVENTS.IN"
 timed_run "ECLIPSE.IN over 30 days, 40 x 40, event mode" EVENTS.IN
+
+# The README's table of whole runs against the independent RKF 7(8): one
+# column per key of tavo_validate peer (errors in m, CPU in s).
+echo "== whole runs against an independent RKF 7(8) at equal final error (LEO40.IN, 1e-12)"
+for days in 1 5; do
+  echo "-- $days day(s)"
+  sed '17s/.*/'"$days"'.0\r/' "$work/LEO40.IN" > "$work/PEER.IN"
+  "$build/tools/validate/tavo_validate" peer "$work/PEER.IN" "$build/tavo" --trials "${PEER_TRIALS:-9}"
+done
 
 echo "== tavo run, one mission at tolerance 1e-12"
 (cd "$work" && /usr/bin/time -v "$build/tavo" run LEO40.IN >/dev/null 2>"$work/time.txt")

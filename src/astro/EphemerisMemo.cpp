@@ -13,27 +13,43 @@ bool sameBits(double a, double b) {
 
 }  // namespace
 
-SunEphemeris EphemerisMemo::sun(double t, double julianDate0) {
-  for (const SunEntry& e : suns_) {
-    if (e.filled && sameBits(e.t, t) && sameBits(e.julianDate0, julianDate0)) return e.value;
+EphemerisMemo::Entry& EphemerisMemo::entryAt(double t, double julianDate0) {
+  const auto isAt = [&](const Entry& e) {
+    return e.filled && sameBits(e.t, t) && sameBits(e.julianDate0, julianDate0);
+  };
+  // The second body and the radiation pressure ask for the time just made.
+  Entry& latest = entries_[static_cast<std::size_t>(latest_)];
+  if (isAt(latest)) return latest;
+  for (Entry& e : entries_) {
+    if (isAt(e)) return e;
   }
-  SunEntry& e = suns_[static_cast<std::size_t>(nextSun_)];
-  e = SunEntry{true, t, julianDate0, sunPosition(t, julianDate0)};
-  nextSun_ = (nextSun_ + 1) % entries;
-  return e.value;
+  latest_ = (latest_ + 1) % entries;
+  Entry& e = entries_[static_cast<std::size_t>(latest_)];
+  e = Entry{};
+  e.filled = true;
+  e.t = t;
+  e.julianDate0 = julianDate0;
+  e.arguments = ephemerisArguments(t, julianDate0);
+  return e;
+}
+
+SunEphemeris EphemerisMemo::sun(double t, double julianDate0) {
+  Entry& e = entryAt(t, julianDate0);
+  if (!e.hasSun) {
+    e.sun = sunPosition(e.arguments);
+    e.hasSun = true;
+  }
+  return e.sun;
 }
 
 MoonEphemeris EphemerisMemo::moon(double t, double julianDate0, double earthRadius) {
-  for (const MoonEntry& e : moons_) {
-    if (e.filled && sameBits(e.t, t) && sameBits(e.julianDate0, julianDate0) &&
-        sameBits(e.earthRadius, earthRadius)) {
-      return e.value;
-    }
+  Entry& e = entryAt(t, julianDate0);
+  if (!e.hasMoon || !sameBits(e.earthRadius, earthRadius)) {
+    e.moon = moonPosition(e.arguments, earthRadius);
+    e.earthRadius = earthRadius;
+    e.hasMoon = true;
   }
-  MoonEntry& e = moons_[static_cast<std::size_t>(nextMoon_)];
-  e = MoonEntry{true, t, julianDate0, earthRadius, moonPosition(t, julianDate0, earthRadius)};
-  nextMoon_ = (nextMoon_ + 1) % entries;
-  return e.value;
+  return e.moon;
 }
 
 }  // namespace tavo

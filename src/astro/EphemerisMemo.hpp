@@ -6,8 +6,10 @@
 // the eighth stage repeats the time of the fourth, the twelfth that of the
 // first and the thirteenth that of the eleventh; a retried step starts where
 // the rejected one did. Radiation pressure also needs the Sun at the time of
-// its attraction. The Moon's series costs more than all the other forces of a
-// 40 x 40 run but the field, so each body is worked out once per time. The
+// its attraction, and the shadow and sensor geometry of an output point the
+// bodies of the integration's last time. So each time is worked out once: one
+// entry per time holds the arguments the two series share (worked out with
+// the first body asked for) and each body once it has been asked for. The
 // values are those of sunPosition and moonPosition for the same arguments,
 // bit for bit: an entry is used again only for the same bits of every
 // argument.
@@ -27,19 +29,20 @@ class EphemerisMemo {
   // Far enough back for the twelfth stage to find the first.
   static constexpr int entries = 16;
 
-  struct SunEntry {
+  struct Entry {
     bool filled = false;
     double t = 0.0, julianDate0 = 0.0;
-    SunEphemeris value;
+    EphemerisArguments arguments;
+    bool hasSun = false, hasMoon = false;
+    double earthRadius = 0.0;  // of the Moon's distance
+    SunEphemeris sun;
+    MoonEphemeris moon;
   };
-  struct MoonEntry {
-    bool filled = false;
-    double t = 0.0, julianDate0 = 0.0, earthRadius = 0.0;
-    MoonEphemeris value;
-  };
-  std::array<SunEntry, entries> suns_{};
-  std::array<MoonEntry, entries> moons_{};
-  int nextSun_ = 0, nextMoon_ = 0;  // the entry to overwrite next
+  // The entry of (t, julianDate0), made (in place of the oldest) if there is none.
+  Entry& entryAt(double t, double julianDate0);
+
+  std::array<Entry, entries> entries_{};
+  int latest_ = entries - 1;  // the entry made last
 };
 
 }  // namespace tavo

@@ -70,6 +70,13 @@ class DosTextReader {
   bool more() { return (pos_ < length_ || fill()) && !atMark(); }
   char peek() const { return block_[pos_]; }
   void advance() { ++pos_; }
+  // The characters in memory from the next one on (ask more() first), to
+  // the end of the block read, for a reader that takes a run of them at once
+  // and then moves past the run with advance(count). An end-of-file mark
+  // may stand among them: such a reader stops at it (more() then says the
+  // text has ended).
+  std::string_view inMemory() const { return {block_ + pos_, length_ - pos_}; }
+  void advance(std::size_t count) { pos_ += count; }
 
   // Lines returned so far: the number of the last one (the first line is 1).
   long long lineNumber() const { return lineNumber_; }

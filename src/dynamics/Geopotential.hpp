@@ -42,8 +42,9 @@ void longitudeHarmonics(int maxOrder, double lambda, double phi, OrderTable& cos
 //
 // The expansion is the textbook one (legendreTable, longitudeHarmonics, the
 // sums degree by degree) rearranged: no angle is formed, the sums of a degree
-// run over its orders four (or two) at a time, and a processor with AVX2 and
-// FMA takes a copy with fused multiply-adds. It agrees with the textbook
+// run over its orders four (or two) at a time, two degrees in one pass over
+// the orders, and a processor with AVX2 and FMA takes a copy with fused
+// multiply-adds. It agrees with the textbook
 // evaluation to 1e-13 of the acceleration, and is the closer of the two to
 // the exact sum (next to the polar band the textbook cos(phi) has lost
 // digits). Entries of the tables above the degree (m > n) take no part.
@@ -73,6 +74,14 @@ Vector3 nonCentralGravity(const GravityModel& field, const GravityTables& gravit
 // coefficients are read from those groups.
 Vector3 earthGravityPortable(const GravityModel& field, const GravityTables& gravity, double t,
                              const Vector3& r, const CoefficientGroups* grouped = nullptr);
+
+// The field of the force model (km/s^2, central term included) at a position
+// given in Earth-fixed axes (km), in those axes: for a caller that turns the
+// state into the Earth-fixed frame itself (by any rotation) and the
+// acceleration back. It is earthGravity with the Greenwich angle left out:
+// earthGravity(t, r) is R^T earthFixedGravity(R r) for R the turn about z by
+// gst0 + earthRotationRate t, to rounding.
+Vector3 earthFixedGravity(const ForceModel& model, const Vector3& earthFixedPosition);
 
 // Overwrites model.geopotentialAccel with earthGravity at (t, position of state),
 // reading the model's coefficient groups when they were taken from its tables

@@ -1,5 +1,6 @@
 #include "input/GravityFile.hpp"
 
+#include <algorithm>
 #include <istream>
 #include <system_error>
 
@@ -48,24 +49,34 @@ struct FieldReader {
   // passed already; next() counts their commas.
   bool atEnd() { return !skipSeparators(); }
 
-  // The next field, or nothing at the end of the file. Two commas with
-  // nothing between them give an empty field.
-  std::optional<Field> next() {
+  // The next field into field (its text's room used again), or false at the
+  // end of the file. Two commas with nothing between them give an empty
+  // field.
+  bool next(Field& field) {
     const bool more = skipSeparators();
     const int commas = pendingCommas;
     pendingCommas = 0;
-    if (!more) return std::nullopt;
-    if (started && commas > 1) return Field{{}, secondCommaLine};
-    started = true;
-    Field field{{}, lineNumber};
-    while (source.more() && !isSeparator(source.peek())) {
-      if (field.text.size() < maxFieldLength)
-        field.text += source.peek();
-      else
-        field.tooLong = true;
-      source.advance();
+    if (!more) return false;
+    field.text.clear();
+    field.tooLong = false;
+    if (started && commas > 1) {
+      field.lineNumber = secondCommaLine;
+      return true;
     }
-    return field;
+    started = true;
+    field.lineNumber = lineNumber;
+    // A run of the characters in memory at a time.
+    while (source.more()) {
+      const std::string_view run = source.inMemory();
+      std::size_t length = 0;
+      while (length < run.size() && !isSeparator(run[length]) && run[length] != dosEndOfFileMark) ++length;
+      const std::size_t kept = std::min(length, maxFieldLength - std::min(maxFieldLength, field.text.size()));
+      field.text.append(run.data(), kept);
+      if (kept < length) field.tooLong = true;
+      source.advance(length);
+      if (length < run.size()) break;
+    }
+    return true;
   }
 };
 
@@ -87,36 +98,38 @@ std::optional<InputError> readRecords(DosTextReader& source, const std::string& 
   GravityTables read = tables;
   FieldReader reader{source};
   int lastLine = 1;
+  Field fieldRead;
   while (!reader.atEnd()) {
     int n = 0, m = 0;
     double values[2] = {0.0, 0.0};
     for (int index = 0; index < 4; ++index) {
-      const std::optional<Field> field = reader.next();
-      const std::string what = fieldName(index, n, m);
+      const Field* const field = reader.next(fieldRead) ? &fieldRead : nullptr;
+      // Named only for a message.
+      const auto what = [&] { return fieldName(index, n, m); };
       if (!field)
         return InputError{fileName, lastLine,
-                          "the file ends inside a record; expected " + what};
+                          "the file ends inside a record; expected " + what()};
       lastLine = field->lineNumber;
       if (field->text.empty())
         return InputError{fileName, field->lineNumber,
-                          "expected a number (" + what + "), found an empty field"};
+                          "expected a number (" + what() + "), found an empty field"};
       const std::optional<double> value =
           field->tooLong ? std::optional<double>() : parseNumber(field->text);
       if (index < 2) {
         if (!value)
           return InputError{fileName, field->lineNumber,
-                            "expected a whole number (" + what + "), found " +
+                            "expected a whole number (" + what() + "), found " +
                                 quotedForMessage(field->text)};
         const std::optional<std::int16_t> whole = roundToInt16(*value);
         if (!whole || *whole < 0)
           return InputError{fileName, field->lineNumber,
-                            "expected a whole number from 0 to 32767 (" + what + "), found " +
+                            "expected a whole number from 0 to 32767 (" + what() + "), found " +
                                 quotedForMessage(field->text)};
         (index == 0 ? n : m) = *whole;
       } else {
         if (!value)
           return InputError{fileName, field->lineNumber,
-                            "expected a number (" + what + "), found " +
+                            "expected a number (" + what() + "), found " +
                                 quotedForMessage(field->text)};
         values[index - 2] = *value;
       }

@@ -12,36 +12,42 @@ bool isDigit(char ch) { return ch >= '0' && ch <= '9'; }
 }  // namespace
 
 std::optional<double> parseNumber(std::string_view text) {
-  // Check the syntax first, building the form that from_chars accepts
-  // (no leading '+', exponent letter 'e').
-  std::string normal;
-  normal.reserve(text.size());
+  // Check the syntax first, building the form that from_chars accepts (no
+  // leading '+', exponent letter 'e') where the text is not in it already.
+  char room[64];
+  std::string longer;
+  char* normal = room;
+  if (text.size() >= sizeof room) {
+    longer.resize(text.size());
+    normal = longer.data();
+  }
+  std::size_t length = 0;
+  const auto put = [&](char ch) { normal[length++] = ch; };
   std::size_t i = 0;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    if (text[i] == '-') normal += '-';
+    if (text[i] == '-') put('-');
     ++i;
   }
   int mantissaDigits = 0;
-  while (i < text.size() && isDigit(text[i])) normal += text[i++], ++mantissaDigits;
+  while (i < text.size() && isDigit(text[i])) put(text[i++]), ++mantissaDigits;
   if (i < text.size() && text[i] == '.') {
-    normal += text[i++];
-    while (i < text.size() && isDigit(text[i])) normal += text[i++], ++mantissaDigits;
+    put(text[i++]);
+    while (i < text.size() && isDigit(text[i])) put(text[i++]), ++mantissaDigits;
   }
   if (mantissaDigits == 0) return std::nullopt;
   if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
-    normal += 'e';
+    put('e');
     ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) normal += text[i++];
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) put(text[i++]);
     int exponentDigits = 0;
-    while (i < text.size() && isDigit(text[i])) normal += text[i++], ++exponentDigits;
+    while (i < text.size() && isDigit(text[i])) put(text[i++]), ++exponentDigits;
     if (exponentDigits == 0) return std::nullopt;
   }
   if (i != text.size()) return std::nullopt;
 
   double value = 0.0;
-  const char* first = normal.data();
-  const char* last = first + normal.size();
-  const auto [end, ec] = std::from_chars(first, last, value, std::chars_format::general);
+  const char* last = normal + length;
+  const auto [end, ec] = std::from_chars(normal, last, value, std::chars_format::general);
   if (ec != std::errc() || end != last || !std::isfinite(value)) return std::nullopt;
   return value;
 }

@@ -147,6 +147,14 @@ std::optional<OutputFileError> openWithoutChange(OpenedTables& opened, const Out
   return std::nullopt;
 }
 
+// Cuts the file back to `size` bytes and writes on from there (a device
+// such as /dev/full cannot be cut, and keeps nothing anyway).
+void cutBack(std::FILE* file, long long size) {
+  [[maybe_unused]] const int cut = ::ftruncate(::fileno(file), static_cast<off_t>(size));
+  std::clearerr(file);
+  [[maybe_unused]] const int moved = ::fseeko(file, static_cast<off_t>(size), SEEK_SET);
+}
+
 // Writes text to open file k (0-based) and pushes it to the system. A disk
 // that fills up during the write may have taken part of the text: the file
 // is cut back to where the text began, so that it ends with a whole row.
@@ -163,16 +171,51 @@ std::optional<OutputFileError> writeToFile(OutputTables& tables, OutputTable tab
     return std::nullopt;
   }
   const int error = errno != 0 ? errno : EIO;
-  // A device such as /dev/full cannot be cut (and keeps nothing anyway).
-  [[maybe_unused]] const int cut = ::ftruncate(::fileno(file), static_cast<off_t>(start));
+  cutBack(file, start);
   OutputFileError failure = fileError(table, tables.fileNames[k], "could not be written", error);
   failure.writeFailed = true;
   return failure;
 }
 
-// After a failure: close everything, keeping the failure that ended the run.
+// After a failure: close everything, keeping the failure that ended the run
+// (and writing no held row more).
 OutputFileError closeAfter(OutputTables& tables, OutputFileError failure) {
+  for (std::string& text : tables.heldText) text.clear();
+  tables.heldPointEnds.clear();
   closeOutputFiles(tables);
+  return failure;
+}
+
+// The held rows, a file's held text in one write each. A failure takes every
+// file back to where its held rows began and writes them again a point at a
+// time, a row at a time, until the first row that fails (cut back in its
+// turn): what writing them at once would have left.
+std::optional<OutputFileError> writeHeld(OutputTables& tables) {
+  if (tables.heldPointEnds.empty()) return std::nullopt;
+  const std::array<long long, outputFileCount> start = tables.bytesWritten;
+  std::optional<OutputFileError> failure;
+  for (std::size_t k = 0; k < tables.files.size() && !failure; ++k) {
+    if (tables.files[k]) failure = writeToFile(tables, outputTables[k], tables.heldText[k]);
+  }
+  if (failure) {
+    failure.reset();
+    for (std::size_t k = 0; k < tables.files.size(); ++k) {
+      if (!tables.files[k] || tables.bytesWritten[k] == start[k]) continue;
+      cutBack(tables.files[k].get(), start[k]);
+      tables.bytesWritten[k] = start[k];
+    }
+    std::array<std::size_t, outputFileCount> from{};
+    for (const auto& ends : tables.heldPointEnds) {
+      for (std::size_t k = 0; k < tables.files.size() && !failure; ++k) {
+        if (!tables.files[k]) continue;
+        failure = writeToFile(tables, outputTables[k], tables.heldText[k].substr(from[k], ends[k] - from[k]));
+      }
+      if (failure) break;
+      from = ends;
+    }
+  }
+  for (std::string& text : tables.heldText) text.clear();
+  tables.heldPointEnds.clear();
   return failure;
 }
 
@@ -296,6 +339,21 @@ std::optional<OutputFileError> writeDataRows(OutputTables& tables, const RunMode
                                                     " days after the epoch; the run ends there."});
     }
   }
+  if (tables.holdRows) {
+    std::array<std::size_t, outputFileCount> ends{};
+    bool full = false;
+    for (std::size_t k = 0; k < tables.files.size(); ++k) {
+      tables.heldText[k] += rows[k];
+      ends[k] = tables.heldText[k].size();
+      full = full || ends[k] >= tableHoldBytes;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (tables.heldPointEnds.empty()) tables.firstHeld = now;
+    tables.heldPointEnds.push_back(ends);
+    // A reader of the table (the browser, tail -f) sees it a second late at most.
+    if (full || now - tables.firstHeld >= std::chrono::seconds(1)) return writeHeldRows(tables);
+    return std::nullopt;
+  }
   for (OutputTable table : outputTables) {
     if (!tables.files[tableIndex(table)]) continue;
     if (auto failure = writeToFile(tables, table, rows[tableIndex(table)])) return closeAfter(tables, *failure);
@@ -303,8 +361,13 @@ std::optional<OutputFileError> writeDataRows(OutputTables& tables, const RunMode
   return std::nullopt;
 }
 
+std::optional<OutputFileError> writeHeldRows(OutputTables& tables) {
+  if (auto failure = writeHeld(tables)) return closeAfter(tables, *failure);
+  return std::nullopt;
+}
+
 std::optional<OutputFileError> closeOutputFiles(OutputTables& tables) {
-  std::optional<OutputFileError> first;
+  std::optional<OutputFileError> first = writeHeld(tables);
   for (std::size_t k = 0; k < tables.files.size(); ++k) {
     std::FILE* file = tables.files[k].release();
     if (file == nullptr) continue;

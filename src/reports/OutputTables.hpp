@@ -13,6 +13,7 @@
 // the records are radians and are written in degrees (x 57.29577951308238).
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -53,12 +54,29 @@ struct FileCloser {
 // The open files of one run: an entry is empty for a disabled file and after
 // closeOutputFiles. Closing happens also when the record is destroyed, so a
 // file is never left open, but only closeOutputFiles reports a failure.
+//
+// With holdRows (the run driver sets it) the rows of the output points are
+// held and each file gets them in one system write when a held text reaches
+// tableHoldBytes, when the oldest held point is a second old, at
+// writeHeldRows and at closing; otherwise every row is written at once. A
+// write of held rows that fails is taken back in every file and the rows
+// written again one at a time, as without holding, so a full disk leaves the
+// files as it would have then: whole rows, in step to one output point.
 struct OutputTables {
   std::array<std::unique_ptr<std::FILE, FileCloser>, outputFileCount> files;
   std::array<std::string, outputFileCount> fileNames;
   // Bytes written to each file so far: where a row that fails is cut back to.
   std::array<long long, outputFileCount> bytesWritten{};
+
+  bool holdRows = false;
+  std::array<std::string, outputFileCount> heldText;
+  // The end of each held output point's row in each held text.
+  std::vector<std::array<std::size_t, outputFileCount>> heldPointEnds;
+  std::chrono::steady_clock::time_point firstHeld{};
 };
+
+// bytes: the held text of a file that is written at once.
+constexpr std::size_t tableHoldBytes = std::size_t{1} << 16;
 
 // The three header lines of the table, each ended by CR LF. Line 1: the
 // title (the mean title for the element tables 1..3 when models.output
@@ -104,16 +122,21 @@ std::optional<OutputFileError> openOutputFiles(OutputTables& tables, const Table
                                                const std::vector<FileRead>& filesRead = {});
 
 // Appends one row at t to every open file, in the order 1..6, each pushed to
-// the file at once so that the rows written are complete whatever happens to
-// the run. On the first failure every file is closed and the failure is
-// returned. A value without a finite number in any row of the point is such
+// the file at once (or held, with tables.holdRows) so that the rows written
+// are complete whatever happens to the run. On the first failure every file
+// is closed and the failure is returned. A value without a finite number in any row of the point is such
 // a failure, found before any row of the point is written: the tables hold
 // numbers only.
 std::optional<OutputFileError> writeDataRows(OutputTables& tables, const RunModels& models, double t,
                                              const OrbitalElements& elements, const AuxiliaryGeometry& geometry);
 
-// Closes every open file in the order 1..6; returns the first failure (all
-// files are closed regardless).
+// Writes the held rows now (where a reader is to see them: before the run
+// waits for the user). On a failure every file is closed and the failure
+// returned.
+std::optional<OutputFileError> writeHeldRows(OutputTables& tables);
+
+// Writes the held rows, then closes every open file in the order 1..6;
+// returns the first failure (all files are closed regardless).
 std::optional<OutputFileError> closeOutputFiles(OutputTables& tables);
 
 }  // namespace tavo

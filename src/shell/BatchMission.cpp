@@ -128,6 +128,8 @@ void runBatchMission(BatchMission& mission, const BatchShared& shared) {
     if (fraction > mission.done.load(std::memory_order_relaxed)) mission.done.store(fraction, std::memory_order_relaxed);
   };
   options.stopRequested = [] { return batchStopRequested(); };
+  // A signal stops the run through the closing of its tables: the rows may be held.
+  options.holdTableRows = true;
   // A plot log only for a mission whose plots are written.
   const RunModels models = runModelsOf(settings, records.gravity.j2, shared.request.models);
   std::unique_ptr<PlotLog> plotLog;

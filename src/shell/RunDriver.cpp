@@ -75,6 +75,9 @@ class ProgramRunObservers : public RunObserver {
     for (int k = 1; k <= outputFileCount; ++k) {
       if (tables_.files[static_cast<std::size_t>(k - 1)]) opened_.push_back(k);
     }
+    // Rows held and written a buffer at a time; before the run waits for the
+    // user they are written, so that what the user looks at is there.
+    tables_.holdRows = options_.holdTableRows;
     return std::nullopt;
   }
 
@@ -95,22 +98,31 @@ class ProgramRunObservers : public RunObserver {
     // this run only.
     if (lastPrintTime && settings_.summaryEnabled) summaryPause_ = finalSummaryPause;
     if (settings_.summaryEnabled && summaryPause_ > 0.0 && options_.showSummaries) {
+      if (auto error = writeHeldTableRows()) return error;
       showSummaryPage(point, summaryPause_);
       runBanner(context_.console);
     }
-    if (plotting()) recordPlotPoint(point);
+    if (plotting()) {
+      if (context_.plotLog->plotPointCount + 1 >= plotLogCapacity) {
+        if (auto error = writeHeldTableRows()) return error;  // the full log is plotted at this point
+      }
+      recordPlotPoint(point);
+    }
     if (options_.outputPoint) options_.outputPoint(point.t, point.state);
     return std::nullopt;
   }
 
   void runEnded(RunEnd end, const std::string& message) override {
+    // The held rows before the end-of-run plot waits for the user.
+    std::optional<OutputFileError> error = writeHeldRows(tables_);
     // The end-of-run plot at every end but Esc, also of a run that failed on
     // its way (its points up to there are the plot), not of one refused
     // before its first step.
     if (plotting() && stepped_ && end != RunEnd::aborted && end != RunEnd::notStarted) {
       if (options_.drawRunPlot) options_.drawRunPlot(*context_.plotLog);
     }
-    if (auto error = closeOutputFiles(tables_); error && end != RunEnd::failed) {
+    if (auto closing = closeOutputFiles(tables_); !error) error = closing;
+    if (error && end != RunEnd::failed) {
       closeFailure_ = error->message;
       failedFile_ = error->fileNumber;
     }
@@ -128,6 +140,14 @@ class ProgramRunObservers : public RunObserver {
 
  private:
   bool plotting() const { return settings_.plotsEnabled && context_.plotLog; }
+
+  std::optional<std::string> writeHeldTableRows() {
+    if (auto error = writeHeldRows(tables_)) {
+      if (error->writeFailed) failedFile_ = error->fileNumber;
+      return error->message;
+    }
+    return std::nullopt;
+  }
 
   void showSummaryPage(const RunPoint& point, double pause) {
     if (!options_.showSummaries || !context_.summaryMemory) return;

@@ -80,6 +80,11 @@ struct RunOptions {
   std::function<void(const PlotLog&)> drawRunPlot;
   // Further observers of the run (exports), told after the program's own.
   std::vector<RunObserver*> observers;
+  // The table rows held and written a buffer at a time (OutputTables); for a
+  // run that every stop ends through its tables' closing, as a batch's
+  // signals do. The interactive program, which Ctrl+C ends at once, writes
+  // every row as it comes.
+  bool holdTableRows = false;
 };
 
 struct RunResult {

@@ -164,6 +164,31 @@ TEST(Geopotential, AccumulatorIsOverwrittenWithTheField) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(model.geopotentialAccel[i], expected[i]);
 }
 
+// A caller that turns the state into the Earth-fixed frame itself gets the
+// same field: the inertial position turned by the Greenwich angle, the
+// Earth-fixed acceleration turned back. 1e-14 of the acceleration is
+// rounding of the two turns; a wrong sense or angle of the turn moves the
+// non-central part by its own size, 1e-6 of the whole and more. Points on
+// and next to the polar axis take the guard's mirror points about the
+// Earth-fixed x axis instead of the inertial one: the same field there.
+TEST(Geopotential, TheEarthFixedEntryIsTheInertialFieldTurned) {
+  const RunSettings settings = egm96Settings(40, 40);
+  const ForceModel model = makeForceModel(testing::egm96ForceModels(settings), egm96());
+  std::vector<Vector3> positions = samplePositions;
+  positions.push_back({0.0, 0.0, 6800.0});
+  positions.push_back({0.3, -0.2, 6800.0});
+  for (double t : {0.0, 4321.0, 86400.0 * 3.5}) {
+    const double theta = model.setup.gravity.gst0 + earthRotationRate * t;
+    const double c = std::cos(theta), s = std::sin(theta);
+    for (const Vector3& r : positions) {
+      const Vector3 inertial = earthGravity(model.setup.gravity, egm96(), t, r);
+      const Vector3 fixed = earthFixedGravity(model, {c * r[0] + s * r[1], -s * r[0] + c * r[1], r[2]});
+      const Vector3 turnedBack{c * fixed[0] - s * fixed[1], s * fixed[0] + c * fixed[1], fixed[2]};
+      for (int i = 0; i < 3; ++i) EXPECT_NEAR(turnedBack[i], inertial[i], 1e-14 * norm(inertial)) << t;
+    }
+  }
+}
+
 TEST(LegendreTable, MatchesAnIndependentRecursionToDegreeForty) {
   for (double x : {-1.0, -0.83, 0.0, 0.31, 0.999, 1.0}) {
     LegendreTable p{};

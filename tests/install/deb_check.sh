@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package with CPack and checks its contents and its
 # dependencies: every Depends satisfied on this machine as dpkg -i would
-# require, and every shared library the program names (its NEEDED entries)
-# coming from a package that Depends lists. Then unpacks it into a temporary
+# require, and every shared library the program and its window plug-in name
+# (their NEEDED entries) coming from a package that Depends lists. Then unpacks it into a temporary
 # folder (no dpkg -i: this machine keeps its packages) and runs a bundled
 # mission from there, from an empty folder. With the Python package, the
 # same for python3-tavo: its files and Depends, and the mission run through
@@ -15,7 +15,7 @@ source_dir=$(readlink -f "$2")
 
 build_deb
 contents=$(dpkg-deb -c "$deb")
-for f in ./usr/bin/tavo ./usr/share/tavo/EGM96.GRV ./usr/share/tavo/ATMOS76.DAT ./usr/share/tavo/PRINTER.DAT \
+for f in ./usr/bin/tavo ./usr/lib/tavo/plugins/tavo-window.so ./usr/share/tavo/EGM96.GRV ./usr/share/tavo/ATMOS76.DAT ./usr/share/tavo/PRINTER.DAT \
          ./usr/share/doc/tavo/examples/LEO40.IN ./usr/share/doc/tavo/copyright ./usr/share/doc/tavo/changelog.gz \
          ./usr/share/man/man1/tavo.1.gz ./usr/share/bash-completion/completions/tavo \
          ./usr/share/applications/tavo.desktop ./usr/share/icons/hicolor/scalable/apps/tavo.svg; do
@@ -49,23 +49,27 @@ done
 
 dpkg-deb -x "$deb" "$scratch/root"
 program=$scratch/root/usr/bin/tavo
-# The libraries the program names, each from a package of Depends.
-libraries=$(ldd "$program")
-while read -r soname; do
-  # "name => path", or the dynamic loader by its path alone.
-  path=$(awk -v so="$soname" '!found && $1 == so {print $3; found = 1}
-    !found && $2 != "=>" && substr($1, length($1) - length(so)) == "/" so {print $1; found = 1}' <<<"$libraries")
-  [ -n "$path" ] || fail "ldd does not find $soname"
-  owner=""
-  for candidate in "$path" "$(readlink -f "$path")" "/usr$path" "${path#/usr}"; do
-    owner=$(dpkg -S "$candidate" 2>/dev/null | head -1 | cut -d: -f1) && [ -n "$owner" ] && break
-  done
-  [ -n "$owner" ] || fail "no package holds $path ($soname)"
-  [ -n "${depended[$owner]:-}" ] || fail "$soname comes from $owner, which Depends does not list: $depends"
-done < <(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+# The libraries the program and its window plug-in name (SDL2 the
+# plug-in's), each from a package of Depends.
+for file in "$program" "$scratch/root/usr/lib/tavo/plugins/tavo-window.so"; do
+  libraries=$(ldd "$file")
+  while read -r soname; do
+    # "name => path", or the dynamic loader by its path alone.
+    path=$(awk -v so="$soname" '!found && $1 == so {print $3; found = 1}
+      !found && $2 != "=>" && substr($1, length($1) - length(so)) == "/" so {print $1; found = 1}' <<<"$libraries")
+    [ -n "$path" ] || fail "ldd does not find $soname"
+    owner=""
+    for candidate in "$path" "$(readlink -f "$path")" "/usr$path" "${path#/usr}"; do
+      owner=$(dpkg -S "$candidate" 2>/dev/null | head -1 | cut -d: -f1) && [ -n "$owner" ] && break
+    done
+    [ -n "$owner" ] || fail "no package holds $path ($soname)"
+    [ -n "${depended[$owner]:-}" ] || fail "$soname comes from $owner, which Depends does not list: $depends"
+  done < <(readelf -d "$file" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+done
 
 reference_run "$build/tavo"
 installed_run "$program" "$scratch/root/usr/share/doc/tavo/examples"
+installed_window "$program"
 echo "$(basename "$deb"): contents, dependencies and an unpacked run as expected"
 
 # The Python package's own package: the package in Debian's folder for

@@ -16,7 +16,7 @@ mkdir -p "$scratch/elsewhere"
 mv "$scratch/first" "$scratch/elsewhere/prefix"
 prefix=$scratch/elsewhere/prefix
 
-for f in bin/tavo share/tavo/ATMOS76.DAT share/tavo/EGM96.GRV share/tavo/JGM3.GRV share/tavo/PRINTER.DAT \
+for f in bin/tavo lib/tavo/plugins/tavo-window.so share/tavo/ATMOS76.DAT share/tavo/EGM96.GRV share/tavo/JGM3.GRV share/tavo/PRINTER.DAT \
          share/doc/tavo/examples/LEO40.IN share/doc/tavo/examples/PASSES.IN share/doc/tavo/README.md \
          share/doc/tavo/slurm/tavo-array.sbatch share/doc/tavo/copyright share/doc/tavo/changelog.gz \
          share/doc/tavo/LICENSE share/doc/tavo/NOTICE share/man/man1/tavo.1.gz share/bash-completion/completions/tavo \
@@ -27,6 +27,7 @@ done
 
 reference_run "$build/tavo"
 installed_run "$prefix/bin/tavo" "$prefix/share/doc/tavo/examples"
+installed_window "$prefix/bin/tavo"
 # The Python package in the prefix's site-packages folder, the data beside the program's.
 if [ -n "$(python_interpreter)" ]; then
   site=$(compgen -G "$prefix/lib/python3*/site-packages" | head -1)

@@ -63,3 +63,17 @@ print(len(run.times), *run.write_tables())') >"$scratch/python.out" 2>&1 ||
       fail "LEO$k.OUT of the installed Python package differs from the build's program's"
   done
 }
+
+# installed_window TAVO: the program links no SDL2 and finds its window
+# plug-in in its own install tree; without a display the plug-in's own
+# reason comes back, one line.
+installed_window() {
+  local dynamic
+  dynamic=$(readelf -d "$1")
+  grep -qi sdl <<<"$dynamic" && fail "the installed program links SDL2"
+  local status=0
+  env -i PATH=/usr/bin:/bin HOME="$scratch" "$1" --display=window </dev/null >/dev/null 2>"$scratch/window.err" || status=$?
+  [ "$status" = 1 ] || fail "--display=window without a display ended with status $status"
+  [ "$(cat "$scratch/window.err")" = "tavo: no window: no display for the window (DISPLAY and WAYLAND_DISPLAY are not set)" ] ||
+    fail "the installed program did not reach its window plug-in: $(cat "$scratch/window.err")"
+}

@@ -90,6 +90,46 @@ TEST_F(FullDisk, ARowCutByAFullDiskIsTakenBackAndEveryFileKeepsWholeRows) {
 // A value without a finite number (here the altitude of table 2) ends the
 // run before any row of that output point is written, table 1 included: the
 // tables keep the rows before it, all of numbers.
+// Held rows (as a run writes them): nothing of the nine points reaches the
+// files until they are closed, each file then gets its rows in one write;
+// the same full disk as above fails that write, which is taken back and done
+// again a row at a time: the files end as they do when every row is written
+// at once, and the failure names the same file.
+TEST_F(FullDisk, HeldRowsThatMeetAFullDiskEndAsRowsWrittenOneByOne) {
+  const RunSettings settings = tableSettings();
+  const OrbitalElements e = leoElements();
+  const AuxiliaryGeometry geometry{};
+  const auto row = [&](int k, double t) { return tableRow(k, settings, t, e, geometry); };
+  const rlim_t limit = tableHeader(1, settings).size() + 2 * row(1, 45000.0).size() + row(1, 45000.0).size() / 2;
+
+  std::optional<OutputFileError> failure;
+  {
+    FileSizeLimit disk(limit);
+    ASSERT_TRUE(disk.ok());
+    OutputTables tables;
+    ASSERT_FALSE(openOutputFiles(tables, tablePlanOf(settings), tableModels(settings), 45000.0, e, e, geometry));
+    tables.holdRows = true;
+    for (int point = 1; point < 10; ++point) {
+      ASSERT_FALSE(writeDataRows(tables, tableModels(settings), 45000.0 + 600.0 * point, e, geometry)) << point;
+    }
+    for (int k = 1; k <= outputFileCount; ++k) {
+      EXPECT_EQ(readBytes("OUT" + std::to_string(k) + ".OUT"), tableHeader(k, settings) + row(k, 45000.0))
+          << "file " << k << " before closing";
+    }
+    failure = closeOutputFiles(tables);
+    for (const auto& file : tables.files) EXPECT_FALSE(file) << "a table left open";
+  }
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->fileNumber, 1);
+  EXPECT_TRUE(failure->writeFailed);
+  EXPECT_NE(failure->message.find("\"OUT1.OUT\" could not be written: File too large"), std::string::npos)
+      << failure->message;
+  for (int k = 1; k <= outputFileCount; ++k) {
+    EXPECT_EQ(readBytes("OUT" + std::to_string(k) + ".OUT"), tableHeader(k, settings) + row(k, 45000.0) + row(k, 45600.0))
+        << "file " << k;
+  }
+}
+
 TEST_F(FullDisk, ARowWithoutFiniteValuesEndsTheRunBeforeAnyRowOfItsPoint) {
   const RunSettings settings = tableSettings();
   const OrbitalElements e = leoElements();

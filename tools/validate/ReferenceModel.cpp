@@ -172,6 +172,32 @@ Geodetic geodeticSeries(double r, double declination, double earthRadius, double
   return g;
 }
 
+ShadowTest radiationShadow(const RunSettings& s, const Vec3& r, const BodyState& sun) {
+  // Conical shadow of an Earth with a 90 km atmosphere; penumbra counts as
+  // shadow.
+  const double rn = norm(r);
+  const Vec3 u{r[0] / rn, r[1] / rn, r[2] / rn};
+  const Vec3 sh{sun.position[0] / sun.distance, sun.position[1] / sun.distance, sun.position[2] / sun.distance};
+  const Vec3 c{u[1] * sh[2] - u[2] * sh[1], u[2] * sh[0] - u[0] * sh[2], u[0] * sh[1] - u[1] * sh[0]};
+  const double sinTheta = norm(c);
+  const double cosTheta = u[0] * sh[0] + u[1] * sh[1] + u[2] * sh[2];
+  const double umbra = clampedAsin(689621.8636167669 / sun.distance);
+  const double penumbra = clampedAsin(702378.2939568148 / sun.distance);
+  const double signedShadow = cosTheta > 0 ? -sinTheta : (cosTheta < 0 ? sinTheta : 0.0);
+  const double earthAngle = clampedAsin((s.earthRadius + 90.0) / rn);
+  const double sU = std::sin(earthAngle - umbra);
+  const double sP = std::sin(earthAngle + penumbra);
+  ShadowTest test;
+  test.inShadow = (signedShadow <= sP && signedShadow > sU) || (signedShadow <= sU && signedShadow >= 0.0);
+  // Where sU >= 0 the shadow is cos(theta) < 0 with sin(theta) <= sP.
+  test.boundary = std::max(cosTheta, sinTheta - sP);
+  return test;
+}
+
+double shadowBoundary(const ReferenceModel& model, double t, const State6& x) {
+  return radiationShadow(model.settings, {x[0], x[1], x[2]}, model.sun(t)).boundary;
+}
+
 Vec3 acceleration(const ReferenceModel& model, double t, const State6& x) {
   const RunSettings& s = model.settings;
   const Vec3 r{x[0], x[1], x[2]};
@@ -208,23 +234,7 @@ Vec3 acceleration(const ReferenceModel& model, double t, const State6& x) {
   if (s.moonGravityEnabled) addPointMass(a, r, model.moon(t), moonMu);
 
   if (s.srpEnabled) {
-    // Conical shadow of an Earth with a 90 km atmosphere; penumbra counts as
-    // shadow.
-    const Vec3 u{r[0] / rn, r[1] / rn, r[2] / rn};
-    const Vec3 sh{sun.position[0] / sun.distance, sun.position[1] / sun.distance,
-                  sun.position[2] / sun.distance};
-    const Vec3 c{u[1] * sh[2] - u[2] * sh[1], u[2] * sh[0] - u[0] * sh[2],
-                 u[0] * sh[1] - u[1] * sh[0]};
-    const double sinTheta = norm(c);
-    const double cosTheta = u[0] * sh[0] + u[1] * sh[1] + u[2] * sh[2];
-    const double umbra = clampedAsin(689621.8636167669 / sun.distance);
-    const double penumbra = clampedAsin(702378.2939568148 / sun.distance);
-    const double signedShadow = cosTheta > 0 ? -sinTheta : (cosTheta < 0 ? sinTheta : 0.0);
-    const double earthAngle = clampedAsin((s.earthRadius + 90.0) / rn);
-    const double sU = std::sin(earthAngle - umbra);
-    const double sP = std::sin(earthAngle + penumbra);
-    const bool shadow = (signedShadow <= sP && signedShadow > sU) ||
-                        (signedShadow <= sU && signedShadow >= 0.0);
+    const bool shadow = model.heldShadow ? *model.heldShadow : radiationShadow(s, r, sun).inShadow;
     if (!shadow) {
       const double k = astronomicalUnit * astronomicalUnit * 1e-6 * s.srpCoefficient * 0.0044 *
                        s.srpArea / s.spacecraftMass;

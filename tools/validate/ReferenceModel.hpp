@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,23 @@ struct ReferenceModel {
   // Atmospheric density (kg/km^3) of the second model at t, position r (km),
   // geodetic altitude h (km) and geodetic latitude phi (rad); h >= 90.
   std::function<double(double t, const Vec3& r, double h, double phi)> thermosphere;
+  // When set, the radiation pressure takes this shadow state instead of the
+  // cone test: the located reference holds it between the switches.
+  std::optional<bool> heldShadow;
 };
+
+// The cone test of the radiation pressure at r (km) with the Sun: in the
+// shadow (penumbra counted), and a function of the position that is
+// continuous and negative in the shadow, zero where the pressure switches
+// (for orbits where the umbra's edge lies on the night side, sin of the
+// Earth's angular radius less the umbra's above 0: every Earth orbit).
+struct ShadowTest {
+  bool inShadow = false;
+  double boundary = 0.0;
+};
+ShadowTest radiationShadow(const RunSettings& settings, const Vec3& r, const BodyState& sun);
+// The boundary function at time t (s) and state x.
+double shadowBoundary(const ReferenceModel& model, double t, const State6& x);
 
 // The model of a mission as read by the program's reader; the U.S. 1976
 // table is read from the file us1976File ("" leaves it zero).

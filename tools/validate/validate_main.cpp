@@ -11,6 +11,7 @@
 //   tavo_validate j2rates MISSION.IN ELEMENTS.OUT
 //   tavo_validate decay MISSION.IN ELEMENTS.OUT
 //   tavo_validate geoinclination MISSION.IN ELEMENTS.OUT
+//   tavo_validate peer MISSION.IN TAVO [--trials N]
 // Options: --rtol R (relative tolerance of the reference, default 1e-13);
 // --modern: the reference with today's models (modernise), for a run with
 // --models=modern; a file ending in .oem is read as the run's ephemeris
@@ -30,6 +31,15 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "PeerRun.hpp"
 #include "PreciseModels.hpp"
 #include "input/MissionTimes.hpp"
 #include "ReferenceModel.hpp"
@@ -52,6 +62,7 @@ struct Options {
   bool fromFirstState = false;
   bool asOfDate = false;  // oem: the states taken as TOD of each state's own date
   tv::IntegrationSettings integration;
+  int trials = 5;
 };
 
 Options parse(int argc, char** argv) {
@@ -62,6 +73,8 @@ Options parse(int argc, char** argv) {
     if (a == "--rtol" && k + 1 < argc) {
       o.integration.relativeTolerance = std::stod(argv[++k]);
       o.integration.absoluteTolerance = o.integration.relativeTolerance * 10.0;
+    } else if (a == "--trials" && k + 1 < argc) {
+      o.trials = std::max(1, std::stoi(argv[++k]));
     } else if (a == "--modern") {
       o.modern = true;
     } else if (a == "--from-first-state") {
@@ -390,6 +403,162 @@ int geoinclination(const Options& o) {
   return 0;
 }
 
+
+// ---------------------------------------------------------------- peer
+
+// The program run as a process in the mission's folder: its CPU (user and
+// system, s), or a failure.
+double programRun(const std::string& tavo, const std::filesystem::path& folder,
+                  const std::vector<std::string>& arguments) {
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("cannot start " + tavo);
+  if (pid == 0) {
+    if (chdir(folder.c_str()) != 0) _exit(126);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    std::vector<char*> argv{const_cast<char*>(tavo.c_str())};
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(tavo.c_str(), argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    throw std::runtime_error(tavo + " run failed in " + folder.string());
+  }
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         1e-6 * static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
+
+double processCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+std::string fileText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error(file.string() + ": cannot be opened");
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The last state of the program's orbit ephemeris message (km, km/s).
+tv::State6 lastOemState(const std::filesystem::path& file) {
+  std::istringstream in(fileText(file));
+  tv::State6 last{};
+  bool found = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.size() < 4 || !std::isdigit(static_cast<unsigned char>(line[0])) || line.find('T') == std::string::npos) {
+      continue;
+    }
+    std::istringstream fields(line);
+    std::string epoch;
+    tv::State6 x{};
+    fields >> epoch;
+    for (double& v : x) fields >> v;
+    if (fields) last = x, found = true;
+  }
+  if (!found) throw std::runtime_error(file.string() + ": no state");
+  return last;
+}
+
+// A number field of the run record.
+double recordField(const std::filesystem::path& file, const std::string& key) {
+  const std::string text = fileText(file);
+  const std::size_t at = text.find("\"" + key + "\":");
+  if (at == std::string::npos) throw std::runtime_error(file.string() + ": no " + key);
+  return std::stod(text.substr(at + key.size() + 3));
+}
+
+// The mission file with the text of line `number` (1-based) replaced.
+void writeWithLine(const std::filesystem::path& from, const std::filesystem::path& to, int number,
+                   const std::string& text) {
+  std::istringstream in(fileText(from));
+  std::ofstream out(to, std::ios::binary);
+  int n = 0;
+  for (std::string line; std::getline(in, line);) out << (++n == number ? text + "\r" : line) << '\n';
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
+double positionError(const tv::State6& a, const tv::State6& b) {
+  return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+}
+
+// The program against an independent RKF 7(8) at equal error: both against a
+// tight reference of the reference model (its shadow switches located) at
+// the end of the run; the peer at the loosest tolerance (a grid of eight a decade) whose
+// final error is no larger than the program's; then trials of each,
+// alternated: the program as the process a user starts (start-up, reading,
+// tables included), the peer in this process (reading the mission and
+// making its model included, no start of a process).
+int peer(const Options& o) {
+  namespace fs = std::filesystem;
+  const fs::path missionFile = fs::absolute(o.mission);
+  const fs::path folder = missionFile.parent_path();
+  const std::string tavo = fs::absolute(o.table).string();
+  const tv::Mission m = tv::readMission(o.mission);
+  const tv::ReferenceModel model = modelOf(m, o.mission);
+  const auto times = printTimes(m.settings);
+  const double tolerance = m.settings.integrationTolerance;
+
+  // The reference: the force's switches located, at 1e-14; its own error
+  // from the same at 1e-15.
+  const tv::State6 reference = tv::integrateLocatedReference(model, m.initialState, times, 1e-14).back();
+  report("reference_own_error_m",
+         positionError(tv::integrateLocatedReference(model, m.initialState, times, 1e-15).back(), reference) * 1e3);
+
+  // The program's error (its states as it integrates them: the ephemeris in
+  // its own frame), and its floor: the program at tolerance 1e-14,
+  // where what is left is mostly the difference of the two transcriptions
+  // of the models and the steps across the shadow's edges.
+  programRun(tavo, folder, {"run", "--oem=peer.oem", "--oem-frame=TOD", "--record", missionFile.filename().string()});
+  const double programError = positionError(lastOemState(folder / "peer.oem"), reference);
+  const double programEvaluations = recordField(folder / (missionFile.stem().string() + ".run.json"),
+                                                "derivative_evaluations");
+  writeWithLine(missionFile, folder / "PEERFLOOR.IN", 50, "1e-14");
+  programRun(tavo, folder, {"run", "--oem=floor.oem", "--oem-frame=TOD", "PEERFLOOR.IN"});
+  report("program_tolerance", tolerance);
+  report("program_error_m", programError * 1e3);
+  report("program_floor_error_m", positionError(lastOemState(folder / "floor.oem"), reference) * 1e3);
+  report("program_evaluations", programEvaluations);
+
+  double peerTolerance = 0.0, peerError = 0.0;
+  long long peerEvaluations = 0;
+  for (int k = 48; k <= 120 && peerTolerance == 0.0; ++k) {
+    const double t = std::pow(10.0, -k / 8.0);
+    const tv::PeerRun run = tv::integratePeer(model, m.initialState, times, t);
+    const double error = positionError(run.states.back(), reference);
+    if (error <= programError) peerTolerance = t, peerError = error, peerEvaluations = run.evaluations;
+  }
+  if (peerTolerance == 0.0) throw std::runtime_error("the peer meets the program's error at no tolerance down to 1e-15");
+  report("peer_tolerance", peerTolerance);
+  report("peer_error_m", peerError * 1e3);
+  report("peer_evaluations", static_cast<double>(peerEvaluations));
+
+  std::vector<double> programSeconds, peerSeconds, ratios;
+  for (int trial = 0; trial < o.trials; ++trial) {
+    programSeconds.push_back(programRun(tavo, folder, {"run", missionFile.filename().string()}));
+    const double start = processCpuSeconds();
+    const tv::Mission again = tv::readMission(o.mission);
+    const tv::PeerRun run = tv::integratePeer(modelOf(again, o.mission), again.initialState, times, peerTolerance);
+    peerSeconds.push_back(processCpuSeconds() - start);
+    if (run.evaluations != peerEvaluations) throw std::runtime_error("the peer's trials differ");
+    ratios.push_back(programSeconds.back() / peerSeconds.back());
+  }
+  report("program_cpu_s", median(programSeconds));
+  report("peer_cpu_s", median(peerSeconds));
+  report("ratio", median(programSeconds) / median(peerSeconds));
+  report("ratio_low", *std::min_element(ratios.begin(), ratios.end()));
+  report("ratio_high", *std::max_element(ratios.begin(), ratios.end()));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -403,6 +572,7 @@ int main(int argc, char** argv) {
     if (o.command == "j2rates") return j2rates(o);
     if (o.command == "decay") return decay(o);
     if (o.command == "geoinclination") return geoinclination(o);
+    if (o.command == "peer") return peer(o);
     throw std::runtime_error("unknown command " + o.command);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tavo_validate: %s\n", e.what());

@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "platform/Keyboard.hpp"
-#include "platform/Presenter.hpp"
+#include "platform/window/WindowPlugin.hpp"
 #include "platform/window/WindowPicture.hpp"
 
 struct SDL_Window;
@@ -41,7 +41,7 @@ struct WindowUnavailable : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-class WindowScreen : public Presenter, public KeySource {
+class WindowScreen : public DesktopWindow {
  public:
   explicit WindowScreen(bool hideOnClose = false);
   ~WindowScreen() override;
@@ -58,9 +58,7 @@ class WindowScreen : public Presenter, public KeySource {
   bool ctrlHeld() const override { return last_.ctrl; }
   void discardWaiting() override;
 
-  // Waits up to `timeout` for an event of the window and handles it; true
-  // when a key is waiting afterwards.
-  bool waitForInput(std::chrono::milliseconds timeout);
+  bool waitForInput(std::chrono::milliseconds timeout) override;
 
   bool shown() const { return !hidden_; }
   std::uint32_t windowId() const { return windowId_; }

@@ -1,4 +1,4 @@
-#include "platform/DisplayChoice.hpp"
+#include "platform/display/DisplayChoice.hpp"
 
 #include <algorithm>
 #include <cctype>

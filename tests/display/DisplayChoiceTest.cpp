@@ -1,4 +1,4 @@
-#include "platform/DisplayChoice.hpp"
+#include "platform/display/DisplayChoice.hpp"
 
 #include <gtest/gtest.h>
 
