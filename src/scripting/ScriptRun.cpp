@@ -131,6 +131,8 @@ class TableWriting : public RunObserver {
     for (int k = 1; k <= outputFileCount; ++k) {
       if (tables_.files[static_cast<std::size_t>(k - 1)]) opened_.push_back(k);
     }
+    // Rows held and written a buffer at a time, as a batch run writes them.
+    tables_.holdRows = true;
     return std::nullopt;
   }
   std::optional<std::string> outputPoint(const RunPoint& point, bool) override {
