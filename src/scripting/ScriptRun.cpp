@@ -13,7 +13,7 @@
 #include "mission/MissionSetup.hpp"
 #include "outputs/ReplacedFile.hpp"
 #include "propagation/ObserverFanOut.hpp"
-#include "reports/OutputTables.hpp"
+#include "reports/RunTables.hpp"
 
 namespace tavo {
 
@@ -117,57 +117,28 @@ namespace {
 class TableWriting : public RunObserver {
  public:
   TableWriting(const ScriptRun& run, std::vector<FileRead> filesRead)
-      : settings_(run.mission.settings),
-        models_(run.models),
-        tablePlan_(tablePlanOf(run.mission.settings)),
-        filesRead_(std::move(filesRead)) {}
+      : plan_(tablePlanOf(run.mission.settings)), tables_(plan_, run.models), filesRead_(std::move(filesRead)) {}
 
   std::optional<std::string> openingOutputs(const RunPoint& epoch) override {
-    if (!settings_.anyOutputFile()) return std::nullopt;
-    if (auto error = openOutputFiles(tables_, tablePlan_, models_, epoch.t, epoch.osculating, epoch.mean,
-                                     epoch.geometry, filesRead_)) {
-      return error->message;
-    }
-    for (int k = 1; k <= outputFileCount; ++k) {
-      if (tables_.files[static_cast<std::size_t>(k - 1)]) opened_.push_back(k);
-    }
     // Rows held and written a buffer at a time, as a batch run writes them.
-    tables_.holdRows = true;
-    return std::nullopt;
+    return tables_.open(epoch, filesRead_, true);
   }
-  std::optional<std::string> outputPoint(const RunPoint& point, bool) override {
-    if (!settings_.anyOutputFile()) return std::nullopt;
-    if (auto error = writeDataRows(tables_, models_, point.t, point.elements, point.geometry)) {
-      if (error->writeFailed) failedFile_ = error->fileNumber;
-      return error->message;
-    }
-    return std::nullopt;
-  }
+  std::optional<std::string> outputPoint(const RunPoint& point, bool) override { return tables_.write(point); }
   void runEnded(RunEnd end, const std::string&) override {
-    if (auto error = closeOutputFiles(tables_); error && !closeFailure_) {
-      closeFailure_ = error->message;
-      failedFile_ = error->fileNumber;
-    }
+    tables_.endHeld();
+    tables_.close(end);
   }
 
-  std::vector<std::string> written() const {
-    std::vector<std::string> names;
-    for (int k : opened_) {
-      if (k != failedFile_) names.push_back(settings_.outputFiles[static_cast<std::size_t>(k - 1)].fileName);
-    }
-    return names;
+  std::vector<std::string> written() const { return tables_.written(); }
+  std::optional<std::string> closeFailure() const {
+    if (tables_.closeFailure().empty()) return std::nullopt;
+    return tables_.closeFailure();
   }
-  const std::optional<std::string>& closeFailure() const { return closeFailure_; }
 
  private:
-  const RunSettings& settings_;
-  const RunModels& models_;
-  const TablePlan tablePlan_;
+  const TablePlan plan_;
+  RunTables tables_;
   std::vector<FileRead> filesRead_;
-  OutputTables tables_;
-  std::vector<int> opened_;
-  int failedFile_ = 0;
-  std::optional<std::string> closeFailure_;
 };
 
 ForceModel replayForces(const ScriptRun& run) {
