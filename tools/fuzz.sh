@@ -17,7 +17,8 @@
 # (the browser's drawing and buffer against a whole-file model), plotter_rows
 # (an output data file read back by the plotter), picture_file (a picture and
 # its parameter file shown as menu action 1 shows them), oem_file (an orbit
-# ephemeris message read back, and a state interpolated from it). A crash, a
+# ephemeris message read back, and a state interpolated from it), sweep_csv
+# (a sweep's CSV table, its header and rows set into a mission). A crash, a
 # hang (over 10 s for one input), a sanitizer report, a broken promise of the
 # code under test or an allocation above 512 MB stops the run with a non-zero
 # status and leaves the input in build-fuzz/artifacts/; copy it to
@@ -25,7 +26,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-all_targets=(mission_file gravity_file atmos76 printer_dat mission_run text_viewer plotter_rows picture_file oem_file)
+all_targets=(mission_file gravity_file atmos76 printer_dat mission_run text_viewer plotter_rows picture_file oem_file sweep_csv)
 mode=long
 seconds=600
 jobs=1

@@ -80,6 +80,7 @@ bool DosTextReader::nextLine(DosLine& line) {
   line.text.clear();
   line.tooLong = false;
   line.endOfFileMark = false;
+  line.lineFeed = line.carriageReturn = false;
   if (!more()) return false;
   const auto append = [&](char c) {
     if (line.text.size() < options_.maxLineLength) {
@@ -94,20 +95,26 @@ bool DosTextReader::nextLine(DosLine& line) {
       break;
     }
     const char c = block_[pos_++];
-    if (c == '\n') break;
+    if (c == '\n') {
+      line.lineFeed = true;
+      break;
+    }
     if (c != '\r') {
       append(c);
       continue;
     }
-    // A CR: the line end when CR alone ends lines, or when a LF follows it
-    // (taken with it); one CR at the end of the text is dropped as well.
+    // A CR: the line end when a LF follows it (taken with it) or when CR
+    // alone ends lines; one CR at the end of the text is dropped as well.
     const bool next = more();
-    if (next && peek() == '\n') {
-      advance();
-      break;
+    if (next && peek() != '\n' && !options_.carriageReturnEndsLine) {
+      append(c);
+      continue;
     }
-    if (options_.carriageReturnEndsLine) break;
-    if (next) append(c);
+    line.carriageReturn = true;
+    if (!next) continue;  // the end of the text or the mark, as above
+    line.lineFeed = peek() == '\n';
+    if (line.lineFeed) advance();
+    break;
   }
   ++lineNumber_;
   return true;

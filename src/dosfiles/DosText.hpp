@@ -44,6 +44,16 @@ struct DosLine {
   std::string text;            // without its line end
   bool tooLong = false;        // more than maxLineLength characters: text holds the first of them
   bool endOfFileMark = false;  // the line ended at a 0x1A: the text ends here
+  // How the line ended, for a copy that keeps the text's bytes: at a LF
+  // (else at the end of the text or at the mark), and with a CR before that
+  // end (of a CR LF, a CR alone that ends a line, one CR at the end of the
+  // text). A line without a mark or a cut is its text and ending().
+  bool lineFeed = false;
+  bool carriageReturn = false;
+  // The bytes of that line end: "\r\n", "\n", "\r" or "".
+  std::string_view ending() const {
+    return std::string_view("\r\n").substr(carriageReturn ? 0 : 1, std::size_t{carriageReturn} + lineFeed);
+  }
 };
 
 class DosTextReader {

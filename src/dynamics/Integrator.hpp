@@ -138,12 +138,17 @@ constexpr double endTimeTolerance = 1e-8;
 // The last step of a call, cut to end on tEnd, may be shorter.
 constexpr double minimumStepSize = 1e-8;
 // The range of tolerances the step control can meet. Below the relative
-// precision of a double (2.2e-16) the error test chases rounding noise: the
+// precision of a double (2.220446e-16) the error test chases rounding noise: the
 // steps shrink until a run creeps on for hours, so such a tolerance (and 0 or
 // a negative one) is refused before the first step. Above 1 the error
 // measure, which starts at the tolerance, rejects every step.
 constexpr double minimumTolerance = std::numeric_limits<double>::epsilon();
 constexpr double maximumTolerance = 1.0;
+// The smallest tolerance as the messages name it: minimumTolerance
+// (2.220446e-16) rounded up to two digits, so that the range a message gives
+// is taken at both ends.
+constexpr double minimumToleranceNamed = 2.3e-16;
+static_assert(minimumToleranceNamed >= minimumTolerance && minimumToleranceNamed < 1.05 * minimumTolerance);
 
 // Integrates x' = f(t, x) from t to tEnd with the step control of the
 // Fehlberg 7(8) method at relative/absolute tolerance `tolerance`, starting
@@ -162,7 +167,7 @@ IntegrationResult integrateSystem(Derivative&& f, StepStart&& onStepStart, doubl
     std::snprintf(text, sizeof text,
                   "step size underflow at t = %.3f s: a tolerance of %.3g cannot be met (it must lie "
                   "between %.2g and %.0f)",
-                  t, tolerance, minimumTolerance, maximumTolerance);
+                  t, tolerance, minimumToleranceNamed, maximumTolerance);
     result.outcome = IntegrationOutcome::stepSizeUnderflow;
     result.message = text;
     return result;

@@ -44,7 +44,8 @@ constexpr int runRecordSchema = 1;
 
 // What the run really applied, which may be less than the mission asks for:
 // a gravity file that was not found gives no field, the U.S. 1976
-// atmosphere without its table no drag.
+// atmosphere without its table no drag, and so does an atmosphere model that
+// is neither 1 nor 2.
 struct RunRecord {
   std::string version;  // of the program
   RecordedFile mission;
@@ -56,9 +57,9 @@ struct RunRecord {
   int eventCode = 0;
   double stepSeconds = 0.0;  // the print step, or the search step in event mode
   bool drag = false, radiationPressure = false, sunGravity = false, moonGravity = false;
-  std::string atmosphere;  // the drag model's atmosphere: "US1976" or "Jacchia1970"
+  std::string atmosphere;  // the drag model's atmosphere: "US1976" or "Jacchia1970" (written only with drag)
   bool meanElements = false;
-  std::vector<std::string> warnings;  // what the run used instead of what the mission names
+  std::vector<std::string> warnings;  // what the run applied instead of what the mission names
   double julianDate0 = 0.0, epochTime = 0.0, finalTime = 0.0;  // days; s; s
   std::string models = "classic";  // the model set that ran: "classic" or "modern"
   RunEnd end = RunEnd::finalTime;

@@ -11,6 +11,16 @@ bool isDigit(char ch) { return ch >= '0' && ch <= '9'; }
 
 }  // namespace
 
+std::vector<std::string_view> splitAtCommas(std::string_view line) {
+  std::vector<std::string_view> values;
+  for (;;) {
+    const std::size_t comma = line.find(',');
+    values.push_back(trimBlanks(line.substr(0, comma)));
+    if (comma == std::string_view::npos) return values;
+    line.remove_prefix(comma + 1);
+  }
+}
+
 std::optional<double> parseNumber(std::string_view text) {
   // Check the syntax first, building the form that from_chars accepts (no
   // leading '+', exponent letter 'e') where the text is not in it already.

@@ -11,10 +11,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dosfiles/DosText.hpp"  // trimBlanks
 
 namespace tavo {
+
+// The comma-separated values of a value line, each without surrounding
+// blanks: one value (perhaps empty) for a line without a comma.
+std::vector<std::string_view> splitAtCommas(std::string_view line);
 
 // The value of a number field (already trimmed), or nothing when the text is
 // not a number of the syntax above or lies outside the range of a double.

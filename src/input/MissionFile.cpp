@@ -56,15 +56,7 @@ struct MissionLines {
 
   // The comma-separated fields of a value line, each without surrounding blanks.
   std::vector<std::string_view> fields(int lineNumber, const std::string& what) const {
-    std::string_view rest = line(lineNumber, what);
-    std::vector<std::string_view> result;
-    for (;;) {
-      const std::size_t comma = rest.find(',');
-      result.push_back(trimBlanks(rest.substr(0, comma)));
-      if (comma == std::string_view::npos) break;
-      rest.remove_prefix(comma + 1);
-    }
-    return result;
+    return splitAtCommas(line(lineNumber, what));
   }
 
   template <std::size_t count>
@@ -144,13 +136,8 @@ struct MissionLines {
   }
 };
 
-// Characters of one line at most: far above any line of the template (file
-// names included), so that reading never holds more than this of a line
-// however the file was made.
-constexpr std::size_t maxLineLength = std::size_t{1} << 16;
-
 // Reads the lines up to the template's last one; a 0x1A (the DOS end-of-file
-// mark) ends the file. A line longer than maxLineLength, or one that holds a
+// mark) ends the file. A line longer than maxMissionLineLength, or one that holds a
 // carriage return before its end (a file whose lines end in CR alone reads
 // as one such line), is refused.
 std::optional<InputError> readTemplateLines(DosTextReader& in, const std::string& fileName,
@@ -160,7 +147,7 @@ std::optional<InputError> readTemplateLines(DosTextReader& in, const std::string
     const int lineNumber = static_cast<int>(lines.size()) + 1;
     if (line.tooLong)
       return InputError{fileName, lineNumber,
-                        "the line is longer than " + std::to_string(maxLineLength) +
+                        "the line is longer than " + std::to_string(maxMissionLineLength) +
                             " characters; no line of a mission is"};
     if (line.text.find('\r') != std::string::npos)
       return InputError{fileName, lineNumber,
@@ -202,7 +189,7 @@ void readRunLines(const MissionLines& in, RunSettings& s) {
   // The step control cannot meet a tolerance below the precision of a
   // double, and rejects every step above 1 (Integrator.hpp).
   if (!(s.integrationTolerance >= minimumTolerance && s.integrationTolerance <= maximumTolerance))
-    in.refuse(L::integrationTolerance, "expected an integration tolerance from 2.2e-16 to 1, found " +
+    in.refuse(L::integrationTolerance, "expected an integration tolerance from 2.3e-16 to 1, found " +
                                            foundText(in.line(L::integrationTolerance, "")));
   s.rootTolerance = in.number(L::rootTolerance, "root-finder tolerance, seconds");
 }
@@ -374,38 +361,18 @@ void checkRunTimes(const MissionLines& in, const RunSettings& s, const MissionTi
   }
 }
 
-}  // namespace
-
-MissionReadResult readMissionFile(const std::string& fileName, RunSettings& settings,
-                                  const MissionReadOptions& options) {
+// The mission read from text, as a file or as text in memory.
+MissionReadResult readMission(const std::string& fileName, DosTextReader& text, RunSettings& settings) {
   MissionReadResult result;
-  const std::optional<std::filesystem::path> path = findDosFile(fileName, options.currentFolder);
-  if (!path) {
-    // A folder, a pipe or a device of that name is said as what it is (a
-    // pipe, as a shell's <(...) gives, would also wait for its writer).
-    if (auto entry = findDosEntry(fileName, options.currentFolder)) {
-      result.error = InputError{fileName, 0, "the file is " + entryKindWords(*entry) +
-                                                 ", not a regular file; a mission must be one"};
-    } else {
-      result.error = InputError{fileName, 0, "the file cannot be found"};
-    }
-    return result;
-  }
-  DosTextReader file({.endOfFileMark = true, .maxLineLength = maxLineLength});
-  if (!file.open(*path)) {
-    result.error = InputError{fileName, 0, "the file cannot be opened for reading"};
-    return result;
-  }
   MissionLines in{fileName, {}};
-  if (auto error = readTemplateLines(file, fileName, in.lines)) {
+  if (auto error = readTemplateLines(text, fileName, in.lines)) {
     result.error = *error;
     return result;
   }
-  if (!file.failure().empty()) {
+  if (!text.failure().empty()) {
     result.error = InputError{fileName, 0, "the file cannot be read"};
     return result;
   }
-  result.missionFile = *path;
 
   // Everything goes into copies first: a refused file changes nothing.
   RunSettings s;
@@ -423,6 +390,39 @@ MissionReadResult readMissionFile(const std::string& fileName, RunSettings& sett
 
   settings = std::move(s);
   return result;
+}
+
+}  // namespace
+
+MissionReadResult readMissionFile(const std::string& fileName, RunSettings& settings,
+                                  const MissionReadOptions& options) {
+  MissionReadResult result;
+  const std::optional<std::filesystem::path> path = findDosFile(fileName, options.currentFolder);
+  if (!path) {
+    // A folder, a pipe or a device of that name is said as what it is (a
+    // pipe, as a shell's <(...) gives, would also wait for its writer).
+    if (auto entry = findDosEntry(fileName, options.currentFolder)) {
+      result.error = InputError{fileName, 0, "the file is " + entryKindWords(*entry) +
+                                                 ", not a regular file; a mission must be one"};
+    } else {
+      result.error = InputError{fileName, 0, "the file cannot be found"};
+    }
+    return result;
+  }
+  DosTextReader file(missionTextOptions);
+  if (!file.open(*path)) {
+    result.error = InputError{fileName, 0, "the file cannot be opened for reading"};
+    return result;
+  }
+  result = readMission(fileName, file, settings);
+  result.missionFile = *path;
+  return result;
+}
+
+MissionReadResult readMissionText(const std::string& fileName, std::string_view text, RunSettings& settings) {
+  DosTextReader reader(missionTextOptions);
+  reader.openText(text);
+  return readMission(fileName, reader, settings);
 }
 
 }  // namespace tavo

@@ -6,14 +6,25 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dosfiles/DataPath.hpp"
+#include "dosfiles/DosText.hpp"
 #include "dynamics/GravityTables.hpp"
 #include "input/InputError.hpp"
 #include "input/RunSettings.hpp"
 
 namespace tavo {
+
+// Characters of one line at most: far above any line of the template (file
+// names included), so that reading never holds more than this of a line
+// however the file was made.
+constexpr std::size_t maxMissionLineLength = std::size_t{1} << 16;
+
+// A mission is DOS text: lines end at a LF (a CR before it dropped), a 0x1A
+// ends the file, a line is kept to maxMissionLineLength characters.
+constexpr DosTextOptions missionTextOptions{.endOfFileMark = true, .maxLineLength = maxMissionLineLength};
 
 struct MissionReadOptions {
   // The folder that relative names (the mission file's own and the gravity
@@ -63,7 +74,9 @@ struct MissionReadResult {
 // a search step <= 0 in event mode, mu <= 0, an inverse flattening of 0, a
 // mass <= 0 with drag on, a plot quantity outside 1..28 with plots on, a
 // negative largest degree or order, an output file that is on without a name,
-// an integration tolerance the step control cannot meet (outside 2.2e-16..1).
+// an integration tolerance the step control cannot meet (below the precision
+// of a double, 2.220446e-16, or above 1; the message names the range from
+// 2.3e-16 to 1, which is taken at both ends).
 // A mission file that is not a regular file (a folder, a pipe, a
 // device) is refused as such, and so are a line longer than 65536 characters
 // (reading stops there), a carriage return inside a line (a file whose lines
@@ -71,5 +84,10 @@ struct MissionReadResult {
 // On any refusal settings is left untouched.
 MissionReadResult readMissionFile(const std::string& fileName, RunSettings& settings,
                                   const MissionReadOptions& options = {});
+
+// The same reading of a mission's text that is no file on disk (a mission
+// being made, a sweep's row): fileName names it in the messages and in
+// settings.inputFileName; missionFile stays empty.
+MissionReadResult readMissionText(const std::string& fileName, std::string_view text, RunSettings& settings);
 
 }  // namespace tavo

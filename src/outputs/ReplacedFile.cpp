@@ -168,12 +168,12 @@ ReplacementFault ReplacedFile::open() {
   return {};
 }
 
-ReplacementFault ReplacedFile::finish() {
+ReplacementFault ReplacedFile::finish(bool toDisk) {
   if (!stream_) return {};
   errno = 0;
   bool ok = std::fflush(stream_) == 0 && !std::ferror(stream_);
   int error = errno;
-  if (ok && !nullDevice_ && ::fdatasync(::fileno(stream_)) != 0 && errno != EINVAL) {
+  if (ok && toDisk && !nullDevice_ && ::fdatasync(::fileno(stream_)) != 0 && errno != EINVAL) {
     ok = false;
     error = errno;
   }

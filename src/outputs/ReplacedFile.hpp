@@ -71,7 +71,9 @@ class ReplacedFile {
   // Flushes the bytes to the disk and closes the stream; the temporary waits
   // for commit(). A name that was not held gives up its temporary's
   // descriptor here, so that many such files need no descriptors meanwhile.
-  ReplacementFault finish();
+  // toDisk false: the bytes are left to the caller to flush, which then
+  // flushes many files at once (syncfs) before any of them is committed.
+  ReplacementFault finish(bool toDisk = true);
   // Puts the finished temporary in place of the file (taking the name and
   // its lock first when hold() was not called, or when the name has been
   // given to another file since): the rename, then the locks are let go.

@@ -86,7 +86,9 @@ RunRecord runRecordOf(const RecordedInputs& inputs, const RunSettings& settings,
   record.eventCode = static_cast<int>(settings.eventCode);
   record.stepSeconds = models.stepOfTheRun();
   record.drag = inputs.drag;
-  record.atmosphere = settings.atmosphereModel == AtmosphereModel::us1976 ? "US1976" : "Jacchia1970";
+  record.atmosphere = settings.atmosphereModel == AtmosphereModel::us1976        ? "US1976"
+                      : settings.atmosphereModel == AtmosphereModel::jacchia1970 ? "Jacchia1970"
+                                                                                 : "";
   record.radiationPressure = settings.srpEnabled;
   record.sunGravity = settings.sunGravityEnabled;
   record.moonGravity = settings.moonGravityEnabled;

@@ -64,6 +64,7 @@ bool readBatchMission(BatchMission& mission, BatchShared& shared) {
   mission.drag = dragApplied(settings, readings.atmosphere());
   // Each mission starts from no field: none is kept from another.
   mission.warnings = missingDataNotes(settings, read.gravityFile.has_value(), false, readings.atmosphere());
+  if (auto note = unknownAtmosphereNote(settings)) mission.warnings.push_back(std::move(*note));
   // The interactive program names the mission in the table headers as its
   // file selection lists it: the file's own name, in the current folder.
   settings.inputFileName = fs::path(mission.name).filename().string();

@@ -101,8 +101,21 @@ bool geopotentialApplied(const RunSettings& settings, bool gravityFileRead) {
 
 bool dragApplied(const RunSettings& settings, const AtmosphereTable& atmosphere) {
   if (!settings.dragEnabled) return false;
-  if (settings.atmosphereModel != AtmosphereModel::us1976) return true;  // Jacchia 1970 needs no table
-  return std::any_of(atmosphere.entries.begin(), atmosphere.entries.end(), [](float d) { return d != 0.0f; });
+  switch (settings.atmosphereModel) {
+    case AtmosphereModel::us1976:
+      return std::any_of(atmosphere.entries.begin(), atmosphere.entries.end(), [](float d) { return d != 0.0f; });
+    case AtmosphereModel::jacchia1970:
+      return true;  // needs no table
+  }
+  return false;  // neither model: the force models apply no drag
+}
+
+std::optional<std::string> unknownAtmosphereNote(const RunSettings& settings) {
+  if (!settings.dragEnabled || settings.atmosphereModel == AtmosphereModel::us1976 ||
+      settings.atmosphereModel == AtmosphereModel::jacchia1970)
+    return std::nullopt;
+  return "atmosphere model " + std::to_string(atmosphereModelNumber(settings.atmosphereModel)) +
+         " is neither 1 (U.S. 1976) nor 2 (Jacchia 1970): no drag";
 }
 
 std::vector<std::string> missingDataNotes(const RunSettings& settings, bool gravityFileRead, bool fieldKept,
@@ -114,7 +127,7 @@ std::vector<std::string> missingDataNotes(const RunSettings& settings, bool grav
     notes.push_back("gravity file " + shownFileName(settings.gravityFileName, 40) + " not found: " +
                     (fieldKept ? "the last mission's field is used" : "no field beyond the central attraction"));
   }
-  if (settings.dragEnabled && !dragApplied(settings, atmosphere)) {
+  if (settings.dragEnabled && settings.atmosphereModel == AtmosphereModel::us1976 && !dragApplied(settings, atmosphere)) {
     notes.push_back(std::string("no ") + atmosphereTableFileName + " table: no drag (the U.S. 1976 atmosphere needs it)");
   }
   return notes;

@@ -2,6 +2,7 @@
 // Menu action 4's reading of the chosen mission file, with the screens that
 // tell the user what was wrong with it.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,9 +49,16 @@ std::vector<std::string> missingDataNotes(const RunSettings& settings, bool grav
                                           const AtmosphereTable& atmosphere);
 
 // Whether the run applies a field beyond the central attraction and drag,
-// which a missing file takes away.
+// which a missing file takes away (and, for drag, an atmosphere model that
+// is neither 1 nor 2).
 bool geopotentialApplied(const RunSettings& settings, bool gravityFileRead);
 bool dragApplied(const RunSettings& settings, const AtmosphereTable& atmosphere);
+
+// With drag on and an atmosphere model that is neither 1 nor 2, the line that
+// says the run has no drag: "atmosphere model 3 is neither 1 (U.S. 1976) nor
+// 2 (Jacchia 1970): no drag". A batch says it; the interactive program, as
+// the DOS one did, runs without a word.
+std::optional<std::string> unknownAtmosphereNote(const RunSettings& settings);
 
 // The reading screen's notice of such a file: the line centred on row 5 of
 // a cleared text area, until a key is pressed.

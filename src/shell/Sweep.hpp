@@ -3,51 +3,34 @@
 // table, the template with the fields named in the table's header replaced,
 // ready for `tavo run -j N`, GNU parallel or a Slurm job array.
 //
-// The header names mission fields (sweepFields, matched regardless of case)
-// and optionally "mission", the name of the file each row writes (".IN" is
-// added to a name without an extension); without it row r of n writes
-// TEMPLATE_r.IN, r with as many digits as n. An empty cell keeps the
+// The header names mission fields (the catalogue of input/MissionFields.hpp,
+// matched regardless of case) and optionally "mission", the name of the file
+// each row writes (".IN" is added to a name that does not end in it); without
+// it row r of n writes TEMPLATE_r.IN, r with as many digits as n. A mission
+// name holds letters, digits and . _ - + @ % only and does not start with -,
+// so that the printed list is safe on a command line. An empty cell keeps the
 // template's value. Every output table of a row is renamed after its mission
-// (MISSION_TABLE.OUT from the template's TABLE.OUT) unless the table gives
-// the row's names in outputFile<k>Name columns; then names that two rows
-// share, or that name a file the sweep reads or writes, are refused.
+// (MISSION_TABLE.OUT from the template's TABLE.OUT; the null device stays)
+// unless the table gives the row's names in outputFile<k>Name columns; then
+// names that two rows share, or that name a file the sweep or the runs read,
+// are refused. Files are compared as files on disk (device and inode, letter
+// case as DOS does).
 //
-// Every mission is made and read back with the mission reader before any is
-// written: a value the reader refuses names the CSV line, the mission and
-// its line. Existing mission files are replaced only with --force; the
-// template and the table are never overwritten. stdout gets the name of
-// every mission written, one a line, in the order of the rows.
+// Every mission is made and read back with the mission reader, then written
+// into a temporary of its own beside it; only when every row is good are the
+// temporaries renamed onto the missions' names, so that a refusal, a failure
+// or a stopping signal leaves the folder as it was. The rows are streamed:
+// the sweep holds one mission at a time and the names of the others. An
+// existing file is replaced only with --force and only when it is a mission
+// (the reader reads it); the template and the table are never overwritten.
+// stdout gets the name of every mission written, one a line, in the order of
+// the rows.
 
 #include <iosfwd>
 #include <string>
 #include <vector>
 
 namespace tavo {
-
-// A field of the mission template that a sweep can set: the whole value line,
-// or one of the comma-separated values on it (part 1..parts; 0: the whole line).
-struct SweepField {
-  const char* name;
-  int line;
-  int part;
-  int parts;
-  const char* meaning;
-};
-
-// Every field a sweep can set, in the order of the template.
-const std::vector<SweepField>& sweepFields();
-
-// The records of a CSV text (RFC 4180: commas, double quotes around a field
-// that holds commas, quotes or line ends, "" for a quote inside; CR LF or LF
-// line ends; a UTF-8 byte order mark at the start is dropped), and the line
-// each record starts on. Blank lines are skipped. False with the line and the
-// problem in error for a quote that is not closed or text after a closing
-// quote.
-struct CsvRecord {
-  int lineNumber = 0;
-  std::vector<std::string> fields;
-};
-bool parseCsv(const std::string& text, std::vector<CsvRecord>& records, int& errorLine, std::string& error);
 
 struct SweepRequest {
   std::string templateName;
@@ -63,12 +46,18 @@ bool parseSweepArguments(const std::vector<std::string>& arguments, SweepRequest
 
 // Exit statuses of a sweep.
 constexpr int sweepSucceeded = 0;
-constexpr int sweepInputRefused = 1;  // the template, the table or a row's mission cannot be read
+constexpr int sweepInputRefused = 1;  // the template, the table or a row's mission cannot be read, or a mission written
 constexpr int sweepUsageError = 2;    // bad arguments, names that collide, or files that exist
+constexpr int sweepListLost = 3;       // every mission written, but stdout could not take their names
+constexpr int sweepInterrupted = 130;  // SIGINT, SIGTERM or SIGHUP: nothing was written
 
 // Writes the missions (names on out, one a line) or says on err, in one line
 // naming the file and the line, why none was written.
 int runSweep(const SweepRequest& request, std::ostream& out, std::ostream& err);
+
+// The names a CSV header may give, one a line with the template line and the
+// meaning: "mission", then the catalogue of the mission's fields.
+void listSweepFields(std::ostream& out);
 
 // The whole command: the arguments after "sweep"; returns the exit status.
 int runSweepCommand(const std::vector<std::string>& arguments);

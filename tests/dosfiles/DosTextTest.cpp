@@ -21,6 +21,8 @@ constexpr DosTextOptions missionText{true, false};
 constexpr DosTextOptions tableText{true, true};
 
 // The lines of bytes from each source the reader takes; all three must agree.
+// Each line's text and line end give back the bytes up to the mark (unless
+// a line was cut).
 struct DosTextTest : testing::ScratchFolderTest {
   Lines linesOf(const std::string& bytes, DosTextOptions options, std::vector<DosLine>* whole = nullptr) {
     std::ofstream("F.TXT", std::ios::binary) << bytes;
@@ -30,16 +32,28 @@ struct DosTextTest : testing::ScratchFolderTest {
     text.openText(bytes);
     streamed.openStream(stream);
     Lines lines;
+    std::string kept;
+    bool cut = false;
     for (DosLine line; file.nextLine(line);) {
       lines.push_back(line.text);
+      kept += line.text;
+      kept += line.ending();
+      cut = cut || line.tooLong;
       if (whole) whole->push_back(line);
       EXPECT_EQ(file.lineNumber(), static_cast<long long>(lines.size()));
     }
     EXPECT_EQ(file.failure(), "");
+    if (!cut) EXPECT_EQ(kept, options.endOfFileMark ? bytes.substr(0, bytes.find(dosEndOfFileMark)) : bytes);
     for (DosTextReader* other : {&text, &streamed}) {
       Lines again;
-      for (DosLine line; other->nextLine(line);) again.push_back(line.text);
+      std::string keptAgain;
+      for (DosLine line; other->nextLine(line);) {
+        again.push_back(line.text);
+        keptAgain += line.text;
+        keptAgain += line.ending();
+      }
       EXPECT_EQ(again, lines) << "another source of the same bytes";
+      EXPECT_EQ(keptAgain, kept) << "another source of the same bytes";
     }
     return lines;
   }
@@ -73,6 +87,14 @@ TEST_F(DosTextTest, LineEndsOfEachKindOfReaderAndTheEndOfFileMark) {
   ASSERT_EQ(marked.size(), 2u);
   EXPECT_FALSE(marked[0].endOfFileMark);
   EXPECT_TRUE(marked[1].endOfFileMark);
+  // How each line ended: CR LF, LF, a CR alone (a table's), none.
+  std::vector<DosLine> ends;
+  linesOf("a\r\nb\nc\rd", tableText, &ends);
+  ASSERT_EQ(ends.size(), 4u);
+  EXPECT_EQ(ends[0].ending(), "\r\n");
+  EXPECT_EQ(ends[1].ending(), "\n");
+  EXPECT_EQ(ends[2].ending(), "\r");
+  EXPECT_EQ(ends[3].ending(), "");
 }
 
 TEST_F(DosTextTest, LongLinesAreCutAndLinesCrossBlockBoundaries) {

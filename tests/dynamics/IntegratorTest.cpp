@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <regex>
+#include <string>
 #include <vector>
 
 #include "GravityFieldFixture.hpp"
@@ -259,6 +262,21 @@ TEST(IntegrateSystem, UnattainableToleranceIsReportedAsStepSizeUnderflow) {
     EXPECT_EQ(result.message.rfind("step size underflow at t = 100.000 s", 0), 0u) << result.message;
     EXPECT_EQ(t, 100.0);
     EXPECT_EQ(x, x0);
+  }
+  // The range the message names is taken at both ends.
+  double t = 100.0;
+  StateVector x = ellipse.stateAt(100.0);
+  const std::string message = integrateSystem(twoBody, noStepStart, 0.0, IntegratorHooks{}, t, 200.0, 180.0, x).message;
+  std::smatch range;
+  ASSERT_TRUE(std::regex_search(message, range, std::regex("between (\\S+) and ([^)]+)\\)"))) << message;
+  for (const std::string& tolerance : {range[1].str(), range[2].str()}) {
+    double value = 0.0;
+    ASSERT_EQ(std::from_chars(tolerance.data(), tolerance.data() + tolerance.size(), value).ec, std::errc{});
+    t = 100.0;
+    x = ellipse.stateAt(100.0);
+    const IntegrationResult result =
+        integrateSystem(twoBody, noStepStart, value, IntegratorHooks{}, t, 200.0, 180.0, x);
+    EXPECT_EQ(result.outcome, IntegrationOutcome::reachedEnd) << tolerance << ": " << result.message;
   }
 }
 

@@ -2,8 +2,9 @@
 # The run record against its schema, docs/run-record.schema.json, checked
 # with Debian's python3-jsonschema: every bundled mission run with its plots
 # and every export (fixed-step and event runs, drag on and off), a mission
-# whose file name is not UTF-8, one whose gravity file is not found, and a
-# run under the modern models with an Earth orientation file.
+# whose file name is not UTF-8, one whose gravity file is not found, one
+# whose atmosphere model is neither 1 nor 2, and a run under the modern
+# models with an Earth orientation file.
 # Every record must be valid UTF-8 JSON, hold every key of the schema (the
 # same keys in every record) and say what its run applied.
 #   run_record_schema.sh TAVO SOURCE_DIR
@@ -30,6 +31,7 @@ copy() {
 }
 copy SSONODE.IN $'NODE\xff\xfe.IN' NODE
 copy LEO40.IN NOFIELD.IN NOFIELD 94 NOSUCH.GRV  # a gravity file that is not there
+copy LEO40.IN MODEL3.IN MODEL3 124 3  # drag on with an atmosphere model that is neither 1 nor 2
 missions=(*.IN)
 # The ephemeris header takes ASCII names only: the mission whose name is not
 # UTF-8 runs in a batch of its own, without one.
@@ -84,6 +86,9 @@ if nofield["forces"]["geopotential"] or nofield["gravity_degree"] != 0 or nofiel
     sys.exit("NOFIELD.run.json does not say that no field was applied")
 if any(i["role"] == "gravity" for i in nofield["inputs"]):
     sys.exit("NOFIELD.run.json names a gravity file that was not read")
+model3 = json.load(open("MODEL3.run.json", encoding="utf-8"))
+if model3["forces"]["drag"] or model3["forces"]["atmosphere"] is not None or model3["warnings"] == []:
+    sys.exit("MODEL3.run.json does not say that no drag was applied")
 modern = json.load(open("modern/MODERN.run.json", encoding="utf-8"))
 errors = list(validator.iter_errors(modern))
 if errors:

@@ -7,10 +7,12 @@
 
 #include <cmath>
 #include <functional>
+#include <regex>
 #include <vector>
 
 #include "astro/AngleHelpers.hpp"
 #include "astro/SiderealTime.hpp"
+#include "input/InputFields.hpp"
 #include "input/MissionFixture.hpp"
 #include "orbit/MeanElements.hpp"
 
@@ -308,19 +310,40 @@ TEST(MissionFile, BadValuesAreRefusedNamingFileLineAndExpectation) {
       // Tolerances the step control cannot meet (below the precision of a
       // double, 0, negative) or where it rejects every step (above 1).
       {{{L::integrationTolerance, "1e-16"}},
-       "TEST.IN line 50: expected an integration tolerance from 2.2e-16 to 1, found \"1e-16\""},
+       "TEST.IN line 50: expected an integration tolerance from 2.3e-16 to 1, found \"1e-16\""},
       {{{L::integrationTolerance, "0"}},
-       "TEST.IN line 50: expected an integration tolerance from 2.2e-16 to 1, found \"0\""},
+       "TEST.IN line 50: expected an integration tolerance from 2.3e-16 to 1, found \"0\""},
       {{{L::integrationTolerance, "-1D-10"}},
-       "TEST.IN line 50: expected an integration tolerance from 2.2e-16 to 1, found \"-1D-10\""},
+       "TEST.IN line 50: expected an integration tolerance from 2.3e-16 to 1, found \"-1D-10\""},
       {{{L::integrationTolerance, "1.5"}},
-       "TEST.IN line 50: expected an integration tolerance from 2.2e-16 to 1, found \"1.5\""},
+       "TEST.IN line 50: expected an integration tolerance from 2.3e-16 to 1, found \"1.5\""},
   };
   for (const auto& c : cases) {
     MissionFixture mission;
     for (const auto& [line, text] : c.lines) mission.set(line, text);
     EXPECT_EQ(messageOf(readFixture(mission)), c.message);
   }
+}
+
+// The range a refusal of the tolerance names is one the reader takes at both
+// ends: a user who types the smallest value it names gets a run.
+TEST(MissionFile, TheToleranceRangeTheRefusalNamesIsTakenAtBothEnds) {
+  MissionFixture refused;
+  refused.set(L::integrationTolerance, "0");
+  const std::string message = messageOf(readFixture(refused));
+  std::smatch range;
+  ASSERT_TRUE(std::regex_search(message, range, std::regex("tolerance from (\\S+) to (\\S+), found"))) << message;
+  for (const std::string& tolerance : {range[1].str(), range[2].str()}) {
+    MissionFixture mission;
+    mission.set(L::integrationTolerance, tolerance);
+    const Reading r = readFixture(mission);
+    EXPECT_EQ(messageOf(r), "") << tolerance;
+    EXPECT_EQ(r.settings.integrationTolerance, parseNumber(tolerance));
+  }
+  // Just below the precision of a double is refused.
+  MissionFixture below;
+  below.set(L::integrationTolerance, "2.2e-16");
+  EXPECT_NE(messageOf(readFixture(below)), "");
 }
 
 TEST(MissionFile, AFileThatEndsEarlyNamesTheFirstMissingValueLine) {

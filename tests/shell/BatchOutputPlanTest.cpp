@@ -522,5 +522,34 @@ TEST_F(ProgramOutputTest, ADataFileThatIsNotFoundIsSaidAndTheRecordSaysWhatWasAp
   }
 }
 
+// Drag on with an atmosphere model that is neither 1 nor 2: the force models
+// apply no drag, and the record says so (drag off, no atmosphere) with a
+// warning, as for a table that is not found.
+TEST_F(OutputPlanTest, TheRecordSaysNoDragForAnAtmosphereModelThatIsNeitherOneNorTwo) {
+  const struct {
+    const char* model;
+    const char* forces;
+    std::string warning;
+  } cases[] = {
+      {"2", "\"drag\": true, \"atmosphere\": \"Jacchia1970\",", ""},
+      {"3", "\"drag\": false, \"atmosphere\": null,", "atmosphere model 3 is neither 1 (U.S. 1976) nor 2 (Jacchia 1970): no drag"},
+      {"0", "\"drag\": false, \"atmosphere\": null,", "atmosphere model 0 is neither 1 (U.S. 1976) nor 2 (Jacchia 1970): no drag"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.model);
+    clearFolder();
+    auto lines = outputs("M");
+    lines.emplace_back(missionLine::atmosphereModel, c.model);
+    writeMission("M.IN", lines);  // drag on
+    ASSERT_EQ(runArgs({"--record", "--no-plots", "M.IN"}), 0) << err_.str();
+    EXPECT_EQ(err_.str(), c.warning.empty() ? "" : "M.IN: warning: " + c.warning + "\n");
+    const std::string record = readWholeFile("M.run.json");
+    const std::string warnings = c.warning.empty() ? "\"warnings\": []," : "\"warnings\": [\"" + c.warning + "\"],";
+    for (const std::string& said : {std::string(c.forces), warnings}) {
+      EXPECT_NE(record.find(said), std::string::npos) << said << "\n" << record;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tavo
