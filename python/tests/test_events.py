@@ -30,7 +30,7 @@ def test_the_events_of_a_run_are_the_rows_of_its_event_table(folder, name, table
     assert_printed(np.array([[e.days] for e in events]), [[fields[0]] for fields, _ in rows], "event days")
     if texts:
         assert [e.text for e in events] == [text for _, text in rows]
-    assert all(e.code == int(run.mission.text.split(b"\r\n")[40]) for e in events)
+    assert all(e.code == run.mission.eventCode for e in events)
     assert all(e.time == run.times[e.row] for e in events)
 
 

@@ -16,10 +16,8 @@ import tavo
 # progress; the test then sends SIGINT.
 CHILD_SETUP = textwrap.dedent("""
     import sys, threading, time, tavo
-    lines = open("LEO40.IN", "rb").read().split(b"\\r\\n")
-    lines[16] = b"3650.0"
-    open("LONG.IN", "wb").write(b"\\r\\n".join(lines))
-    mission = tavo.Mission.read("LONG.IN")
+    mission = tavo.Mission.read("LEO40.IN")
+    mission.durationDays = 3650.0
     told = threading.Event()
     reached = {}
     def progress_of(name):
@@ -91,11 +89,10 @@ def test_an_exception_of_the_progress_callback_stops_the_run(folder):
         seen.append(done)
         raise Enough("stop here")
 
-    lines = (folder / "LEO40.IN").read_bytes().split(b"\r\n")
-    lines[16] = b"100.0"
-    (folder / "L.IN").write_bytes(b"\r\n".join(lines))
+    mission = tavo.Mission.read("LEO40.IN")
+    mission.durationDays = 100.0
     with pytest.raises(Enough, match="stop here"):
-        tavo.run("L.IN", progress=progress)
+        tavo.run(mission, progress=progress)
     assert len(seen) == 1 and seen[0] < 1.0
 
 
@@ -106,14 +103,13 @@ def test_a_signal_handler_s_exception_stops_a_run_in_the_main_thread(folder):
     def alarm(signum, frame):
         raise Timeout()
 
-    lines = (folder / "LEO40.IN").read_bytes().split(b"\r\n")
-    lines[16] = b"3650.0"
-    (folder / "L.IN").write_bytes(b"\r\n".join(lines))
+    mission = tavo.Mission.read("LEO40.IN")
+    mission.durationDays = 3650.0
     previous = signal.signal(signal.SIGALRM, alarm)
     try:
         signal.setitimer(signal.ITIMER_REAL, 0.3)
         with pytest.raises(Timeout):
-            tavo.run("L.IN")
+            tavo.run(mission)
     finally:
         signal.setitimer(signal.ITIMER_REAL, 0)
         signal.signal(signal.SIGALRM, previous)

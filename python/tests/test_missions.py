@@ -2,11 +2,13 @@
 
 import os
 import pathlib
+import subprocess
 
+import numpy as np
 import pytest
 
 import tavo
-from conftest import BUNDLED_MISSIONS, EXAMPLES
+from conftest import BUNDLED_MISSIONS, EXAMPLES, PROGRAM, table_rows
 
 
 @pytest.mark.parametrize("name", BUNDLED_MISSIONS)
@@ -89,3 +91,103 @@ def test_a_file_name_that_is_not_utf8_comes_back_as_os_fsdecode_gives_it(folder)
     with pytest.raises(tavo.MissionError) as raised:
         tavo.Mission.read(b"N\xe9.IN")
     assert str(raised.value) == os.fsdecode(b"N\xe9.IN") + ": the file cannot be found"
+
+
+def test_the_fields_are_those_tavo_sweep_lists(folder):
+    if PROGRAM is None:
+        pytest.skip("TAVO_PROGRAM names no program to compare with")
+    listed = subprocess.run([PROGRAM, "sweep", "--fields"], check=True, capture_output=True, text=True).stdout
+    rows = [line.split() for line in listed.splitlines() if " line " in line]
+    assert [(f.name, f.line) for f in tavo.FIELDS] == [(r[0], int(r[2])) for r in rows]
+    assert tavo.field("SEMIMAJORAXIS").unit == "km" and tavo.field("days").name == "durationDays"
+
+
+def test_fields_read_by_name_in_their_kinds(folder):
+    m = tavo.Mission.read("LEO40.IN")
+    assert (m.durationDays, m.days, m["durationDays"]) == (1.0, 1.0, 1.0)
+    assert m.epochDate == (1, 5, 1994) and m.epochYear == 1994 and m.epochTimeOfDay == (12.0, 30.0, 0.0)
+    assert m.dragEnabled is True and m.drag is True and m.printMode == "FIXED" and m.gravityMaxDegree == 40
+    assert m.gravityFileName == "EGM96.GRV" and m.outputFile3Name == "LEO3.OUT" and m.outputFile3 is True
+    assert list(m.fields()) == [f.name for f in tavo.FIELDS]
+    assert {"durationDays", "days", "drag"} <= set(dir(m))
+
+
+def test_fields_set_by_name_change_only_their_lines_and_tavo_run_reads_the_result(folder):
+    m = tavo.Mission.read("LEO40.IN")
+    m.days = 0.5
+    m.drag = False
+    m.epochYear = 1995
+    m.set(printStepMinutes=30, inclination=np.float64(97.5), outputFile1Name=pathlib.Path("ONE.OUT"))
+    before = (EXAMPLES / "LEO40.IN").read_bytes().split(b"\r\n")
+    after = m.text.split(b"\r\n")
+    changed = {k + 1 for k, (a, b) in enumerate(zip(before, after)) if a != b}
+    assert changed == {10, 17, 23, 80, 112, 188} and len(before) == len(after)
+    assert after[9] == b"1, 5, 1995" and after[16] == b"0.5" and after[22] == b"30" and after[111] == b"NO"
+    run = tavo.run(m)
+    assert len(run.times) == 25 and run.times[-1] == 43200.0
+    # The orbit of 97.5 degrees reaches latitudes its 51.6 degrees did not.
+    assert run.ground_track["geodetic_latitude"].max() > 80.0
+    # Written and read again, it runs as tavo run runs it (the tables name
+    # the mission file HALF.IN).
+    m.write("HALF.IN")
+    assert tavo.Mission.read("HALF.IN").text == m.text
+    written = tavo.run("HALF.IN").write_tables()
+    assert written[0] == "ONE.OUT"
+    (folder.parent / "batch-half").mkdir()
+    (folder.parent / "batch-half" / "HALF.IN").write_bytes(m.text)
+    subprocess.run([PROGRAM, "run", "--no-plots", "HALF.IN"], cwd=folder.parent / "batch-half", check=True,
+                   stdout=subprocess.DEVNULL)
+    for table in written:
+        assert (folder / table).read_bytes() == (folder.parent / "batch-half" / table).read_bytes(), table
+
+
+@pytest.mark.parametrize(
+    "name, value, error, message",
+    [
+        ("eccentricity", 1.5, tavo.MissionError,
+         r'^eccentricity: LEO40\.IN line 77: expected an eccentricity of at least 0 and below 1 \(a closed orbit\), '
+         r'found "1\.5"$'),
+        ("durationDays", "one day", tavo.MissionError,
+         r'^durationDays: LEO40\.IN line 17: expected a number \(run length, days\), found "one day"$'),
+        ("integrationTolerance", 0.0, tavo.MissionError, r"^integrationTolerance: LEO40\.IN line 50: expected an "
+         r"integration tolerance from "),
+        ("gravityMaxDegree", 70000, tavo.MissionError, r"^gravityMaxDegree: LEO40\.IN line 97: expected a whole "
+         r"number \(largest degree\) from -32768 to 32767"),
+        # A run of a million days printed every 10 minutes has too many rows:
+        # the reader says so at the print step, naming the field set.
+        ("durationDays", 1e6, tavo.MissionError, r"^durationDays: LEO40\.IN line 23: expected a print step of at least"),
+        ("epochYear", "1994, 3", tavo.MissionError, r"^epochYear: LEO40\.IN line 10: expected one value"),
+        ("outputFile1Name", "A\nB.OUT", tavo.MissionError,
+         r"^outputFile1Name: LEO40\.IN line 188: a value must be one line without control characters$"),
+        ("semimajorAxis", True, TypeError, r"^semimajorAxis takes a number, not True or False$"),
+        ("inclination", (1, 2), TypeError, r"^inclination takes one value, not 2$"),
+        ("notAField", 1, AttributeError, r"^'notAField' is no field of a mission"),
+    ],
+)
+def test_a_value_the_reader_refuses_raises_and_leaves_the_mission_as_it_was(folder, name, value, error, message):
+    m = tavo.Mission.read("LEO40.IN")
+    with pytest.raises(error, match=message) as raised:
+        setattr(m, name, value)
+    if error is tavo.MissionError:
+        assert isinstance(raised.value, ValueError) and raised.value.field == name
+    assert m.text == (EXAMPLES / "LEO40.IN").read_bytes()
+    assert len(tavo.run(m).times) == 145
+
+
+def test_a_mission_built_from_its_defaults_runs_and_tavo_run_reads_it(folder):
+    m = tavo.Mission()
+    assert (m.semimajorAxis, m.eccentricity, m.inclination, m.durationDays) == (6778.137, 0.0, 51.6, 1.0)
+    assert m.gravityFileName == "EGM96.GRV" and not any(m[f"outputFile{k}"] for k in range(1, 7))
+    run = tavo.run(m)
+    assert len(run.times) == 145 and run.write_tables() == []
+    m.outputFile2 = True
+    m.write("DEFAULT.IN")
+    (folder.parent / "batch-default").mkdir()
+    (folder.parent / "batch-default" / "DEFAULT.IN").write_bytes(m.text)
+    subprocess.run([PROGRAM, "run", "--no-plots", "DEFAULT.IN"], cwd=folder.parent / "batch-default", check=True,
+                   stdout=subprocess.DEVNULL)
+    rows = table_rows(folder.parent / "batch-default" / "TAVO2.OUT")
+    assert len(rows) == 145
+    copy = m.copy()
+    copy.days = 2.0
+    assert (m.days, copy.days) == (1.0, 2.0)

@@ -32,9 +32,8 @@ def test_the_arrays_of_leo40_hold_the_numbers_of_its_tables(folder):
 
 
 def enabled_tables(mission):
-    """(number, file name) of the tables the mission writes (lines 185 and 188 of table 1, six apart)."""
-    lines = mission.text.decode().split("\r\n")
-    return [(k, lines[187 + 6 * (k - 1)].strip()) for k in range(1, 7) if lines[184 + 6 * (k - 1)].strip() == "YES"]
+    """(number, file name) of the tables the mission writes."""
+    return [(k, mission[f"outputFile{k}Name"]) for k in range(1, 7) if mission[f"outputFile{k}Enabled"]]
 
 
 @pytest.mark.parametrize("name", BUNDLED_MISSIONS)
@@ -80,9 +79,9 @@ def test_a_decay_ends_on_the_ground_without_an_error(folder):
 def test_a_run_that_fails_raises_with_the_program_s_message_and_what_it_reached(folder):
     # The decay reported in mean elements: low in the air the orbit has
     # none before it reaches the ground.
-    lines = pathlib.Path("DECAY.IN").read_bytes().split(b"\r\n")
-    lines[70] = b"MEAN"
-    pathlib.Path("DEV.IN").write_bytes(b"\r\n".join(lines))
+    mission = tavo.Mission.read("DECAY.IN")
+    mission.outputElementsKind = "MEAN"
+    mission.write("DEV.IN")
     with pytest.raises(tavo.RunError, match=r"^The orbit has no mean elements at [0-9.]+ days after the epoch "
                        r"\(the conversion finds no closed mean orbit for it\); the run ends there\.$") as raised:
         tavo.run("DEV.IN")
@@ -113,9 +112,9 @@ EOP_SAMPLE = SOURCE_DIR / "tests" / "data" / "eop" / "finals2000A.sample"
 def test_the_modern_models_give_the_tables_of_tavo_run_models_modern(folder):
     # LEO40 moved to the last day of 2016 (a leap second at its end), inside
     # the Earth orientation sample.
-    lines = pathlib.Path("LEO40.IN").read_bytes().split(b"\r\n")
-    lines[9] = b"12, 31, 2016"
-    pathlib.Path("NEW.IN").write_bytes(b"\r\n".join(lines))
+    mission = tavo.Mission.read("LEO40.IN")
+    mission.epochDate = (12, 31, 2016)
+    mission.write("NEW.IN")
     for arguments, keywords in [(["--models=modern"], {}), (["--models=modern", f"--eop={EOP_SAMPLE}"],
                                                           {"eop": EOP_SAMPLE})]:
         run = tavo.run("NEW.IN", models="modern", **keywords)

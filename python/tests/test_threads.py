@@ -27,10 +27,8 @@ def test_threads_run_at_the_same_time(folder):
     # Each run tells its progress about ten times a second; with the GIL
     # held by a run the other could not even start before it ended, so the
     # two would not interleave.
-    lines = (folder / "LEO40.IN").read_bytes().split(b"\r\n")
-    lines[16] = b"20.0"  # twenty days: long enough for several progress calls
-    (folder / "LONG.IN").write_bytes(b"\r\n".join(lines))
-    mission = tavo.Mission.read("LONG.IN")
+    mission = tavo.Mission.read("LEO40.IN")
+    mission.durationDays = 20.0  # long enough for several progress calls
     calls = []
     lock = threading.Lock()
 
