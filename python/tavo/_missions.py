@@ -192,9 +192,13 @@ class Mission:
         TLE of 2019-12-09 (epoch 16:38:29 UTC) with LEO40.IN as the
         template (40 x 40 field, drag of its own spacecraft, Sun, Moon,
         radiation pressure): 0.7 km after an hour, 12 km after 12 hours,
-        28 km after a day, nearly all of it along the track
-        (docs/python_tle_drift.py). Do not expect a run from a TLE to follow
-        SGP4 for longer than the few hours a TLE is good for anyway.
+        28 km after a day, nearly all of it along the track; without drag
+        and radiation pressure 15.6 km after a day, and with the field cut
+        to J2 and no Sun or Moon 1.0 km: the rest comes from what SGP4's
+        theory leaves out or models its own way (the field's higher terms,
+        drag by the TLE's B* rather than the template's spacecraft).
+        docs/python_tle_drift.py measures it. A run from a TLE follows SGP4
+        for hours, not days.
         """
         from ._tle import TleStart
 
