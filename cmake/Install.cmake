@@ -5,7 +5,8 @@
 #   lib/tavo/plugins/tavo-window.so    the window presenter, loaded when a window is asked for
 #   share/tavo/                        data files: gravity fields, ATMOS76.DAT, PRINTER.DAT
 #   share/doc/tavo/examples/           the bundled missions
-#   share/doc/tavo/                    README.md, docs/*.md, the run record schema, the Slurm recipe
+#   share/doc/tavo/                    README.md, docs/*.md, the run record schema, the Slurm recipe,
+#                                      the Python examples of docs/PYTHON.md with their picture
 #   share/doc/tavo/copyright          the licences (debian/copyright), changelog.gz
 #   share/man/man1/tavo.1.gz
 #   share/bash-completion/completions/tavo
@@ -32,7 +33,8 @@ install(FILES data/ATMOS76.DAT data/EGM96.GRV data/JGM3.GRV examples/PRINTER.DAT
 # the installed ones are found in the data folder.
 list(TRANSFORM TAVO_EXAMPLE_MISSIONS PREPEND examples/ OUTPUT_VARIABLE tavo_example_missions)
 install(FILES ${tavo_example_missions} DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
-file(GLOB tavo_docs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/docs/*.md ${CMAKE_CURRENT_SOURCE_DIR}/docs/*.schema.json)
+file(GLOB tavo_docs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/docs/*.md ${CMAKE_CURRENT_SOURCE_DIR}/docs/*.schema.json
+  ${CMAKE_CURRENT_SOURCE_DIR}/docs/python_*.py ${CMAKE_CURRENT_SOURCE_DIR}/docs/python_*.png)
 install(FILES README.md NOTICE LICENSE ${tavo_docs} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY tools/slurm DESTINATION ${CMAKE_INSTALL_DOCDIR} USE_SOURCE_PERMISSIONS)
 install(FILES tools/completion/tavo.bash DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
