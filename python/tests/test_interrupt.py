@@ -15,7 +15,10 @@ import tavo
 # process, which says "going" once each of its `runs` has told its
 # progress; the test then sends SIGINT.
 CHILD_SETUP = textwrap.dedent("""
-    import sys, threading, time, tavo
+    import signal, sys, threading, time, tavo
+    # Python's own handler, whatever the child was started with (a job in
+    # the background of a shell starts with SIGINT ignored).
+    signal.signal(signal.SIGINT, signal.default_int_handler)
     mission = tavo.Mission.read("LEO40.IN")
     mission.durationDays = 3650.0
     told = threading.Event()
@@ -38,26 +41,26 @@ MAIN_THREAD = CHILD_SETUP + textwrap.dedent("""
         print("interrupted", reached["main"] < 1.0)
 """)
 
+# Runs in a pool of threads, as a script runs missions side by side. (The
+# main thread waits on the futures: a Thread.join that KeyboardInterrupt
+# cuts short may, in CPython, take the thread for ended when it is not.)
 OTHER_THREADS = CHILD_SETUP + textwrap.dedent("""
+    import concurrent.futures
     runs = 2
-    ends = {}
     def job(name):
         try:
             tavo.run(mission, progress=progress_of(name))
-            ends[name] = "finished"
+            return "finished"
         except KeyboardInterrupt:
-            ends[name] = "interrupted"
-    threads = [threading.Thread(target=job, args=(n,)) for n in ("a", "b")]
-    for t in threads:
-        t.start()
-    try:
-        for t in threads:
-            t.join()
-    except KeyboardInterrupt:
-        for t in threads:
-            t.join()
-        print("main interrupted")
-    print(ends["a"], ends["b"], reached["a"] < 1.0, reached["b"] < 1.0)
+            return "interrupted"
+    with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
+        futures = [pool.submit(job, name) for name in ("a", "b")]
+        try:
+            concurrent.futures.wait(futures)
+        except KeyboardInterrupt:
+            concurrent.futures.wait(futures)
+            print("main interrupted")
+    print(futures[0].result(), futures[1].result(), reached["a"] < 1.0, reached["b"] < 1.0)
 """)
 
 
@@ -105,6 +108,7 @@ def test_a_signal_handler_s_exception_stops_a_run_in_the_main_thread(folder):
 
     mission = tavo.Mission.read("LEO40.IN")
     mission.durationDays = 3650.0
+    interrupt_handler = signal.getsignal(signal.SIGINT)
     previous = signal.signal(signal.SIGALRM, alarm)
     try:
         signal.setitimer(signal.ITIMER_REAL, 0.3)
@@ -114,4 +118,4 @@ def test_a_signal_handler_s_exception_stops_a_run_in_the_main_thread(folder):
         signal.setitimer(signal.ITIMER_REAL, 0)
         signal.signal(signal.SIGALRM, previous)
     # The module's SIGINT handler is gone with the run: Python's is back.
-    assert signal.getsignal(signal.SIGINT) is signal.default_int_handler
+    assert signal.getsignal(signal.SIGINT) is interrupt_handler
