@@ -187,6 +187,7 @@ void defineRun(py::module_& m) {
       .def("table", &tableOf, py::arg("number"))
       .def_property_readonly("end", [](const Run& run) { return endName(run.run->result.end); })
       .def_property_readonly("message", [](const Run& run) { return pythonText(run.run->result.message); })
+      .def_property_readonly("warnings", [](const Run& run) { return pythonTexts(run.run->warnings); })
       .def_property_readonly("event_mode", &Run::eventMode)
       .def_property_readonly("models", [](const Run& run) { return run.run->models.modelSet; })
       .def_property_readonly("event_code", [](const Run& run) { return static_cast<int>(run.run->models.events.code); })

@@ -17,7 +17,7 @@ twice, and what a run writes is what ``tavo run`` writes.
 
 from ._tavo import Error, MissionError, OutputError, RunError, __version__
 from ._missions import ALIASES, FIELDS, Field, Mission, field
-from ._runs import Event, Events, EventSummaries, Run, run
+from ._runs import DataWarning, Event, Events, EventSummaries, Run, run
 
-__all__ = ["ALIASES", "Error", "Event", "Events", "EventSummaries", "FIELDS", "Field", "field", "Mission", "MissionError", "OutputError", "Run", "RunError", "run",
+__all__ = ["ALIASES", "DataWarning", "Error", "Event", "Events", "EventSummaries", "FIELDS", "Field", "field", "Mission", "MissionError", "OutputError", "Run", "RunError", "run",
            "__version__"]

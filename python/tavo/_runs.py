@@ -2,6 +2,7 @@
 
 import datetime as _datetime
 import os as _os
+import warnings as _warnings
 import functools as _functools
 from dataclasses import dataclass as _dataclass
 
@@ -27,6 +28,12 @@ def field_name(column):
     import re
 
     return re.sub(r"[^a-z0-9]+", "_", column.lower()).strip("_")
+
+
+class DataWarning(UserWarning):
+    """A data file the run needs was not found (its gravity file, ATMOS76.DAT
+    for the U.S. 1976 drag), or its atmosphere model is neither: the run went
+    on without that part of its force model, as `tavo run` does and says."""
 
 
 @_dataclass(frozen=True)
@@ -110,6 +117,12 @@ class Run:
     @property
     def message(self):
         return self._core.message
+
+    @property
+    def warnings(self):
+        """What the run used instead of a data file that was not found, one
+        line each, as `tavo run` warns (also given as DataWarning)."""
+        return self._core.warnings
 
     @property
     def models(self):
@@ -272,7 +285,9 @@ def run(mission, models="classic", progress=None, eop=None):
     modern models, an Earth orientation file (IERS finals2000A) for UT1 - UTC
     and the pole, as `--eop=` (read once, again when it changes).
     Raises MissionError for a mission that cannot be read, RunError for a run
-    that fails (its run attribute holds what it reached).
+    that fails (its run attribute holds what it reached). A gravity file or
+    ATMOS76.DAT that is not found is no error: the run goes on without the
+    field or the drag, as `tavo run` does, and warns (DataWarning).
     """
     from ._missions import Mission
 
@@ -283,4 +298,6 @@ def run(mission, models="classic", progress=None, eop=None):
     except _tavo.RunError as error:
         error.run = Run(error.run, mission)
         raise
+    for line in core.warnings:
+        _warnings.warn(f"{mission.name}: {line}", DataWarning, stacklevel=2)
     return Run(core, mission)

@@ -139,3 +139,24 @@ def test_model_choices_that_cannot_be_met_are_refused(folder):
                        r"1994-01-05T12:30:00 to 1994-01-06T12:30:00, leaves it\.$") as raised:
         tavo.run("LEO40.IN", models="modern", eop=EOP_SAMPLE)
     assert len(raised.value.run.times) == 0
+
+
+def test_a_data_file_that_is_not_found_is_warned_of_and_the_run_goes_on(folder):
+    mission = tavo.Mission.read("LEO40.IN")
+    mission.gravityFileName = "NOWHERE.GRV"
+    with pytest.warns(tavo.DataWarning, match=r"^LEO40\.IN: gravity file NOWHERE\.GRV not found: no field beyond "
+                      r"the central attraction$"):
+        run = tavo.run(mission)
+    assert run.warnings == ["gravity file NOWHERE.GRV not found: no field beyond the central attraction"]
+    assert len(run.times) == 145
+    # What tavo run says of it, and its tables.
+    mission.write("NOGRAV.IN")
+    (folder.parent / "batch-nograv").mkdir()
+    (folder.parent / "batch-nograv" / "NOGRAV.IN").write_bytes(mission.text)
+    said = subprocess.run([PROGRAM, "run", "--no-plots", "NOGRAV.IN"], cwd=folder.parent / "batch-nograv", check=True,
+                          capture_output=True, text=True).stderr
+    assert f"NOGRAV.IN: warning: {run.warnings[0]}" in said
+    with pytest.warns(tavo.DataWarning):
+        written = tavo.run("NOGRAV.IN").write_tables()
+    for table in written:
+        assert (folder / table).read_bytes() == (folder.parent / "batch-nograv" / table).read_bytes(), table

@@ -1,6 +1,5 @@
 #include "scripting/ScriptRun.hpp"
 
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +8,7 @@
 #include "exports/EventSummary.hpp"
 #include "input/AtmosphereFile.hpp"
 #include "input/MissionFile.hpp"
+#include "mission/DataNotes.hpp"
 #include "mission/MissionLoading.hpp"
 #include "mission/MissionSetup.hpp"
 #include "outputs/ReplacedFile.hpp"
@@ -103,6 +103,9 @@ std::unique_ptr<ScriptRun> runScriptMission(const ScriptMission& mission, const 
     }
     run->atmosphere = load.table;
   }
+  // Each run starts from no field: none is kept from another mission.
+  run->warnings = missingDataNotes(mission.settings, mission.gravityFile.has_value(), false, run->atmosphere);
+  if (auto note = unknownAtmosphereNote(mission.settings)) run->warnings.push_back(std::move(*note));
   StepHook steps(hooks);
   ObserverFanOut observers(*run->recording, {&steps});
   HookStop stop(hooks);

@@ -65,6 +65,10 @@ struct ScriptRun {
   std::optional<std::filesystem::path> atmosphereFile;
   std::unique_ptr<RunRecording> recording;
   PropagationResult result;
+  // What the run used instead of a data file that was not found (a gravity
+  // file, ATMOS76.DAT) or of an atmosphere model that is neither, one line
+  // each, as a batch run warns (missingDataNotes).
+  std::vector<std::string> warnings;
 
   const RunRecording& points() const { return *recording; }
   // The files the run read, which no file it writes may overwrite.
