@@ -108,43 +108,6 @@ class Run:
     def __repr__(self):
         return f"<tavo.Run of {self.mission.name}: {len(self.times)} rows, {self.end}>"
 
-    # How the run ended: "final time", "reached ground", "stopped" (a stop
-    # that came after its start), and its message.
-    @property
-    def end(self):
-        return self._core.end
-
-    @property
-    def message(self):
-        return self._core.message
-
-    @property
-    def warnings(self):
-        """What the run used instead of a data file that was not found, one
-        line each, as `tavo run` warns (also given as DataWarning)."""
-        return self._core.warnings
-
-    @property
-    def models(self):
-        """The model set the run had: "classic" or "modern"."""
-        return self._core.models
-
-    @property
-    def event_mode(self):
-        return self._core.event_mode
-
-    @property
-    def derivative_evaluations(self):
-        return self._core.derivative_evaluations
-
-    @property
-    def accepted_steps(self):
-        return self._core.accepted_steps
-
-    @property
-    def rejected_steps(self):
-        return self._core.rejected_steps
-
     @_functools.cached_property
     def times(self):
         """Seconds since the epoch of every row, shape (N,)."""
@@ -176,36 +139,6 @@ class Run:
         if events is not None:
             array["event_type"] = [e.strip() for e in events]
         return _read_only(array)
-
-    @_functools.cached_property
-    def elements(self):
-        """Table 1, the orbital elements (osculating, or mean in a mean run): see table()."""
-        return self.table(1)
-
-    @_functools.cached_property
-    def ground_track(self):
-        """Table 2, the ground track: geodetic latitude, east longitude, altitudes; see table()."""
-        return self.table(2)
-
-    @_functools.cached_property
-    def state_vector(self):
-        """Table 3, the state vector of the reported elements with its magnitudes; see table()."""
-        return self.table(3)
-
-    @_functools.cached_property
-    def shadow(self):
-        """Table 4, the shadow geometry; see table()."""
-        return self.table(4)
-
-    @_functools.cached_property
-    def site(self):
-        """Table 5, the ground-site geometry; see table()."""
-        return self.table(5)
-
-    @_functools.cached_property
-    def sensor(self):
-        """Table 6, the Sun/Moon sensor geometry; see table()."""
-        return self.table(6)
 
     @_functools.cached_property
     def epoch(self):
@@ -266,6 +199,45 @@ class Run:
     def write_events(self, path):
         """Writes the event summaries CSV (as `tavo run --events`), whole."""
         self._core.write_events(path)
+
+
+def _told(name, doc):
+    """A property that gives what the module says of the run."""
+    return property(lambda run: getattr(run._core, name), doc=doc)
+
+
+for _name, _doc in [
+    ("end", 'How the run ended: "final time", "reached ground", "stopped" (a stop after its start).'),
+    ("message", "The program's sentence of a run that failed; empty otherwise."),
+    ("warnings", "What the run used instead of a data file that was not found, one line each, as `tavo run` "
+                 "warns (also given as DataWarning)."),
+    ("models", 'The model set the run had: "classic" or "modern".'),
+    ("event_mode", "Whether the run searched for events (its rows are the events)."),
+    ("derivative_evaluations", "Derivative evaluations of every integration of the run, refinements included."),
+    ("accepted_steps", "Integration steps of the run, refinements included."),
+    ("rejected_steps", "Steps tried again with a smaller size."),
+]:
+    setattr(Run, _name, _told(_name, _doc))
+
+
+def _table_property(number, doc):
+    """A table's structured array, made when first asked for."""
+    made = _functools.cached_property(lambda run: run.table(number))
+    made.__doc__ = doc
+    return made
+
+
+for _number, _name, _doc in [
+    (1, "elements", "Table 1, the orbital elements (osculating, or mean in a mean run): see table()."),
+    (2, "ground_track", "Table 2, the ground track: geodetic latitude, east longitude, altitudes; see table()."),
+    (3, "state_vector", "Table 3, the state vector of the reported elements with its magnitudes; see table()."),
+    (4, "shadow", "Table 4, the shadow geometry; see table()."),
+    (5, "site", "Table 5, the ground-site geometry; see table()."),
+    (6, "sensor", "Table 6, the Sun/Moon sensor geometry; see table()."),
+]:
+    _property = _table_property(_number, _doc)
+    setattr(Run, _name, _property)
+    _property.__set_name__(Run, _name)
 
 
 def run(mission, models="classic", progress=None, eop=None):

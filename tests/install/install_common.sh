@@ -47,11 +47,18 @@ python_interpreter() {
 # bare environment and PYTHONPATH=PACKAGE_FOLDER, `import tavo` runs
 # LEO40.IN of EXAMPLES and writes its tables: the reference's byte for byte.
 installed_python_run() {
-  local python
+  local python compiler preload=()
   python=$(python_interpreter)
+  # A sanitizer build's module needs the sanitizer's runtime, and the C++
+  # runtime, first in the interpreter (as its ctests have them).
+  if grep -q '^TAVO_SANITIZE:BOOL=ON' "$build/CMakeCache.txt"; then
+    compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
+    preload=("LD_PRELOAD=$("$compiler" -print-file-name=libasan.so) $("$compiler" -print-file-name=libstdc++.so)"
+             "ASAN_OPTIONS=detect_leaks=0")
+  fi
   mkdir "$scratch/python-empty"
   cp "$2/LEO40.IN" "$scratch/python-empty/"
-  (cd "$scratch/python-empty" && env -i PATH=/usr/bin:/bin HOME="$scratch" PYTHONPATH="$1" PYTHONDONTWRITEBYTECODE=1 "$python" -c '
+  (cd "$scratch/python-empty" && env -i PATH=/usr/bin:/bin HOME="$scratch" PYTHONPATH="$1" PYTHONDONTWRITEBYTECODE=1 "${preload[@]}" "$python" -c '
 import tavo
 run = tavo.run(tavo.Mission.read("LEO40.IN"))
 print(len(run.times), *run.write_tables())') >"$scratch/python.out" 2>&1 ||
