@@ -29,10 +29,11 @@ installed_run() {
 }
 
 # build_deb: the Debian packages of $build in $scratch/package; sets deb
-# (the program's) and python_deb (the Python package's, empty without one).
+# (the program's), window_deb (the window plug-in's) and python_deb (the Python package's, empty without one).
 build_deb() {
   (cd "$build" && cpack -G DEB -B "$scratch/package" >"$scratch/cpack.log" 2>&1) || fail "cpack failed: $(cat "$scratch/cpack.log")"
   deb=$(ls "$scratch"/package/tavo_*.deb)
+  window_deb=$(ls "$scratch"/package/tavo-window_*.deb)
   python_deb=$(compgen -G "$scratch/package/python3-tavo_*.deb" || true)
 }
 

@@ -11,7 +11,7 @@ source_dir=$(readlink -f "$2")
 command -v lintian >/dev/null || fail "lintian is not installed (tools/setup.sh installs it)"
 build_deb
 # lintian warns on stderr that it runs as root (CI does); its tags go to stdout.
-for package in "$deb" $python_deb; do
+for package in "$deb" "$window_deb" $python_deb; do
   status=0
   lintian --fail-on error,warning --info --display-level '>=info' --no-tag-display-limit "$package" >"$scratch/lintian.out" 2>"$scratch/lintian.err" || status=$?
   cat "$scratch/lintian.out"
