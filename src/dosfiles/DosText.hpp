@@ -26,6 +26,18 @@ constexpr char dosEndOfFileMark = '\x1a';
 // text without leading and trailing blanks and tabs.
 std::string_view trimBlanks(std::string_view text);
 
+// The length of the number field at the start of run, as the data files
+// separate their numbers: up to a blank, a tab, a comma, a line end or the
+// end-of-file mark (the whole of run if none comes).
+inline std::size_t numberFieldLength(std::string_view run) {
+  std::size_t length = 0;
+  for (; length < run.size(); ++length) {
+    const char ch = run[length];
+    if (ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n' || ch == ',' || ch == dosEndOfFileMark) break;
+  }
+  return length;
+}
+
 struct DosTextOptions {
   // A 0x1A ends the text; otherwise it is a character like any other.
   bool endOfFileMark = false;

@@ -55,13 +55,8 @@ AtmosphereTableLoad loadAtmosphereTable(const std::string& path) {
     if (!text.more()) break;
     // The token where it lies in the block read; gathered only across the
     // end of one.
-    const auto tokenLength = [](std::string_view run) {
-      std::size_t length = 0;
-      while (length < run.size() && !isSeparator(run[length]) && run[length] != dosEndOfFileMark) ++length;
-      return length;
-    };
     std::string_view run = text.inMemory();
-    std::size_t length = tokenLength(run);
+    std::size_t length = numberFieldLength(run);
     std::string_view token = run.substr(0, length);
     std::string gathered;
     if (length == run.size()) {
@@ -70,7 +65,7 @@ AtmosphereTableLoad loadAtmosphereTable(const std::string& path) {
         text.advance(length);
         if (length < run.size() || !text.more()) break;
         run = text.inMemory();
-        length = tokenLength(run);
+        length = numberFieldLength(run);
       }
       token = gathered;
     } else {

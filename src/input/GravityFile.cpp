@@ -74,14 +74,9 @@ struct FieldReader {
     }
     started = true;
     field.lineNumber = lineNumber;
-    const auto fieldLength = [](std::string_view run) {
-      std::size_t length = 0;
-      while (length < run.size() && !isSeparator(run[length]) && run[length] != dosEndOfFileMark) ++length;
-      return length;
-    };
     // Whole in the block: seen where it lies.
     std::string_view run = source.inMemory();
-    std::size_t length = fieldLength(run);
+    std::size_t length = numberFieldLength(run);
     if (length < run.size() && length <= maxFieldLength) {
       field.view = run.substr(0, length);
       source.advance(length);
@@ -96,7 +91,7 @@ struct FieldReader {
       source.advance(length);
       if (length < run.size() || !source.more()) break;
       run = source.inMemory();
-      length = fieldLength(run);
+      length = numberFieldLength(run);
     }
     field.view = field.text;
     return true;
