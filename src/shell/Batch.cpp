@@ -62,19 +62,6 @@ bool readAll(Missions& missions, BatchShared& shared, unsigned jobs, std::ostrea
   return allRead;
 }
 
-// The files the whole batch reads, each once.
-std::vector<FileRead> filesReadByBatch(const Missions& missions) {
-  std::vector<FileRead> files;
-  std::map<FileKey, bool> seen;
-  for (const auto& m : missions) {
-    for (const FileRead& f : m->records.filesRead) {
-      const auto key = existingFileKey(f.path);
-      if (key && seen.emplace(*key, true).second) files.push_back(f);
-    }
-  }
-  return files;
-}
-
 int batchStatus(const Missions& missions, bool reportLost) {
   if (batchStopRequested()) return batchInterrupted;
   for (const auto& m : missions) {
@@ -86,6 +73,18 @@ int batchStatus(const Missions& missions, bool reportLost) {
 }
 
 }  // namespace
+
+std::vector<FileRead> filesReadByBatch(const std::vector<std::unique_ptr<BatchMission>>& missions) {
+  std::vector<FileRead> files;
+  std::map<FileKey, bool> seen;
+  for (const auto& m : missions) {
+    for (const FileRead& f : m->records.filesRead) {
+      const auto key = existingFileKey(f.path);
+      if (key && seen.emplace(*key, true).second) files.push_back(f);
+    }
+  }
+  return files;
+}
 
 int runBatch(const BatchRequest& request, std::ostream& out, std::ostream& err) {
   Missions missions;

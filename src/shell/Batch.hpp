@@ -13,10 +13,12 @@
 // batch reads (BatchOutputPlan), stop the batch before anything is written.
 
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "shell/BatchArguments.hpp"
+#include "shell/BatchMission.hpp"
 
 namespace tavo {
 
@@ -28,6 +30,10 @@ namespace tavo {
 // file and the line where it lies in an input file). Returns one of the exit
 // statuses of BatchArguments.hpp.
 int runBatch(const BatchRequest& request, std::ostream& out, std::ostream& err);
+
+// The files that the missions read, each once (as files on disk), which no
+// file that the batch writes may be.
+std::vector<FileRead> filesReadByBatch(const std::vector<std::unique_ptr<BatchMission>>& missions);
 
 // The whole command: arguments after "run", a progress bar when stderr is a
 // terminal, the signals of BatchSignals.hpp; returns the exit status.
