@@ -203,7 +203,7 @@ std::vector<std::string> plotLegend() {
   std::vector<std::string> lines{"Plot quantities (line " + std::to_string(missionLine::plotQuantity) + "):"};
   constexpr int rows = (plotQuantityCount + 1) / 2;
   for (int q = 1; q <= rows; ++q) {
-    std::string line = twoDigits(q) + " " + padded(plotQuantityLegendEntry(q), 43);
+    std::string line = twoDigits(q) + " " + padded(plotQuantityLegendEntry(q), 44);
     if (q + rows <= plotQuantityCount) line += twoDigits(q + rows) + " " + plotQuantityLegendEntry(q + rows);
     lines.push_back(line);
   }
