@@ -144,16 +144,22 @@ int runBatch(const BatchRequest& request, std::ostream& out, std::ostream& err) 
       err << "tavo run: the standard output cannot be written; the runs go on without their lines\n";
     }
   };
+  auto drawProgress = [&] {
+    std::vector<double> fractions;
+    for (const auto& m : missions) fractions.push_back(m->done.load(std::memory_order_relaxed));
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - startTime).count();
+    err << '\r' << progressBarText(fractions, missions[0]->durationDays, elapsed) << "\033[K" << std::flush;
+    progressShown = true;
+  };
   if (request.progress) {
     running.intervalSeconds = request.progressIntervalSeconds;
     running.whileWaiting = [&](bool done) {
       if (done) return clearProgress();
-      std::vector<double> fractions;
-      for (const auto& m : missions) fractions.push_back(m->done.load(std::memory_order_relaxed));
-      const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - startTime).count();
-      err << '\r' << progressBarText(fractions, missions[0]->durationDays, elapsed) << "\033[K" << std::flush;
-      progressShown = true;
+      drawProgress();
     };
+    // The bar is there from the start: a batch that ends within the first
+    // interval showed nothing at all and looked hung until it returned.
+    drawProgress();
   }
   runPool(running, jobs);
   return batchStatus(missions, reportLost);
