@@ -77,13 +77,9 @@ std::optional<MissionCheck> checkOf(BatchMission& mission, const BatchShared& sh
 
 int runCheck(const BatchRequest& request, const char* modelsEnvironment, std::ostream& out, std::ostream& err) {
   std::optional<OemEphemeris> initialState;
-  if (request.initialState) {
-    OemReadResult read = readOemFile(*request.initialState);
-    if (!read.ephemeris) {
-      err << "tavo check: " << read.error->message() << '\n';
-      return batchRunFailed;
-    }
-    initialState = std::move(read.ephemeris);
+  if (std::string error; !readInitialState(request, initialState, error)) {
+    err << "tavo check: " << error << '\n';
+    return batchRunFailed;
   }
   BatchReadings readings;
   BatchShared shared{request, readings, {}, {}, initialState ? &*initialState : nullptr};
@@ -132,24 +128,11 @@ int runCheckCommand(const std::vector<std::string>& arguments) {
     return std::cout ? batchSucceeded : batchReportLost;
   }
   BatchRequest request;
-  std::string error;
-  if (!parseBatchArguments(arguments, request, error)) {
+  if (std::string error; !batchRequestOf(arguments, request, error)) {
     if (error.rfind(runPrefix, 0) == 0) error.replace(0, runPrefix.size() - 1, "tavo check:");
     std::cerr << error << '\n';
     return batchUsageError;
   }
-  const std::optional<DisplayAdapter> adapter =
-      chooseDisplayAdapter(request.adapterName, std::getenv(adapterEnvironmentVariable), error);
-  const std::optional<ModelChoice> models =
-      adapter ? chooseModels(request.modelsName, request.earthOrientationFile, std::getenv(modelsEnvironmentVariable),
-                             std::getenv(earthOrientationEnvironmentVariable), error)
-              : std::nullopt;
-  if (!models) {
-    std::cerr << error << '\n';
-    return batchUsageError;
-  }
-  request.adapter = *adapter;
-  request.models = *models;
   return runCheck(request, std::getenv(modelsEnvironmentVariable), std::cout, std::cerr);
 }
 
