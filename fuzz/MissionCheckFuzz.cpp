@@ -1,0 +1,88 @@
+// Fuzz target: `tavo check` on one mission in a scratch folder (named by its
+// whole path: the fuzzer reads its corpus from the current folder, which
+// stays as it is); its gravity file and ATMOS76.DAT come from the data
+// folder, so that the set-up, the mean elements and the derived quantities
+// are reached.
+//
+// Promises checked: the check ends with the status of a mission taken (0), a
+// mission refused (1) or a plan that tavo run would refuse (2); a refusal is
+// one line on stderr naming the mission and nothing on stdout; a report names
+// the mission, has a line for every value line of the template and every
+// warning is one line of its own; and the check writes no file.
+
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "FuzzScratch.hpp"
+#include "input/InputError.hpp"
+#include "input/MissionFields.hpp"
+#include "shell/CheckCommand.hpp"
+
+namespace {
+
+constexpr const char* missionName = "FUZZ.IN";
+
+const tavo::testing::ScratchFolder& scratch() {
+  static const tavo::testing::ScratchFolder folder;
+  return folder;
+}
+
+std::set<std::string> entries(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) names.insert(e.path().filename().string());
+  return names;
+}
+
+bool startsWith(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace tavo;
+  const testing::ScratchFolder& folder = scratch();
+  const std::string path = folder.write(missionName, fuzz::asText(data, size)).string();
+  const std::string shown = shownFileName(path);
+  const std::set<std::string> before = entries(folder.path());
+
+  BatchRequest request;
+  request.missions = {path};
+  std::ostringstream out, err;
+  const int status = runCheck(request, nullptr, out, err);
+  const std::string report = out.str(), said = err.str();
+
+  fuzz::require(entries(folder.path()) == before, "the check writes no file", said);
+  fuzz::require(status == batchSucceeded || status == batchRunFailed || status == batchUsageError,
+                "the status is 0, 1 or 2", said);
+  if (status == batchRunFailed) {
+    fuzz::require(report.empty(), "a refused mission has no report", report);
+    fuzz::require(startsWith(said, shown) && said.find('\n') == said.size() - 1,
+                  "a refusal is one line naming the mission", said);
+    return 0;
+  }
+  fuzz::require(startsWith(report, shown + ": tavo run takes it"), "the report names the mission",
+                report);
+  for (const MissionField& f : missionFields) {
+    if (f.part != 0) continue;
+    char start[16];
+    std::snprintf(start, sizeof start, "\n  %3d  ", f.line);
+    fuzz::require(report.find(start + std::string(f.name)) != std::string::npos, "every value line is reported",
+                  f.name);
+  }
+  std::istringstream lines(report);
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t warning = line.find(": warning: ");
+    fuzz::require(warning == std::string::npos || startsWith(line, shown + ": warning: "),
+                  "a warning is a line of its own", line);
+  }
+  if (status == batchUsageError) {
+    std::istringstream refusals(said);
+    for (std::string line; std::getline(refusals, line);)
+      fuzz::require(startsWith(line, "tavo check: ") && line.find("tavo run would refuse the batch") != std::string::npos,
+                    "a refused plan is said as tavo run would refuse it", line);
+  } else {
+    fuzz::require(said.empty(), "a mission taken has nothing on stderr", said);
+  }
+  return 0;
+}
