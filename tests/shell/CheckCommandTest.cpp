@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -18,6 +19,7 @@
 #include "input/MissionFields.hpp"
 #include "input/MissionTemplate.hpp"
 #include "shell/CheckCommand.hpp"
+#include "shell/ModelSetting.hpp"
 #include "shell/RunFixture.hpp"
 
 namespace tavo {
@@ -205,6 +207,34 @@ TEST_F(CheckCommandTest, WarningsForWhatIsLegalButLikelyUnintended) {
   ASSERT_EQ(check({"W.IN"}), batchSucceeded);
   EXPECT_NE(out_.str().find("1999: one plot"), std::string::npos) << out_.str();
   EXPECT_EQ(out_.str().find("warning"), std::string::npos) << out_.str();
+}
+
+TEST_F(CheckCommandTest, TheModelSetOfTheRunAndWhereItComesFrom) {
+  fs::copy_file(examples / "LEO40.IN", "LEO40.IN");
+  struct Case {
+    std::optional<std::string> option;
+    const char* environment;
+    std::string title;
+  };
+  const Case cases[] = {
+      {std::nullopt, nullptr, "LEO40.IN: tavo run takes it; classic models (the default; --models=modern or "
+                              "TAVO_MODELS=modern for today's)\n"},
+      {"modern", nullptr, "LEO40.IN: tavo run takes it; modern models (--models=modern)\n"},
+      {std::nullopt, "modern", "LEO40.IN: tavo run takes it; modern models (TAVO_MODELS=modern)\n"},
+      {"classic", "modern", "LEO40.IN: tavo run takes it; classic models (--models=classic)\n"},
+  };
+  for (const Case& c : cases) {
+    BatchRequest request;
+    request.missions = {"LEO40.IN"};
+    request.modelsName = c.option;
+    std::string error;
+    const auto models = chooseModels(c.option, std::nullopt, c.environment, nullptr, error);
+    ASSERT_TRUE(models) << error;
+    request.models = *models;
+    std::ostringstream out, err;
+    ASSERT_EQ(runCheck(request, c.environment, out, err), batchSucceeded) << err.str();
+    EXPECT_EQ(out.str().substr(0, out.str().find('\n') + 1), c.title);
+  }
 }
 
 TEST_F(CheckCommandTest, TablesThatCollideAreRefusedAsTavoRunWould) {
