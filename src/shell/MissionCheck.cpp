@@ -267,8 +267,9 @@ std::vector<std::string> missionCheckWarnings(const MissionCheck& c) {
   if (d.elementsKnown && d.epoch.perigeeAltitude() < 100.0) {
     w.push_back(d.epoch.perigeeAltitude() < 0.0
                     ? "the perigee is " + number(-d.epoch.perigeeAltitude(), 1) +
-                          " km below the equatorial radius, inside the Earth: a fixed-step run ends at the first "
-                          "row below the ground"
+                          " km below the equatorial radius, inside the Earth: " +
+                          (s.eventMode ? std::string("event mode has no ground test, so the search runs on through the Earth")
+                                       : std::string("a fixed-step run ends at the first row below the ground"))
                     : "the perigee is " + number(d.epoch.perigeeAltitude(), 1) +
                           " km above the equatorial radius, below 100 km, where an orbit lasts a revolution or two" +
                           (s.dragEnabled ? "" : " (drag is off, so this run does not see it)"));
