@@ -14,7 +14,7 @@ declare -A folder=(
   [outputs]=outputs
   [platform]=platform [image]=platform/image [terminal]=platform/terminal [window]=platform/window
   [display]=platform/display
-  [console]=console [reports]=reports [graphics]=graphics [plotter]=plotter [shell]=shell
+  [console]=console [reports]=reports [graphics]=graphics [plotter]=plotter [scripting]=scripting [shell]=shell
 )
 
 # What each library may use directly; it may also use what those may use.
@@ -40,6 +40,7 @@ declare -A uses=(
   [reports]="outputs console quantities propagation input"
   [graphics]="reports console image"
   [plotter]="graphics"
+  [scripting]="reports exports mission"
   [shell]="outputs exports plotter mission"
 )
 

@@ -19,6 +19,11 @@ packages=(
   python3       # tools/compare_tables.py
   python3-jsonschema  # the run records checked against docs/run-record.schema.json
   locales       # the comma locale (de_DE.UTF-8) that numbers are tested under
+  # The Python package (python/) for Debian's /usr/bin/python3: pybind11 and
+  # NumPy to build it; SGP4 and ERFA for TLE start states; pytest, pandas and
+  # Matplotlib for its tests and its worked example.
+  pybind11-dev python3-dev python3-pybind11 python3-numpy python3-sgp4 python3-erfa
+  python3-pytest python3-pandas python3-matplotlib
 )
 missing=()
 for p in "${packages[@]}"; do

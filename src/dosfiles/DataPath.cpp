@@ -22,7 +22,7 @@ namespace {
 
 // The folder that holds the running program, its links resolved; empty when
 // the system does not tell.
-fs::path programFolder() {
+[[maybe_unused]] fs::path programFolder() {
   std::error_code ec;
   const fs::path self = fs::read_symlink("/proc/self/exe", ec);
   return ec ? fs::path() : self.parent_path();
@@ -38,24 +38,26 @@ fs::path programFolder() {
   return std::mismatch(t.begin(), t.end(), f.begin(), f.end()).first == t.end();
 }
 
-DataPath searchedDataPath() {
+}  // namespace
+
+DataPath dataPathFrom(const fs::path& codeFolder, const fs::path& dataFromCode) {
   DataPath path;
-  [[maybe_unused]] const fs::path program = programFolder();
-#ifdef TAVO_DATA_DIR_FROM_BIN
-  if (!program.empty()) path.folders.push_back((program / TAVO_DATA_DIR_FROM_BIN).lexically_normal());
-#endif
+  if (codeFolder.empty()) return path;
+  path.folders.push_back((codeFolder / dataFromCode).lexically_normal());
 #if defined(TAVO_SOURCE_DATA_DIR) && defined(TAVO_BUILD_TREE)
   // Only for the build tree: an installed program must not depend on where
   // it happened to be built.
-  if (!program.empty() && isWithin(program, TAVO_BUILD_TREE)) path.folders.emplace_back(TAVO_SOURCE_DATA_DIR);
+  if (isWithin(codeFolder, TAVO_BUILD_TREE)) path.folders.emplace_back(TAVO_SOURCE_DATA_DIR);
 #endif
   return path;
 }
 
-}  // namespace
-
 const DataPath& programDataPath() {
-  static const DataPath path = searchedDataPath();
+#ifdef TAVO_DATA_DIR_FROM_BIN
+  static const DataPath path = dataPathFrom(programFolder(), TAVO_DATA_DIR_FROM_BIN);
+#else
+  static const DataPath path;  // a build that installs no data folder (the fuzz targets)
+#endif
   return path;
 }
 

@@ -32,4 +32,9 @@ struct DataPath {
 // build tree, the source tree's data folder.
 const DataPath& programDataPath();
 
+// The data path of code that lies in codeFolder (the Python package's
+// module): the installed data folder at dataFromCode relative to it, then,
+// for code of the build tree, the source tree's data folder.
+DataPath dataPathFrom(const std::filesystem::path& codeFolder, const std::filesystem::path& dataFromCode);
+
 }  // namespace tavo

@@ -1,8 +1,10 @@
 #include "exports/OemExport.hpp"
 
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 
+#include "exports/ExportTimes.hpp"
 #include "input/InputError.hpp"
 
 namespace tavo {
@@ -105,6 +107,15 @@ std::optional<std::string> oemIdentityRefusal(const OemIdentity& identity) {
     if (auto refusal = oemValueRefusal(key, *value)) return refusal;
   }
   return std::nullopt;
+}
+
+OemIdentity oemIdentityOf(const std::string& missionName, const std::optional<std::string>& objectId) {
+  OemIdentity identity;
+  identity.objectName = std::filesystem::path(missionName).stem().string();
+  identity.objectId = objectId.value_or(identity.objectName);
+  identity.originator = "TAVO";
+  identity.creationDate = creationTimeText();
+  return identity;
 }
 
 std::optional<std::string> oemExportRefusal(const RunModels& models, const OemOptions& options,

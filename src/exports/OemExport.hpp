@@ -40,6 +40,11 @@ struct OemIdentity {
   std::string creationDate;  // CREATION_DATE, ISO text (creationTimeText)
 };
 
+// The identity of a run's message: OBJECT_NAME the mission file's name
+// without its folder and extension, OBJECT_ID the designator given (else
+// that name), ORIGINATOR TAVO, CREATION_DATE now (creationTimeText).
+OemIdentity oemIdentityOf(const std::string& missionName, const std::optional<std::string>& objectId = {});
+
 struct OemOptions {
   ExchangeFrame frame = ExchangeFrame::gcrf;
   OemIdentity identity;

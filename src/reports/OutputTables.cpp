@@ -240,8 +240,8 @@ std::string outputHeaderLines(OutputTable table, const TablePlan& plan, const Ru
   return text;
 }
 
-std::string outputDataRow(OutputTable table, const RunModels& models, double t, const OrbitalElements& elements,
-                          const AuxiliaryGeometry& geometry) {
+std::vector<double> outputColumnValues(OutputTable table, const RunModels& models, const OrbitalElements& elements,
+                                       const AuxiliaryGeometry& geometry) {
   const OutputTableKind& kind = outputTableKind(table);
   StateVector state{};
   if (kind.stateColumns &&
@@ -249,8 +249,18 @@ std::string outputDataRow(OutputTable table, const RunModels& models, double t, 
     state = StateVector{};
   }
   const QuantitySources sources{state, elements, geometry};
+  std::vector<double> values;
+  values.reserve(kind.columns.size());
+  for (const TableColumn& column : kind.columns) values.push_back(column.value(sources));
+  return values;
+}
+
+std::string outputDataRow(OutputTable table, const RunModels& models, double t, const OrbitalElements& elements,
+                          const AuxiliaryGeometry& geometry) {
+  const OutputTableKind& kind = outputTableKind(table);
+  const std::vector<double> values = outputColumnValues(table, models, elements, geometry);
   std::string row = rowPrefix(models.output, t);
-  for (const TableColumn& column : kind.columns) appendValue(row, column.picture, column.value(sources));
+  for (std::size_t k = 0; k < values.size(); ++k) appendValue(row, kind.columns[k].picture, values[k]);
   if (eventColumnOf(kind, models.events)) {
     row += kind.eventSeparator;
     row += kind.eventText(geometry);

@@ -97,6 +97,11 @@ std::string outputHeaderLines(OutputTable table, const TablePlan& plan, const Ru
 std::string outputDataRow(OutputTable table, const RunModels& models, double t, const OrbitalElements& elements,
                           const AuxiliaryGeometry& geometry);
 
+// The values of the table's own columns (after the days) that such a row
+// prints, in the table's units, in the order of its columns.
+std::vector<double> outputColumnValues(OutputTable table, const RunModels& models, const OrbitalElements& elements,
+                                       const AuxiliaryGeometry& geometry);
+
 // Creates every enabled file of the plan in the order 1..6 (an existing file
 // of that name, matched case-insensitively as DOS does, is replaced) and
 // writes its header; then, outside event mode, the first row at t with the

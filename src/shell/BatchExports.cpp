@@ -1,6 +1,5 @@
 #include "shell/BatchExports.hpp"
 
-#include "exports/ExportTimes.hpp"
 #include "input/InputError.hpp"
 
 namespace tavo {
@@ -8,11 +7,7 @@ namespace tavo {
 OemOptions oemOptionsOf(const std::string& missionName, const ExportRequest& request) {
   OemOptions options;
   options.frame = request.oemFrame.value_or(ExchangeFrame::gcrf);
-  OemIdentity& identity = options.identity;
-  identity.objectName = std::filesystem::path(missionName).stem().string();
-  identity.objectId = request.objectId.value_or(identity.objectName);
-  identity.originator = "TAVO";
-  identity.creationDate = creationTimeText();
+  options.identity = oemIdentityOf(missionName, request.objectId);
   return options;
 }
 

@@ -17,6 +17,7 @@
 #include "input/MissionFile.hpp"
 #include "input/MissionGuide.hpp"
 #include "input/MissionTemplate.hpp"
+#include "mission/DataNotes.hpp"
 #include "mission/MissionLoading.hpp"
 #include "mission/MissionSetup.hpp"
 #include "orbit/SunSynchronous.hpp"

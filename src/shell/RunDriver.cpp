@@ -4,6 +4,7 @@
 #include "console/ScreenHelpers.hpp"
 #include "mission/MissionSetup.hpp"
 #include "propagation/ObserverFanOut.hpp"
+#include "reports/RunTables.hpp"
 #include "shell/RunPlotWiring.hpp"
 
 namespace tavo {
@@ -48,6 +49,7 @@ class ProgramRunObservers : public RunObserver {
         settings_(context.settings),
         models_(models),
         tablePlan_(tablePlanOf(context.settings)),
+        tables_(tablePlan_, models),
         plotPlan_(plotPlanOf(context.settings)),
         options_(options),
         monthNames_(standardMonthNames()),
@@ -65,20 +67,10 @@ class ProgramRunObservers : public RunObserver {
   }
 
   std::optional<std::string> openingOutputs(const RunPoint& epoch) override {
-    if (!settings_.anyOutputFile()) return std::nullopt;
     static const std::vector<FileRead> nothingRead;
-    const std::vector<FileRead>& filesRead = context_.filesRead ? *context_.filesRead : nothingRead;
-    if (auto error = openOutputFiles(tables_, tablePlan_, models_, epoch.t, epoch.osculating, epoch.mean, epoch.geometry,
-                                     filesRead)) {
-      return error->message;
-    }
-    for (int k = 1; k <= outputFileCount; ++k) {
-      if (tables_.files[static_cast<std::size_t>(k - 1)]) opened_.push_back(k);
-    }
     // Rows held and written a buffer at a time; before the run waits for the
     // user they are written, so that what the user looks at is there.
-    tables_.holdRows = options_.holdTableRows;
-    return std::nullopt;
+    return tables_.open(epoch, context_.filesRead ? *context_.filesRead : nothingRead, options_.holdTableRows);
   }
 
   void stepAccepted(double t, double h) override {
@@ -88,23 +80,18 @@ class ProgramRunObservers : public RunObserver {
   }
 
   std::optional<std::string> outputPoint(const RunPoint& point, bool lastPrintTime) override {
-    if (settings_.anyOutputFile()) {
-      if (auto error = writeDataRows(tables_, models_, point.t, point.elements, point.geometry)) {
-        if (error->writeFailed) failedFile_ = error->fileNumber;
-        return error->message;
-      }
-    }
+    if (auto error = tables_.write(point)) return error;
     // The last print time's page waits for the user (a pause of 1e10 s), for
     // this run only.
     if (lastPrintTime && settings_.summaryEnabled) summaryPause_ = finalSummaryPause;
     if (settings_.summaryEnabled && summaryPause_ > 0.0 && options_.showSummaries) {
-      if (auto error = writeHeldTableRows()) return error;
+      if (auto error = tables_.writeHeld()) return error;
       showSummaryPage(point, summaryPause_);
       runBanner(context_.console);
     }
     if (plotting()) {
       if (context_.plotLog->plotPointCount + 1 >= plotLogCapacity) {
-        if (auto error = writeHeldTableRows()) return error;  // the full log is plotted at this point
+        if (auto error = tables_.writeHeld()) return error;  // the full log is plotted at this point
       }
       recordPlotPoint(point);
     }
@@ -114,40 +101,22 @@ class ProgramRunObservers : public RunObserver {
 
   void runEnded(RunEnd end, const std::string& message) override {
     // The held rows before the end-of-run plot waits for the user.
-    std::optional<OutputFileError> error = writeHeldRows(tables_);
+    tables_.endHeld();
     // The end-of-run plot at every end but Esc, also of a run that failed on
     // its way (its points up to there are the plot), not of one refused
     // before its first step.
     if (plotting() && stepped_ && end != RunEnd::aborted && end != RunEnd::notStarted) {
       if (options_.drawRunPlot) options_.drawRunPlot(*context_.plotLog);
     }
-    if (auto closing = closeOutputFiles(tables_); !error) error = closing;
-    if (error && end != RunEnd::failed) {
-      closeFailure_ = error->message;
-      failedFile_ = error->fileNumber;
-    }
+    tables_.close(end);
   }
 
   // The tables written in the order 1..6, without one whose write failed.
-  std::vector<std::string> filesWritten() const {
-    std::vector<std::string> names;
-    for (int k : opened_) {
-      if (k != failedFile_) names.push_back(settings_.outputFiles[static_cast<std::size_t>(k - 1)].fileName);
-    }
-    return names;
-  }
-  const std::string& closeFailure() const { return closeFailure_; }
+  std::vector<std::string> filesWritten() const { return tables_.written(); }
+  const std::string& closeFailure() const { return tables_.closeFailure(); }
 
  private:
   bool plotting() const { return settings_.plotsEnabled && context_.plotLog; }
-
-  std::optional<std::string> writeHeldTableRows() {
-    if (auto error = writeHeldRows(tables_)) {
-      if (error->writeFailed) failedFile_ = error->fileNumber;
-      return error->message;
-    }
-    return std::nullopt;
-  }
 
   void showSummaryPage(const RunPoint& point, double pause) {
     if (!options_.showSummaries || !context_.summaryMemory) return;
@@ -169,15 +138,12 @@ class ProgramRunObservers : public RunObserver {
   const RunSettings& settings_;
   const RunModels& models_;  // built from settings_ for this run
   const TablePlan tablePlan_;
+  RunTables tables_;
   const PlotPlan plotPlan_;
   const RunOptions& options_;
   const MonthNameTable& monthNames_;
   double summaryPause_;  // s, the mission's pause until the last print time
-  OutputTables tables_;
-  std::vector<int> opened_;  // the numbers of the tables of this run
-  int failedFile_ = 0;       // 1..6: the table whose write failed; 0: none
-  bool stepped_ = false;     // the run took an integration step
-  std::string closeFailure_;
+  bool stepped_ = false;  // the run took an integration step
 };
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix, moves the prefix elsewhere (the
 # program must find its data beside itself, wherever it lies), runs a bundled
-# mission from an empty folder with only the installed files, reads the man
+# mission from an empty folder with only the installed files (with the
+# program and, when it is built, with the Python package), reads the man
 # page with man -l, validates the desktop entry and tries the bash
 # completion.
 #   install_check.sh BUILD_DIR SOURCE_DIR
@@ -27,6 +28,12 @@ done
 reference_run "$build/tavo"
 installed_run "$prefix/bin/tavo" "$prefix/share/doc/tavo/examples"
 installed_window "$prefix/bin/tavo"
+# The Python package in the prefix's site-packages folder, the data beside the program's.
+if [ -n "$(python_interpreter)" ]; then
+  site=$(compgen -G "$prefix/lib/python3*/site-packages" | head -1)
+  [ -f "$site/tavo/__init__.py" ] || fail "the install lacks the Python package in lib/python3.X/site-packages"
+  installed_python_run "$site" "$prefix/share/doc/tavo/examples"
+fi
 
 # Without its data folder the installed program falls back on nothing from
 # the build: no gravity field, no atmosphere, other numbers.

@@ -28,10 +28,48 @@ installed_run() {
   [ "$(ls "$scratch/empty" | wc -l)" = 7 ] || fail "the run wrote other files: $(ls "$scratch/empty")"
 }
 
-# build_deb: the Debian package of $build in $scratch/package; sets deb.
+# build_deb: the Debian packages of $build in $scratch/package; sets deb
+# (the program's), window_deb (the window plug-in's) and python_deb (the Python package's, empty without one).
 build_deb() {
   (cd "$build" && cpack -G DEB -B "$scratch/package" >"$scratch/cpack.log" 2>&1) || fail "cpack failed: $(cat "$scratch/cpack.log")"
   deb=$(ls "$scratch"/package/tavo_*.deb)
+  window_deb=$(ls "$scratch"/package/tavo-window_*.deb)
+  python_deb=$(compgen -G "$scratch/package/python3-tavo_*.deb" || true)
+}
+
+# The interpreter the build's Python package is for; empty when the build has
+# no Python package.
+python_interpreter() {
+  compgen -G "$build/python/tavo/_tavo.*.so" >/dev/null || return 0
+  sed -n 's/^Python3_EXECUTABLE:[A-Z]*=//p' "$build/CMakeCache.txt"
+}
+
+# installed_python_run PACKAGE_FOLDER EXAMPLES: from an empty folder with a
+# bare environment and PYTHONPATH=PACKAGE_FOLDER, `import tavo` runs
+# LEO40.IN of EXAMPLES and writes its tables: the reference's byte for byte.
+installed_python_run() {
+  local python compiler preload=()
+  python=$(python_interpreter)
+  # A sanitizer build's module needs the sanitizer's runtime, and the C++
+  # runtime, first in the interpreter (as its ctests have them).
+  if grep -q '^TAVO_SANITIZE:BOOL=ON' "$build/CMakeCache.txt"; then
+    compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
+    preload=("LD_PRELOAD=$("$compiler" -print-file-name=libasan.so) $("$compiler" -print-file-name=libstdc++.so)"
+             "ASAN_OPTIONS=detect_leaks=0")
+  fi
+  mkdir "$scratch/python-empty"
+  cp "$2/LEO40.IN" "$scratch/python-empty/"
+  (cd "$scratch/python-empty" && env -i PATH=/usr/bin:/bin HOME="$scratch" PYTHONPATH="$1" PYTHONDONTWRITEBYTECODE=1 "${preload[@]}" "$python" -c '
+import tavo
+run = tavo.run(tavo.Mission.read("LEO40.IN"))
+print(len(run.times), *run.write_tables())') >"$scratch/python.out" 2>&1 ||
+    fail "the installed Python package could not run LEO40.IN: $(cat "$scratch/python.out")"
+  [ "$(cat "$scratch/python.out")" = "145 LEO1.OUT LEO2.OUT LEO3.OUT LEO4.OUT LEO5.OUT LEO6.OUT" ] ||
+    fail "the installed Python package's run: $(cat "$scratch/python.out")"
+  for k in 1 2 3 4 5 6; do
+    cmp -s "$scratch/python-empty/LEO$k.OUT" "$scratch/reference/LEO$k.OUT" ||
+      fail "LEO$k.OUT of the installed Python package differs from the build's program's"
+  done
 }
 
 # installed_window TAVO: the program links no SDL2 and finds its window
