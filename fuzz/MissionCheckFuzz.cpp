@@ -7,9 +7,10 @@
 // Promises checked: the check ends with the status of a mission taken (0), a
 // mission refused (1) or a plan that tavo run would refuse (2); a refusal is
 // one line on stderr naming the mission and nothing on stdout; a report names
-// the mission, has a line for every value line of the template and every
-// warning is one line of its own; and the check writes no file.
+// the mission, has a line for every value line of the template (and no more:
+// a value's text never splits a line); and the check writes no file.
 
+#include <cctype>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -70,12 +71,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::require(report.find(start + std::string(f.name)) != std::string::npos, "every value line is reported",
                   f.name);
   }
+  // The values are the file's own text, which no line end splits: the
+  // report is its title and warnings (the mission's name first), one line per
+  // value line and the derived block, line for line.
   std::istringstream lines(report);
+  std::size_t valueLines = 0, wholeLines = 0;
+  for (const MissionField& f : missionFields) wholeLines += f.part == 0 ? 1 : 0;
   for (std::string line; std::getline(lines, line);) {
-    const std::size_t warning = line.find(": warning: ");
-    fuzz::require(warning == std::string::npos || startsWith(line, shown + ": warning: "),
-                  "a warning is a line of its own", line);
+    const bool value = line.size() > 7 && line.compare(0, 2, "  ") == 0 && line.compare(5, 2, "  ") == 0 &&
+                       std::isdigit(static_cast<unsigned char>(line[4]));
+    valueLines += value ? 1 : 0;
+    fuzz::require(value || startsWith(line, shown + ": ") || startsWith(line, "  ") || line == " derived:",
+                  "every line of the report is a title, a value, a derived quantity or a warning", line);
   }
+  fuzz::require(valueLines == wholeLines, "one line per value line", report);
   if (status == batchUsageError) {
     std::istringstream refusals(said);
     for (std::string line; std::getline(refusals, line);)
