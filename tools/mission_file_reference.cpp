@@ -44,16 +44,6 @@ std::string cell(std::string_view text) {
 
 std::string code(std::string_view text) { return text.empty() ? "" : "`" + std::string(text) + "`"; }
 
-const char* kindWords(FieldKind kind) {
-  switch (kind) {
-    case FieldKind::number: return "number";
-    case FieldKind::wholeNumber: return "whole number";
-    case FieldKind::keyword: return "keyword";
-    case FieldKind::fileName: return "file name";
-  }
-  return "";
-}
-
 std::string modeCell(const FieldGuide& g, bool eventMode) {
   const PrintModeUse notHere = eventMode ? PrintModeUse::fixedStepOnly : PrintModeUse::eventModeOnly;
   if (g.use == notHere) return "not read";
@@ -79,7 +69,7 @@ void writeFields(std::ostream& out) {
     std::string names = code(f.name);
     for (std::size_t p = k + 1; p < missionFields.size() && missionFields[p].line == f.line; ++p)
       names += (p == k + 1 ? ": " : ", ") + code(missionFields[p].name);
-    out << "| " << f.line << " | " << names << " | " << kindWords(f.kind) << " | " << cell(f.unit) << " | "
+    out << "| " << f.line << " | " << names << " | " << fieldKindName(f.kind) << " | " << cell(f.unit) << " | "
         << meaning << " | " << cell(f.range) << " | " << code(g.value) << " | " << modeCell(g, false) << " | "
         << modeCell(g, true) << " |\n";
   }
