@@ -22,6 +22,8 @@
 #include "platform/display/WindowLoading.hpp"
 #include "shell/AdapterSetting.hpp"
 #include "shell/Batch.hpp"
+#include "shell/CheckCommand.hpp"
+#include "shell/NewCommand.hpp"
 #include "shell/OemState.hpp"
 #include "shell/Sweep.hpp"
 #include "shell/MainMenu.hpp"
@@ -40,6 +42,10 @@ constexpr const char* helpText =
     "                            in a window when there is no terminal)\n"
     "       tavo run [OPTIONS] FILE.IN [FILE.IN ...]\n"
     "                            batch mode: runs missions without screens\n"
+    "       tavo new NAME.IN [OPTIONS]\n"
+    "                            writes a commented mission from a few options\n"
+    "       tavo check [OPTIONS] FILE.IN [FILE.IN ...]\n"
+    "                            what each value of a mission means, and warnings\n"
     "       tavo sweep TEMPLATE.IN PARAMS.csv\n"
     "                            one mission file per row of a CSV table\n"
     "       tavo oem-state FILE.oem TIME\n"
@@ -142,7 +148,7 @@ int runTavo(std::vector<std::string> args) {
     args.erase(args.begin());
   }
   const tavo::DisplaySetting display = tavo::displaySetting(displayOptions, std::getenv("TAVO_DISPLAY"));
-  if (!display.error.empty() && (args.empty() || (args[0] != "run" && args[0] != "sweep"))) {
+  if (!display.error.empty() && (args.empty() || (args[0] != "run" && args[0] != "sweep" && args[0] != "check" && args[0] != "new"))) {
     std::fprintf(stderr, "tavo: %s\n", display.error.c_str());
     return 2;
   }
@@ -170,7 +176,8 @@ int runTavo(std::vector<std::string> args) {
   }
   if (args[0] == "--help" || args[0] == "-h") {
     return writeStandardOutput(std::string(helpText) + tavo::displayOptionHelp + aboutText + "\nBatch mode:\n" +
-                               tavo::batchUsageText + tavo::sweepUsageText + "\nEphemerides:\n" +
+                               tavo::batchUsageText + "\nMissions:\n" + tavo::newUsageText + tavo::checkUsageText +
+                               tavo::sweepUsageText + "\nEphemerides:\n" +
                                tavo::oemStateUsageText + "\nBoth:\n" + tavo::adapterUsageText +
                                tavo::modelsUsageText);
   }
@@ -182,6 +189,8 @@ int runTavo(std::vector<std::string> args) {
     return tavo::runBatchCommand(batchArgs);
   }
   if (args[0] == "sweep") return tavo::runSweepCommand({args.begin() + 1, args.end()});
+  if (args[0] == "check") return tavo::runCheckCommand({args.begin() + 1, args.end()});
+  if (args[0] == "new") return tavo::runNewCommand({args.begin() + 1, args.end()});
   if (args[0] == "oem-state") return tavo::runOemStateCommand({args.begin() + 1, args.end()});
   std::fprintf(stderr, "tavo: unknown argument '%s' (try tavo --help)\n", args[0].c_str());
   return 2;

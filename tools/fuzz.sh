@@ -18,7 +18,8 @@
 # (an output data file read back by the plotter), picture_file (a picture and
 # its parameter file shown as menu action 1 shows them), oem_file (an orbit
 # ephemeris message read back, and a state interpolated from it), sweep_csv
-# (a sweep's CSV table, its header and rows set into a mission). A crash, a
+# (a sweep's CSV table, its header and rows set into a mission), mission_check
+# (tavo check on one mission: its report or its refusal). A crash, a
 # hang (over 10 s for one input), a sanitizer report, a broken promise of the
 # code under test or an allocation above 512 MB stops the run with a non-zero
 # status and leaves the input in build-fuzz/artifacts/; copy it to
@@ -26,7 +27,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-all_targets=(mission_file gravity_file atmos76 printer_dat mission_run text_viewer plotter_rows picture_file oem_file sweep_csv)
+all_targets=(mission_file gravity_file atmos76 printer_dat mission_run text_viewer plotter_rows picture_file oem_file sweep_csv mission_check)
 mode=long
 seconds=600
 jobs=1
@@ -37,7 +38,7 @@ while [ $# -gt 0 ]; do
     --regressions) mode=regressions ;;
     --seconds) seconds="$2"; shift ;;
     --jobs) jobs="$2"; shift ;;
-    -h|--help) sed -n '2,24p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,26p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) targets+=("$1") ;;
   esac
   shift

@@ -56,21 +56,11 @@ Mission defaultMission() {
   return mission;
 }
 
-const char* kindName(FieldKind kind) {
-  switch (kind) {
-    case FieldKind::number: return "number";
-    case FieldKind::wholeNumber: return "whole number";
-    case FieldKind::keyword: return "keyword";
-    case FieldKind::fileName: return "file name";
-  }
-  return "";
-}
-
 // The rows of the catalogue: (name, line, part, parts, kind, keyword, unit, meaning, range).
 py::list missionFieldRows() {
   py::list rows;
   for (const MissionField& f : missionFields) {
-    rows.append(py::make_tuple(std::string(f.name), f.line, f.part, f.parts, kindName(f.kind), std::string(f.keyword),
+    rows.append(py::make_tuple(std::string(f.name), f.line, f.part, f.parts, fieldKindName(f.kind), std::string(f.keyword),
                                std::string(f.unit), std::string(f.meaning), std::string(f.range)));
   }
   return rows;

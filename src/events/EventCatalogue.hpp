@@ -41,7 +41,7 @@ enum class EventCode : std::int16_t {
 
 constexpr EventCode eventCodeOf(std::int16_t code) { return static_cast<EventCode>(code); }
 
-// How the threshold of line 42 is read.
+// How the threshold of line 44 is read.
 enum class ThresholdUnit {
   degrees,      // converted to radians
   asRead,       // km or km/s, used as read
@@ -67,6 +67,13 @@ enum class EventAcceptance {
 };
 
 struct EventKind {
+  // What a mission's legend and the reference call the code ("true
+  // anomaly", "ground-site rise/set"), the crossing its search finds, and
+  // the quantity its threshold is compared with, with its unit (empty when
+  // the threshold is not used).
+  const char* name = "";
+  const char* found = "";
+  const char* threshold = "";
   ThresholdUnit thresholdUnit = ThresholdUnit::unused;
   EventGeometry geometry = EventGeometry::none;
   // g from the threshold (internal units), the elements at the evaluated
@@ -94,7 +101,7 @@ const EventKind& eventKind(EventCode code);
 // Whether code has a row of its own (1..15).
 bool isCataloguedEvent(EventCode code);
 
-// The threshold in internal units from the value of line 42.
+// The threshold in internal units from the value of line 44.
 double convertedThreshold(EventCode code, double valueRead);
 
 // The event function g of code. gPrevious is returned unchanged for a code

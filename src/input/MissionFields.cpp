@@ -10,6 +10,16 @@
 
 namespace tavo {
 
+const char* fieldKindName(FieldKind kind) {
+  switch (kind) {
+    case FieldKind::number: return "number";
+    case FieldKind::wholeNumber: return "whole number";
+    case FieldKind::keyword: return "keyword";
+    case FieldKind::fileName: return "file name";
+  }
+  return "";
+}
+
 const MissionField* findMissionField(std::string_view name) {
   const auto f = std::find_if(missionFields.begin(), missionFields.end(),
                               [&](const MissionField& field) { return equalIgnoringCase(field.name, name); });

@@ -168,6 +168,9 @@ constexpr bool catalogueIsInTemplateOrder() {
 }
 static_assert(catalogueIsInTemplateOrder());
 
+// The kind in words: "number", "whole number", "keyword", "file name".
+const char* fieldKindName(FieldKind kind);
+
 // The field of that name, without regard to letter case; nullptr when none.
 const MissionField* findMissionField(std::string_view name);
 

@@ -62,19 +62,6 @@ bool readAll(Missions& missions, BatchShared& shared, unsigned jobs, std::ostrea
   return allRead;
 }
 
-// The files the whole batch reads, each once.
-std::vector<FileRead> filesReadByBatch(const Missions& missions) {
-  std::vector<FileRead> files;
-  std::map<FileKey, bool> seen;
-  for (const auto& m : missions) {
-    for (const FileRead& f : m->records.filesRead) {
-      const auto key = existingFileKey(f.path);
-      if (key && seen.emplace(*key, true).second) files.push_back(f);
-    }
-  }
-  return files;
-}
-
 int batchStatus(const Missions& missions, bool reportLost) {
   if (batchStopRequested()) return batchInterrupted;
   for (const auto& m : missions) {
@@ -87,6 +74,29 @@ int batchStatus(const Missions& missions, bool reportLost) {
 
 }  // namespace
 
+std::vector<FileRead> filesReadByBatch(const std::vector<std::unique_ptr<BatchMission>>& missions) {
+  std::vector<FileRead> files;
+  std::map<FileKey, bool> seen;
+  for (const auto& m : missions) {
+    for (const FileRead& f : m->records.filesRead) {
+      const auto key = existingFileKey(f.path);
+      if (key && seen.emplace(*key, true).second) files.push_back(f);
+    }
+  }
+  return files;
+}
+
+bool readInitialState(const BatchRequest& request, std::optional<OemEphemeris>& state, std::string& error) {
+  if (!request.initialState) return true;
+  OemReadResult read = readOemFile(*request.initialState);
+  if (!read.ephemeris) {
+    error = read.error->message();
+    return false;
+  }
+  state = std::move(read.ephemeris);
+  return true;
+}
+
 int runBatch(const BatchRequest& request, std::ostream& out, std::ostream& err) {
   Missions missions;
   for (const std::string& name : request.missions) {
@@ -98,13 +108,9 @@ int runBatch(const BatchRequest& request, std::ostream& out, std::ostream& err) 
 
   // The ephemeris every mission starts from, read once before any mission.
   std::optional<OemEphemeris> initialState;
-  if (request.initialState) {
-    OemReadResult read = readOemFile(*request.initialState);
-    if (!read.ephemeris) {
-      err << "tavo run: " << read.error->message() << "; nothing was run\n";
-      return batchRunFailed;
-    }
-    initialState = std::move(read.ephemeris);
+  if (std::string error; !readInitialState(request, initialState, error)) {
+    err << "tavo run: " << error << "; nothing was run\n";
+    return batchRunFailed;
   }
   BatchReadings readings;
   BatchShared shared{request, readings, {}, {}, initialState ? &*initialState : nullptr};
@@ -166,32 +172,30 @@ int runBatch(const BatchRequest& request, std::ostream& out, std::ostream& err) 
   return batchStatus(missions, reportLost);
 }
 
+bool batchRequestOf(const std::vector<std::string>& arguments, BatchRequest& request, std::string& error) {
+  if (!parseBatchArguments(arguments, request, error)) return false;
+  const std::optional<DisplayAdapter> adapter =
+      chooseDisplayAdapter(request.adapterName, std::getenv(adapterEnvironmentVariable), error);
+  if (!adapter) return false;
+  request.adapter = *adapter;
+  const std::optional<ModelChoice> models =
+      chooseModels(request.modelsName, request.earthOrientationFile, std::getenv(modelsEnvironmentVariable),
+                   std::getenv(earthOrientationEnvironmentVariable), error);
+  if (!models) return false;
+  request.models = *models;
+  return true;
+}
+
 int runBatchCommand(const std::vector<std::string>& arguments) {
   if (!arguments.empty() && (arguments[0] == "--help" || arguments[0] == "-h")) {
     std::cout << batchUsageText << std::flush;
     return std::cout ? batchSucceeded : batchRunFailed;
   }
   BatchRequest request;
-  std::string error;
-  if (!parseBatchArguments(arguments, request, error)) {
+  if (std::string error; !batchRequestOf(arguments, request, error)) {
     std::cerr << error << '\n';
     return batchUsageError;
   }
-  const std::optional<DisplayAdapter> adapter =
-      chooseDisplayAdapter(request.adapterName, std::getenv(adapterEnvironmentVariable), error);
-  if (!adapter) {
-    std::cerr << error << '\n';
-    return batchUsageError;
-  }
-  request.adapter = *adapter;
-  const std::optional<ModelChoice> models =
-      chooseModels(request.modelsName, request.earthOrientationFile, std::getenv(modelsEnvironmentVariable),
-                   std::getenv(earthOrientationEnvironmentVariable), error);
-  if (!models) {
-    std::cerr << error << '\n';
-    return batchUsageError;
-  }
-  request.models = *models;
   request.progress = ::isatty(STDERR_FILENO) != 0;
   BatchSignals signals;
   return runBatch(request, std::cout, std::cerr);

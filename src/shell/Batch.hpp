@@ -13,10 +13,13 @@
 // batch reads (BatchOutputPlan), stop the batch before anything is written.
 
 #include <iosfwd>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "shell/BatchArguments.hpp"
+#include "shell/BatchMission.hpp"
 
 namespace tavo {
 
@@ -28,6 +31,19 @@ namespace tavo {
 // file and the line where it lies in an input file). Returns one of the exit
 // statuses of BatchArguments.hpp.
 int runBatch(const BatchRequest& request, std::ostream& out, std::ostream& err);
+
+// The files that the missions read, each once (as files on disk), which no
+// file that the batch writes may be.
+std::vector<FileRead> filesReadByBatch(const std::vector<std::unique_ptr<BatchMission>>& missions);
+
+// The request of the arguments after "run" (parseBatchArguments), with the
+// display adapter and the model set chosen from the options and the
+// environment; false with a one-line message in error.
+bool batchRequestOf(const std::vector<std::string>& arguments, BatchRequest& request, std::string& error);
+
+// The ephemeris of --initial-state, when the request names one: false with
+// the reader's message in error when it cannot be read.
+bool readInitialState(const BatchRequest& request, std::optional<OemEphemeris>& state, std::string& error);
 
 // The whole command: arguments after "run", a progress bar when stderr is a
 // terminal, the signals of BatchSignals.hpp; returns the exit status.

@@ -93,13 +93,13 @@ while IFS='|' read -r line want; do
   want=$(eval "echo \"$want\"")
   [ "$got" = "$want" ] || fail "completing '$line': expected '$want', got '$got'"
 done <<'CASES'
-tavo |oem-state run sweep 
+tavo |check new oem-state run sweep 
 tavo --d|--display= 
 tavo --a|--adapter= 
 tavo --display=|auto terminal window 
 tavo --display=w|window 
 tavo --adapter=e|ega ega-mono 
-tavo --adapter=ega |oem-state run sweep 
+tavo --adapter=ega |check new oem-state run sweep 
 tavo run |A.IN b.in sub 
 tavo run -j 4 |A.IN b.in sub 
 tavo run --jobs 4 |A.IN b.in sub 
@@ -124,6 +124,13 @@ tavo sweep -|-- --fields --force
 tavo sweep --force |A.IN b.in sub 
 tavo sweep A.IN |P.csv ev.events.csv sub 
 tavo sweep A.IN P.csv |
+tavo check |A.IN b.in sub 
+tavo check -|$run_options
+tavo check --models=m|modern 
+tavo new --s|--search-step= --site= --step= --sun-synchronous 
+tavo new --event=1|1 10 11 12 13 14 15 
+tavo new --forces=|drag drag,sun,moon moon none srp sun 
+tavo new FIRST.IN |
 {tavo --display=}|--display=auto --display=terminal --display=window 
 {tavo run --oem=t}|--oem=track.oem 
 CASES

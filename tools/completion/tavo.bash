@@ -8,7 +8,7 @@
 # value is one line in them.
 
 # The commands after "tavo".
-_tavo_commands="run sweep oem-state"
+_tavo_commands="run check new sweep oem-state"
 
 # _tavo_options COMMAND: the options of a command ("" for tavo itself, before
 # any command). An option that ends in "=" takes a value after the "=", one
@@ -16,9 +16,10 @@ _tavo_commands="run sweep oem-state"
 _tavo_options() {
   case $1 in
     "") echo "--help --version --display= --adapter=" ;;
-    run) echo "-j --jobs --jobs= --no-plots --adapter= --models= --eop= --oem --oem= --oem-frame= --oem-step= --object-id=
+    run | check) echo "-j --jobs --jobs= --no-plots --adapter= --models= --eop= --oem --oem= --oem-frame= --oem-step= --object-id=
                --events --events= --record --initial-state= --" ;;
     sweep) echo "--force --fields --" ;;
+    new) echo "--force --altitude= --inclination= --sun-synchronous --elements= --osculating --epoch= --days= --step= --event= --threshold= --every= --search-step= --forces= --degree= --site= --tables= --plot= --" ;;
   esac
 }
 
@@ -38,6 +39,9 @@ _tavo_values() {
     --eop) echo "files any" ;;
     --events) echo "files csv" ;;
     -j | --jobs) echo "words 1 2 4 8 $(nproc 2>/dev/null)" ;;
+    --event) echo "words 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15" ;;
+    --forces) echo "words drag srp sun moon none drag,sun,moon" ;;
+    --tables) echo "words 1 2 3 4 5 6 none 1,2" ;;
   esac
 }
 
@@ -45,7 +49,7 @@ _tavo_values() {
 # is (from 0), as _tavo_values says it; nothing for a word it does not take.
 _tavo_positional() {
   case $1 in
-    run) echo "files in" ;;
+    run | check) echo "files in" ;;
     sweep)
       case $2 in
         0) echo "files in" ;;
