@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The data files the benchmarks evaluate with: the shipped EGM96 field and
 // U.S. 1976 table, read once by the program's own readers.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // The output file browser on a 500 MB table: the time to the first screen,
 // to End and back Home, single moves at both ends, and the memory it takes.
 //

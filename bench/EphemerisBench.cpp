@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // One position of the Moon and of the Sun: the program's series (each
 // fundamental argument's sine and cosine once, the combinations by angle
 // addition) against the frozen term-by-term transcription it replaced, in

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // Cost of the event geometry: one evaluation of each geometry operation as
 // the event search calls it, on a LEO state; and a whole day of ground-site
 // pass search (the bundled PASSES.IN: 8x8 field and drag, minimum elevation

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // The force terms: one Jacchia 1970 density, one derivative evaluation with
 // every term on, and a day of a LEO under the full model (40 x 40 field,
 // Jacchia drag once per step, Sun, Moon, radiation pressure).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // One evaluation of the Earth's field at cycling LEO positions: this
 // program's unnormalised expansion against the plain transcription it was
 // tuned from and against GeographicLib's Clenshaw sum of the same EGM96 field

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // One derivative evaluation, and one day of a LEO integrated at tolerance
 // 1e-10 in one call, with the J2 field and with the 40 x 40 field.
 

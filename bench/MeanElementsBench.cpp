@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // Cost of one mean-element output point (osculatingToMean) and of its parts,
 // for a near-circular orbit (where the classical iteration is followed by the
 // non-singular solution) and an eccentric one (classical iteration accepted).

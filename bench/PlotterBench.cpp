@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // The plotter reading a 195 MB element table to its end (a time window that
 // starts after its last row, so that every row is read and none kept): the
 // rate of the reader and the row parser, with the row count on the screen

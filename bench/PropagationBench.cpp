@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // Event runs built on the propagation layer alone, as a test or a tool would
 // build them: a bundled event mission read and set up, propagated with an
 // observer that only counts and no console. SSONODE.IN (ascending nodes of a

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // The Python package's overhead on the main job: LEO40.IN over one day with
 // its six tables written, as `tavo run LEO40.IN` does it (runBatch, in this
 // process) and as `import tavo` does it (tavo.run(tavo.Mission.read(...))

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // Whole runs of the bundled one-day LEO mission (40 x 40 field, drag, Sun,
 // Moon, radiation pressure, all six tables) in batch mode, and the same run
 // on the interactive path with a headless console, whose status lines are

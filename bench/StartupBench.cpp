@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // What a process of the program costs to start and end, in CPU (user and
 // system, of the child, from its resource usage): an empty C++ program,
 // `tavo --version`, and `tavo run` of a mission of zero length (LEO40.IN

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // tavo sweep over the bundled LEO40.IN: the time per row for tables of 2 000
 // and 20 000 rows, into a new folder and again with --force over the
 // missions of the first (which reads every mission it replaces), and the

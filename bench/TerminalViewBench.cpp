@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // The terminal picture of a graphics screen: how long one view of a full
 // 640 x 480 plot takes at the smallest terminal and at larger ones (the
 // presenter makes one at most every 33 ms, and before every wait for a key).

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The TAVO authors
+# SPDX-License-Identifier: Apache-2.0
 # Times the bundled LEO40 mission (40 x 40 field, drag, Sun, Moon, radiation
 # pressure, six tables), stretched to DAYS days at integration tolerance TOL,
 # in batch mode and interactively in a detached tmux (terminal presenter with

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: The TAVO authors
+# SPDX-License-Identifier: Apache-2.0
 # The hardening flags Debian builds its packages with, from dpkg-buildflags
 # with every hardening feature on (Debian 12: stack protector, fortified C
 # library functions, format checks, read-only relocations and immediate

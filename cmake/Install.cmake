@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: The TAVO authors
+# SPDX-License-Identifier: Apache-2.0
 # What `cmake --install` puts under the prefix, and the Debian package made
 # from it (`cpack -G DEB` in the build folder).
 #

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: The TAVO authors
+# SPDX-License-Identifier: Apache-2.0
 # The Python package (python/): a pybind11 module over the program's own
 # libraries. TAVO_PYTHON is ON, OFF or AUTO (the default: on where pybind11,
 # the Python headers and NumPy are found). It is built for the interpreter

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: The TAVO authors
+# SPDX-License-Identifier: Apache-2.0
 """The worked example of docs/PYTHON.md: a day of LEO40's ground track with
 the stretches of it in the Earth's shadow, and the eclipse intervals (the
 penumbra, the umbra inside it) against time, with Matplotlib. Writes the

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: The TAVO authors
+# SPDX-License-Identifier: Apache-2.0
 """How far a run from a TLE drifts from SGP4: the ISS TLE of 2019-12-09,
 started with tavo.Mission.from_tle from LEO40.IN as the template (its 40 x
 40 field, the drag of its own spacecraft, Sun, Moon, radiation pressure),

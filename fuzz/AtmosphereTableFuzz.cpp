@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // Fuzz target: the ATMOS76.DAT reader, through a file in a scratch folder
 // (the reader takes a path, as start-up calls it).
 //

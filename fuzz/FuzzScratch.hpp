@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What every fuzz target of the file readers shares: the scratch folder of
 // the tests (support/ScratchFolder.hpp) for the files a reader must find by

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // Fuzz target: the gravity coefficient file reader, fed the whole file as text.
 //
 // Promises checked besides "no crash, no sanitizer report": reading it as a

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // Fuzz target: `tavo check` on one mission in a scratch folder (named by its
 // whole path: the fuzzer reads its corpus from the current folder, which
 // stays as it is); its gravity file and ATMOS76.DAT come from the data

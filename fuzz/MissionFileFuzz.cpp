@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // Fuzz target: the mission file reader, through a file in a scratch folder
 // that also holds a short gravity file under the name the bundled missions
 // use, so that the gravity records and the mean-element conversion are

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // Fuzz target: the orbit ephemeris message reader, fed the whole file as
 // text, and the state it interpolates at a time the input chooses.
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // Fuzz target: showing a picture file and its parameter file (menu action 1),
 // on a headless screen with a display adapter chosen by the input.
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // Fuzz target: the plotter's reading of an output data file, through a file
 // in a scratch folder.
 //

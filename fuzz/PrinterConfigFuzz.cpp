@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // Fuzz target: the PRINTER.DAT reader, through a file in a scratch folder.
 //
 // Promises checked: a file that is refused keeps the last good settings and

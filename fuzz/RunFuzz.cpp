@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // Fuzz target: a mission file that the reader takes, then run, briefly. The
 // values of a mission reach every part of the run (elements, geometry,
 // pictures, event search); whatever they are, the run must end without a

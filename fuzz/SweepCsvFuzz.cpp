@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // Fuzz target: the CSV table of a sweep, read a record at a time, with its
 // header taken as the sweep's columns and each row set into the bundled
 // mission's text.

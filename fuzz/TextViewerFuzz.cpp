@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // Fuzz target: the text viewer's line drawing and buffer sliding, on random
 // bytes and random key sequences, against a model that holds the whole file
 // and moves through it by index.

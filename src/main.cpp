@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // TAVO: with no arguments the interactive program on the terminal; with
 // "run" the batch mode; --help and --version.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Runs part of a test in a child process of its own (to change what must
 // not change for the test program: its user, its mount namespace, its peak

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A disk that fills up at a chosen byte, for any user and without mounting
 // anything: the largest file size this process may write is cut to `bytes`

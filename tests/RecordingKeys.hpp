@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Scripted keys that keep a copy of the screen each time the program waits
 // for a key, and can run an action when a given key is handed out.

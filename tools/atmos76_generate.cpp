@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // Generates ATMOS76.DAT, the density table of the U.S. Standard Atmosphere
 // 1976, from the defining equations of the standard.
 //

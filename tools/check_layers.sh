@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The TAVO authors
+# SPDX-License-Identifier: Apache-2.0
 # Checks that every library under src/ includes only from itself and the
 # libraries it may use (docs/ARCHITECTURE.md), and that CMakeLists.txt links
 # each library to no other. Prints each include or link that breaks the rule

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: The TAVO authors
+# SPDX-License-Identifier: Apache-2.0
 """Compares two sets of output tables field by field.
 
 Usage: tools/compare_tables.py OLD_DIR NEW_DIR  (or two files)

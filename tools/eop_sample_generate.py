@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: The TAVO authors
+# SPDX-License-Identifier: Apache-2.0
 """Writes the small Earth orientation file of the tests, in the IERS
 finals2000A format (185 fixed columns a row, one row a day).
 

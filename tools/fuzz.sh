@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The TAVO authors
+# SPDX-License-Identifier: Apache-2.0
 # Builds the fuzz targets of the file readers (fuzz/, clang + libFuzzer with
 # AddressSanitizer and UndefinedBehaviorSanitizer) and runs them.
 #

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // gravity_convert: writes a gravity coefficient file from a table of fully
 // normalised coefficients.
 //

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The TAVO authors
+# SPDX-License-Identifier: Apache-2.0
 # The ephemeris of the bundled LEO40.IN as the program writes it, the one
 # docs/LEO40.oem shows.
 #   tools/leo40_oem.sh TAVO EXAMPLES OUT.oem          writes it (the build does)

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: The TAVO authors
+# SPDX-License-Identifier: Apache-2.0
 # Performance figures of a release build:
 #  - one field evaluation against the plain transcription and GeographicLib
 #    (bench/GeopotentialBench, the benchmarks interleaved at random so that

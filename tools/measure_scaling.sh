@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The TAVO authors
+# SPDX-License-Identifier: Apache-2.0
 # Many copies of the bundled one-day LEO mission (examples/LEO40.IN, made by
 # tavo sweep so that every copy writes its own six tables): wall time of
 # `tavo run -j J` over all of them, against the same missions as separate

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // Writes docs/MISSION-FILE.md, the reference of the mission file, from the
 // program's own catalogues: the mission's fields (input/MissionFields.hpp)
 // with what a new mission holds and what each value does in each print mode

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The TAVO authors
+# SPDX-License-Identifier: Apache-2.0
 # Installs what building, running and testing TAVO needs on Debian 12, as root.
 # Safe to run again: packages already present are left as they are.
 set -euo pipefail

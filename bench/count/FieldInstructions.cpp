@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // COUNT evaluations of the field of degree and order DEGREE (EGM96) through a
 // force model, at the positions of GeopotentialBench: run under callgrind
 // twice with two counts, the difference of the instruction totals over the

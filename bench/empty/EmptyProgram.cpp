@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // An empty C++ program with the C++ library loaded: what StartupBench
 // compares the program's own start with.
 #include <iostream>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The module's missions: a mission's text (the bytes of its file, with the
 // values set) and what the program's reader made of it.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // The module _tavo: the program's mission reader, set-up, propagation, table
 // writers and exports for the Python package `tavo` (python/tavo/), which
 // wraps what is here in its own classes.

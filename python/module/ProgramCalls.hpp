@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What every binding of the module shares: calls into the program (the GIL
 // released, numbers in the C locale), the program's texts and paths in

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The module's runs: tavo.run and what a run gives (its arrays, tables,
 // events) and writes.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What a script's run asks of Python while it goes, the GIL released: the
 // progress callback, the signals (Ctrl+C), and an exception that either

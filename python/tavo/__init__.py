@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: The TAVO authors
+# SPDX-License-Identifier: Apache-2.0
 """TAVO from Python: missions, runs, tables and events as NumPy arrays.
 
 A thin layer over the program's own C++ (the mission reader, the set-up,

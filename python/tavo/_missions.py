@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: The TAVO authors
+# SPDX-License-Identifier: Apache-2.0
 """Missions: the fixed-template mission files of TAVO, every value by name."""
 
 import numbers as _numbers

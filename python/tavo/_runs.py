@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: The TAVO authors
+# SPDX-License-Identifier: Apache-2.0
 """Runs: a mission propagated once, its output points as NumPy arrays."""
 
 import datetime as _datetime

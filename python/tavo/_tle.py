@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: The TAVO authors
+# SPDX-License-Identifier: Apache-2.0
 """Start states from two-line element sets: SGP4 (python3-sgp4) gives the
 state at the TLE's epoch in TEME, ERFA (python3-erfa) turns it into a run's
 inertial frame."""

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: The TAVO authors
+# SPDX-License-Identifier: Apache-2.0
 """What the package's tests share: the bundled missions, the program built
 beside the package (for the comparisons with `tavo run`), folders to run in,
 and the reading of the tables the program writes."""

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: The TAVO authors
+# SPDX-License-Identifier: Apache-2.0
 """The scripts of docs/PYTHON.md run as the page shows them: the worked
 example writes its picture, the drift measurement prints its table."""
 

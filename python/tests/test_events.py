@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: The TAVO authors
+# SPDX-License-Identifier: Apache-2.0
 """Events: those of a run are the rows of its event tables, and the event
 summaries are those `tavo run --events` writes."""
 

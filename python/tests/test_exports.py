@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: The TAVO authors
+# SPDX-License-Identifier: Apache-2.0
 """The ephemeris message of a run is the one `tavo run --oem` writes, in
 every frame and on a grid of its own, and is written whole or not at all."""
 

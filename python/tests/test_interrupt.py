@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: The TAVO authors
+# SPDX-License-Identifier: Apache-2.0
 """Ctrl+C stops a run cleanly with KeyboardInterrupt, in the main thread
 and in other threads; an exception of the progress callback stops it too."""
 

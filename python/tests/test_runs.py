@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: The TAVO authors
+# SPDX-License-Identifier: Apache-2.0
 """Runs: the arrays hold what the tables of `tavo run` print, the tables
 written from a run are those `tavo run` writes, and a run's end and
 failures."""

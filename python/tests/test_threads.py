@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: The TAVO authors
+# SPDX-License-Identifier: Apache-2.0
 """Runs in threads: side by side (the GIL released while they go), each
 the same as it is alone."""
 

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: The TAVO authors
+# SPDX-License-Identifier: Apache-2.0
 """Missions from two-line element sets: the run starts on SGP4's state at
 the TLE's epoch, in the run's frame, and drifts from SGP4 as far as the
 docstring of Mission.from_tle says."""

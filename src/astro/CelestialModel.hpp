@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The time scales, the Earth's orientation and the Sun and the Moon of a
 // model set that brings its own: the modern set (ERFA, src/frames/) does.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #include "astro/Ephemeris.hpp"
 
 // Products and sums round as written, with either compiler, so that every

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Greenwich sidereal time: the angle that turns inertial positions into
 // Earth-fixed ones. Radians throughout.

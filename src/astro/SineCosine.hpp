@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The sine and cosine of one angle together, for the series that need many
 // of them (the Sun and the Moon: a dozen angles per time).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Byte-addressed reads of a file: a stretch of a given length at a given
 // offset, so that a reader can hold a window of a file instead of all of it.

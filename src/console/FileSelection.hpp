@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // File tests and the file selection dialogue: a grid of the names matching a
 // mask, moved through with the cursor keys.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Reading keys as the program's 16-bit key codes (see platform/Keyboard.hpp).
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Typed answers: a line read at the cursor with echo, and the numbers that
 // the menu and the dialogues ask for, as BASIC INPUT takes them.

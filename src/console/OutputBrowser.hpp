@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The output file browser: a "*.OUT" file picked from the file selection grid
 // and shown page by page on rows 1-24, with the status bar on row 25.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Which printer is attached and how graphics screens are printed, from the
 // text file PRINTER.DAT (read again before every main-menu display).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The text-screen operations every screen is built from: the standard
 // screen, frames, centred lines, blank lines and the status bar.

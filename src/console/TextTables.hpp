@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The program's fixed text tables: element-kind names and month names.
 // Index 0 of each is not used. (The column labels of the output tables are

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The text viewer behind the output file browser: a window of the text
 // screen onto a file of any length, moved by lines, pages, to either end and

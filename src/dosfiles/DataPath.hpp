@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Where the program finds its data files (ATMOS76.DAT, gravity files,
 // PRINTER.DAT): the current directory first, then the data folders, in order.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The entries of one folder listed once, for many lookups of DOS names in it
 // under the one tie rule of DosFiles.hpp (the name as written wins; else,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // DOS file names on Linux: the letter case that DOS ignores, the '\' that it
 // separates folders with, and its wild-card masks.

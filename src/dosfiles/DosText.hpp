@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // DOS text on Linux: lines that end in CR LF (or a bare LF, as an editor on
 // Linux leaves them), and the DOS end-of-file mark 0x1A.

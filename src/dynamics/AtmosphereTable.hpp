@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The U.S. Standard Atmosphere 1976 density table and its lookup.
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The gravity coefficients of each degree in groups of four consecutive
 // orders, C and S of a group side by side in one cache line, zero past the

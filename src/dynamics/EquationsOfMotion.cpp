@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #include "dynamics/EquationsOfMotion.hpp"
 
 #include "dynamics/Drag.hpp"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The immutable records of a run's force terms, built from the mission by the
 // mission set-up: what each term needs and nothing else.

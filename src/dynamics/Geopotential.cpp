@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #include "dynamics/Geopotential.hpp"
 
 // Products and sums round as written (the fused ones are asked for by name),

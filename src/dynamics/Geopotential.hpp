@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The Earth's gravitational acceleration from an unnormalised spherical-harmonic
 // expansion truncated at the model's (maxDegree, maxOrder), central term

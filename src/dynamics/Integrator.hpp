@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Runge-Kutta-Fehlberg 7(8) integration with step-size control and local
 // extrapolation: the eighth-order solution is carried forward, the difference

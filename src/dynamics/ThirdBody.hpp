@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Point-mass attraction of the Moon and the Sun on the spacecraft, relative to
 // the Earth (direct attraction minus the attraction on the Earth's centre).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The auxiliary values of an output point: the last evaluated shadow, ground
 // site and Sun/Moon sensor geometry and the event-type texts of the run.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The fifteen event codes of event mode and everything that depends on the
 // code: the unit of its threshold, the geometry its event function needs, the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Where the spacecraft stands relative to the Earth's or the Moon's shadow
 // cone (conical penumbra and umbra), and the shadow event function whose zero

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The spacecraft as seen from the mission's ground site: azimuth, elevation,
 // slant range and range rate in the site's topocentric south-east-zenith frame,

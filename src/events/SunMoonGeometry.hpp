@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Where the Sun or the Moon stands as seen from the spacecraft: yaw and pitch
 // in the local orbital frame, apparent size and distance; and the limb event

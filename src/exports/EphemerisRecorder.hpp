@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The ephemeris of a run: its states in the run's own frame and on its own
 // clock, gathered while the run goes, for the orbit ephemeris message.

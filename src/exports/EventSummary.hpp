@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Event summaries: the reported events of an event-mode run gathered into
 // pairs, one CSV row per pair with its start, end and duration:

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A text file that an export writes while the run goes (LF line ends), with
 // the first failure kept as a sentence that names the file and the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Times of the exported files: ISO 8601 calendar dates of UTC, as the
 // ephemeris message, the event summaries and the run record write them, and

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The run's ephemeris as a CCSDS Orbit Ephemeris Message, version 2.0, in its
 // keyword = value form (KVN): a header (CCSDS_OEM_VERS, CREATION_DATE,

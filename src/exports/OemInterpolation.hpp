@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Interpolation between the states of an ephemeris, as a reader of the file
 // does it, and the choice of the degree the file recommends.

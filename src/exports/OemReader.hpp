@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Reading an Orbit Ephemeris Message back (CCSDS 502.0, versions 1.0 to 3.0,
 // KVN form), this program's or another's, and the state it gives at a time.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The run record: what a run read (names, sizes and SHA-256 of the mission,
 // its gravity file and the atmosphere table), how it was set up (degree and

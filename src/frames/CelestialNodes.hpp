@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The slowly varying parts of today's models, from ERFA at nodes a quarter
 // of a day apart in TT and interpolated between them: the celestial

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The Earth orientation parameters of an IERS file in the finals2000A
 // format: UT1 - UTC and the pole's coordinates, one row a day, and their

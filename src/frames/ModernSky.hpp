@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The modern model set's time scales, Earth orientation and Sun and Moon,
 // through ERFA, as the run's models read them (astro/CelestialModel.hpp).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Time scales of today's models, through ERFA: UTC with its leap seconds,
 // TAI, TT, and UT1 from a given UT1 - UTC.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Axis ranges of a plot: rounded ends and tick spacing from the data, the
 // repair of unusable axis fields, and the texts of the axis end values.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Which display adapter the emulated PC has, and so which graphics mode the
 // plots use. The adapter is a setting of the console (VGA with a colour

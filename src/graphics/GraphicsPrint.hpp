@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Printing the graphics screen: the Epson ESC/P bit-image streams of a
 // dot-matrix printer and the HP PCL raster streams of a laser printer, each

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The graphics screen of the plots: opening it in the mode of the display
 // adapter with its plot area, frame and world coordinates, closing it, and

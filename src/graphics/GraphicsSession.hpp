@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The graphics screen session on a finished plot or a shown picture: typed
 // annotation with a text cursor, printing, saving the screen as a picture

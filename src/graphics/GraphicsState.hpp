@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The shared graphics state: the open graphics screen, its mode and text
 // cells, and the axis fields of the plot being drawn.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The console helpers on the graphics screen. The text-screen helpers change
 // only the cells; on a graphics screen a written cell also replaces its

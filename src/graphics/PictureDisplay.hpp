@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Showing a saved picture again (menu action 1): the picture file's image
 // on the graphics screen, its parameter file's plot values in the graphics

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The picture file pair of a graphics screen: the image file (*.PIC) and its
 // parameter file (.PAR).

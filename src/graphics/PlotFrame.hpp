@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A plot: the framed plot area with its ticks, grid lines, end labels and
 // titles, and the curve through the points.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The end-of-run plot: the run's plot log drawn against simulation time in
 // days, with the titles of the plotted quantity, a short description of the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Reading the U.S. 1976 density table (ATMOS76.DAT) into the table the drag
 // term looks densities up in (dynamics/AtmosphereTable.hpp).

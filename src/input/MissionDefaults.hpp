@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A mission of default values: the fixed 218-line template with every value
 // of the mission catalogue on its line, what a script's new mission starts

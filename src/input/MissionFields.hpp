@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The catalogue of the mission file: one row for every value the reader takes
 // from the fixed 218-line template, in the order of the template. A row holds

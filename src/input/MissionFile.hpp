@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Reading a mission file: the fixed 218-line template, the values it holds
 // and the run times derived from them.

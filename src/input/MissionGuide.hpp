@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What the program tells a user about the values of a mission beyond the
 // catalogue of its fields (MissionFields.hpp): the comment that stands above

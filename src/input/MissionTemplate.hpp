@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Where each value stands in the fixed 218-line mission file template, by
 // name, for the reader and everything else that addresses a value line.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The times of a run, derived from the mission record: the reader checks
 // them, the set-up puts them into the output plan. Times are SimTime seconds

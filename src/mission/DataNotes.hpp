@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What a run applies of what its mission asks for when a data file is
 // missing, and the lines that say so: the gravity file (a field beyond the

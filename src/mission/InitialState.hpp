@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A mission's initial orbit from an ephemeris instead of its elements: the
 // state an orbit ephemeris message gives at the mission's epoch (taken as a

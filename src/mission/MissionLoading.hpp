@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Reading a mission as the program does: the file's values (the reader in
 // input/), then what the set-up derives from them and the files they name:

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The mission set-up: the small immutable model records of a run, built from
 // the mission record (which holds the file's values) and nothing else. The

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The model set of a run: the classic one (the program's own time, frame,
 // series and step restart) or the modern one (TT, GCRF and the IAU

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The Earth of a mission: its constants and its orientation at the epoch.
 // Built once per run from the mission record (mission set-up) and read by the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Kepler's equation and the conversions among mean, eccentric and true anomaly.
 // Angles in radians.

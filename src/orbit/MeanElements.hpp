@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Mean orbital elements: osculating elements with the first-order
 // short-period perturbations of the Earth's J2 removed.

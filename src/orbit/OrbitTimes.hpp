@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Times to the next perigee and ascending node, and the J2-perturbed periods,
 // for the summary screen. Call only for closed orbits (a > 0, 0 <= e < 1).

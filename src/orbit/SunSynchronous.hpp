@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The inclination of a sun-synchronous orbit: the one at which the Earth's
 // J2 turns the orbit's plane eastward as fast as the mean Sun moves along

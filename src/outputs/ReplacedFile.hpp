@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A file written whole or not at all: its bytes go into a temporary file
 // beside it (created new with O_EXCL, so never through a link planted in its

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Opening the files a run writes its tables into, so that a table can never
 // destroy a file it should not: it is opened without being cut, its kind and

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The emulated PC as every screen sees it: text screen, graphics adapter,
 // keyboard, clock, printer ports and the command processor, bundled in one

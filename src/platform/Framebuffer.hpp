@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The graphics adapter: the pixel screen of the open graphics mode, its
 // palette, and the display-memory image that picture files hold.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The graphics modes of the emulated PC; what each mode is (its pixels,
 // colours, text cells and display memory) is its row of the mode table

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // PC key codes of the keys that have names rather than characters: the
 // cursor, editing and function keys with Shift, Ctrl and Alt, and Alt with a

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The PC text screen: rows x 80 cells of {code page 437 character, attribute}.
 //

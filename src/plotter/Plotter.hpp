@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The interactive plotter (menu action 5): a question-and-answer dialogue
 // that plots one column of an output data file against another.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Reading an output data file back for the plotter: how its lines are read
 // (a block at a time, with a bound on their length, so that files of several

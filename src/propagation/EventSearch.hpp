@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The event search of event mode: the bracketing root finder and the loop
 // over the search intervals. What depends on the event code (event

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // One observer that tells several: every call goes to the first observer,
 // then to the others in their order. A failure returned by one ends the call

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // One propagation of a mission: the checks of its plan, the initial state,
 // the fixed-step loop or the event search, and the end of the run. Free of

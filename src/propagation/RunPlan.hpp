@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The plan of a run: when it starts and ends, where its output points fall
 // and what its event search looks for. Built from the mission by the mission

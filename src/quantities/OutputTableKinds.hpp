@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The six output tables and their columns: for every table its title rule,
 // its column headings, the geometry its rows read and its event-type column;

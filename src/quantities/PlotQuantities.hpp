@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The 28 plot quantities of a mission (line 182) and everything that depends
 // on the quantity: its name and unit, the geometry its value needs, the value

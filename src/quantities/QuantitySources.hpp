@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What the value of an output quantity is taken from at one output point:
 // the state, the output elements (osculating or mean, as the run reports

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What a run writes besides its state: which tables under which names, and
 // what it plots. The mission record holds these as the file gives them; the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The six output data files of a run: orbital elements, ground track, state
 // vector, shadow geometry, ground-site geometry, Sun/Moon sensor geometry.

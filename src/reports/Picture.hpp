@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Picture-format number output: the templates through which every number of
 // the output tables, the status display and the summary screen is written,

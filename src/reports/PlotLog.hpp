@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The plot point log: the (time, quantity) pairs of a run from which the
 // end-of-run plot is drawn, and which the interactive plotter refills from an

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The output tables of one run as its observers write them: opened (checked,
 // locked, cut and headed) when the run opens its outputs, a row at every

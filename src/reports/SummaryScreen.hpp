@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The two-page summary of the state vector, the orbital elements and their
 // derived quantities at one instant.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A run kept whole: every output point it reported (its time, state,
 // elements and geometry) and every event, in the order the run told them,

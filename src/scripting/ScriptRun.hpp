@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The run of a mission as a script (the Python package) has it: the mission
 // read as a batch reads it, its run through the propagation with an

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The display adapter setting of the interactive program and of batch runs:
 // the option --adapter=NAME, else the environment variable TAVO_ADAPTER,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Batch mode: `tavo run [-j N] FILE.IN [FILE.IN ...]` runs missions without
 // screens or keys, with the run driver of the interactive program on a

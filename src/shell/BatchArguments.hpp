@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The arguments of `tavo run`: the options, read from one table
 // (batchOptions in BatchArguments.cpp: a name, its form and what it sets),

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The exports of a batch mission besides its tables: the ephemeris message
 // (--oem), the event summaries (--events), each an observer of the run that

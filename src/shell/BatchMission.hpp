@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // One mission of a batch: read with its own records (no menu, no graphics
 // state, no printer configuration), run on its own headless console with

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Every file the missions of a batch will write, planned before anything is
 // written: the tables, the plot files (of the end-of-run plot, and of the

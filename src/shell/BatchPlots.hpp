@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The plots of a batch mission: each drawn on the mission's headless console
 // with a graphics state of its own, and written as a PNG file and a picture

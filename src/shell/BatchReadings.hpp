@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The data files that the missions of one batch share, each read once and
 // then only read from by every job: ATMOS76.DAT, and each distinct gravity

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The signals of a batch: SIGINT, SIGTERM and SIGHUP stop the runs as Esc
 // does (files closed on whole rows, a mission not yet started keeps its old

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // `tavo check [OPTIONS] FILE.IN ...`: every mission read as `tavo run`
 // would read it (the reader, the set-up with its gravity file and

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // The one place where the menu learns which operations this build has: each
 // subsystem that supplies a menu operation sets its member here.
 

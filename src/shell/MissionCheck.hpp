@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What `tavo check` says about a mission that the run takes: every value
 // with its meaning and unit and what the program makes of it, the quantities

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The files of one batch mission that are written whole, the plot files and
 // the exports: held when the mission starts (before any of its tables is

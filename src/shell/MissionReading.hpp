@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Menu action 4's reading of the chosen mission file, with the screens that
 // tell the user what was wrong with it.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The model set of the interactive program and of batch runs: the options
 // --models=classic|modern and --eop=FILE (batch), else the environment

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // `tavo new NAME.IN [OPTIONS]`: a complete, commented mission made from a
 // few options (the orbit by altitude and inclination or by its elements, a

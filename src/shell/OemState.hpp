@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // `tavo oem-state FILE.oem TIME`: the state an orbit ephemeris message gives
 // at a time, interpolated with the file's own method and degree

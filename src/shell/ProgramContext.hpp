@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The records of the interactive program and of one batch mission, in two
 // parts: what reading a mission fills and its run reads (MissionRecords,

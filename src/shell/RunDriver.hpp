@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // One run of a mission as the program runs it: the propagation (its own
 // library, free of screens and keys) with the observers of the program wired

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Where the end-of-run plot goes: on the screen in the interactive program,
 // into picture files beside the tables in batch mode (BatchPlots).

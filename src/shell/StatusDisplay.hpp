@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The run screen: the banner drawn when a run starts (and after every summary
 // or plot during it) and the four status lines that every accepted

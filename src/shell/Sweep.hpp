@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // `tavo sweep TEMPLATE.IN PARAMS.csv`: one mission file per row of a CSV
 // table, the template with the fields named in the table's header replaced,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A row's mission of a sweep read back as the batch will read it (the
 // reader, its gravity file, its initial orbit), and its files compared with

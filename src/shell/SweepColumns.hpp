@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What the header of a sweep's CSV sets, and a row's mission made from the
 // template with it.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The CSV table of a sweep, read one record at a time, so that a table of any
 // number of rows takes the memory of one.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The names of a sweep's files: the missions it writes, the tables their runs
 // will write, and the files that it and the runs read; and which of them are

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The jobs of a batch: tasks 0..count-1 shared among worker threads, each
 // task's end told in the order of the tasks.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // The Sun and Moon series as the program evaluates them (each fundamental
 // argument's sine and cosine once, the combinations by angle addition, the
 // vectors turned through the obliquity) against the frozen plain

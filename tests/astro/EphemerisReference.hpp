@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A frozen, plain transcription of the Sun and Moon series: every term its
 // own sine or cosine of its argument formed from the reduced fundamental

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // The sine and cosine of the Sun and Moon series against the C library's.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // The window's plug-in as the program loads it: where it is looked for, and
 // the one-line reasons when there is no window.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #include "dosfiles/DosFiles.hpp"
 
 #include <gtest/gtest.h>

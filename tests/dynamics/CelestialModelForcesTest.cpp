@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // The force terms under a model set with its own Earth orientation, Sun and
 // Moon: the field turns with the Earth-fixed frame, the atmosphere with the
 // Earth's angular velocity, and the bodies are the model's.

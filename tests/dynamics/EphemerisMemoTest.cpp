@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // The Sun and Moon a force model keeps for the times it has seen: the same
 // values as the ephemeris itself, and never one kept for other arguments.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // The field evaluation against the frozen plain transcription: the same
 // acceleration, to rounding, for every degree and order up to 40 at positions
 // over the whole sphere, near and on the polar axis, in the equator and on

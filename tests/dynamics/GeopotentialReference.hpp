@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A frozen, plain transcription of the geopotential evaluation: 42 x 42
 // Legendre table zero-filled on every call, longitude and latitude through the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Shared test fixtures: the EGM96 field of the project's data directory, run
 // settings for it, and an independent evaluation of the expansion's potential.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // The integrator bound to the equations of motion, on real orbits.
 
 #include <gtest/gtest.h>

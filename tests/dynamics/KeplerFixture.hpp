@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // An independent two-body solution for the integrator tests: the state on a
 // Kepler ellipse at a given mean anomaly, by Newton's method on Kepler's

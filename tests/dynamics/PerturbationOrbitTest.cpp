@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // The perturbing accelerations on real orbits: drag decay and the lunisolar
 // inclination drift of a geostationary orbit.
 

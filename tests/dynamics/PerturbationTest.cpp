@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // Drag, third-body and radiation-pressure accelerations, and when the
 // equations of motion evaluate them.
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The TAVO authors
+# SPDX-License-Identifier: Apache-2.0
 # End-to-end test of the output file browser: menu action 2 on a table of a
 # bundled example (written by a batch run first), End, PgDn, Home, Esc, back
 # to the menu. Runs the real binary in a private tmux server.

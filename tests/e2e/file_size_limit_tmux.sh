@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The TAVO authors
+# SPDX-License-Identifier: Apache-2.0
 # End-to-end test of the interactive program under a file size limit
 # (ulimit -f 10, 10 kB, set by the shell that starts it): the run of the
 # one-day LEO mission meets the limit in its third table; the program is

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The TAVO authors
+# SPDX-License-Identifier: Apache-2.0
 # End-to-end test of the graphics session: menu action 1 shows a picture,
 # F2 saves it as PLOT1, F1 prints it with a dot-matrix and then a laser
 # PRINTER.DAT, F3 reads plot coordinates with the cross-hair, Esc goes back

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The TAVO authors
+# SPDX-License-Identifier: Apache-2.0
 # End-to-end test of the program under a locale that writes numbers with a
 # decimal comma (LC_ALL=de_DE.UTF-8): the bundled one-day LEO mission (drag
 # from ATMOS76.DAT, 40 x 40 field, six tables), run in batch and from menu

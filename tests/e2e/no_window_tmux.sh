@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The TAVO authors
+# SPDX-License-Identifier: Apache-2.0
 # The program where the window cannot be had: a copy of the binary alone,
 # without the window presenter's plug-in beside it or in an install tree
 # (as where SDL2 is not installed). It links no SDL2 and loads none; a

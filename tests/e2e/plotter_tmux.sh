@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The TAVO authors
+# SPDX-License-Identifier: Apache-2.0
 # End-to-end test of the interactive plotter: LEO1.OUT written by a batch run
 # of the bundled LEO40 mission, plotted from menu action 5 in the real binary
 # in a private tmux server.

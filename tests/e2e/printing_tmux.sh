@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The TAVO authors
+# SPDX-License-Identifier: Apache-2.0
 # End-to-end test of printing that must not hold the program: LPT1 feeds a
 # command that never reads its job, LPT2 is a named pipe that nothing reads,
 # LPT3 is its LPT3.PRN, moved away between two prints.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The TAVO authors
+# SPDX-License-Identifier: Apache-2.0
 # End-to-end test of the interactive program stopped in the middle of a run:
 # Esc brings it back to the menu; Ctrl+C (SIGINT) and SIGTERM end it with the
 # terminal given back as it was and every output table holding whole rows.

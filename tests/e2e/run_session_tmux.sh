@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The TAVO authors
+# SPDX-License-Identifier: Apache-2.0
 # End-to-end test of a real run into the graphics session: the bundled decay
 # mission run from menu action 4 in an 80 x 30 pane; on its end-of-run plot
 # F2 saves PLOT1, F1 prints on a dot-matrix printer, F3 and the arrows read

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The TAVO authors
+# SPDX-License-Identifier: Apache-2.0
 # End-to-end test of the interactive program: runs the real binary in a
 # private tmux server and checks what the terminal shows.
 #   usage: run_tmux.sh <path to tavo>

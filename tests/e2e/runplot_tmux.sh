@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The TAVO authors
+# SPDX-License-Identifier: Apache-2.0
 # End-to-end test of the end-of-run plot: the bundled decay mission run from
 # menu action 4 shows its plot in the terminal (the picture in braille, the
 # texts legible) until Esc, which brings back the main menu. The plot saved

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // A plot on the graphics screen, shown by the terminal presenter until Esc:
 // what the end-to-end script of the terminal view looks at. Built with the
 // tests only.

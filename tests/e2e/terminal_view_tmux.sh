@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The TAVO authors
+# SPDX-License-Identifier: Apache-2.0
 # End-to-end test of the graphics screen in the terminal: a plot drawn by the
 # graphics code and shown by the terminal presenter, in a private tmux
 # server, at the smallest terminal and at larger ones (centred where the

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: The TAVO authors
+# SPDX-License-Identifier: Apache-2.0
 # Shared by the end-to-end scripts: a private tmux server whose pane "e2e"
 # runs the program, a scratch folder, and the helpers that read the pane.
 # Source it after setting tavo; it sets socket and work and removes both at exit.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The TAVO authors
+# SPDX-License-Identifier: Apache-2.0
 # End-to-end test of the window beside the terminal: the real binary with
 # --display=window in a private tmux server, its window on a private X
 # server (Xvfb). Keys typed into the terminal drive the program while the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // The events catalogue: the event function, extra test, acceptance rule,
 // texts and threshold unit of every code, and the row of no event that codes
 // outside 1..15 get.

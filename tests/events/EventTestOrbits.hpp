@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Small fixtures shared by the event-geometry tests: run settings for a
 // January 1994 epoch, a closed-form circular two-body orbit, and a scan plus a

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // The ground site under the modern models: its GCRF position is ERFA's
 // (eraC2t06a with the same UT1 - UTC and pole, eraGd2gce on the mission's
 // ellipsoid) to a millimetre, with the Earth orientation file and, without

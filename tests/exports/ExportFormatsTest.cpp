@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // The building blocks of the exports: SHA-256 against the standard's test
 // vectors, the ISO times with their rounding, and the pairing of reported
 // events into summary rows.

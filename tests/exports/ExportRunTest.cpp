@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // The exports of whole runs: the ephemeris message read back with a reader
 // of its keyword rules against the states the run itself reported, the event
 // summaries of the bundled shadow and pass missions against their event

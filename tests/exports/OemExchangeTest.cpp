@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // The ephemeris as exchanged: a grid of its own whose interpolation degree
 // holds at the midpoints (LEO40 with its 40 x 40 field, MOLNIYA), states in
 // GCRF that ERFA takes back to the run's, true UTC across a leap second,

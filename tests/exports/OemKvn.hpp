@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // An ephemeris message read by the keyword rules of its KVN form, written
 // apart from the program's own reader: the version line first; then

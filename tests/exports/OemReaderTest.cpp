@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // Reading ephemeris messages back: the program's own, exact at their epochs
 // and interpolated between them; another's in other time systems and date
 // forms; and every fault of a file named at its line. The interpolation

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The TAVO authors
+# SPDX-License-Identifier: Apache-2.0
 # The run record against its schema, docs/run-record.schema.json, checked
 # with Debian's python3-jsonschema: every bundled mission run with its plots
 # and every export (fixed-step and event runs, drag on and off), a mission

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // The finals2000A reader and the interpolation of UT1 - UTC and the pole.
 #include "frames/EarthOrientationData.hpp"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // The run's frozen frame taken to the standard frames: the program's own Sun
 // rotated into GCRF agrees with ERFA's Sun, and the wrong rotations do not.
 #include "frames/FrameRotations.hpp"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // The modern set's Earth orientation, Sun and Moon against ERFA's own
 // routines, and its clock labels across a leap second.
 #include "frames/ModernSky.hpp"

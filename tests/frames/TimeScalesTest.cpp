@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // UTC with its leap seconds, TAI and TT, and a run's clock as true UTC.
 #include "frames/TimeScales.hpp"
 

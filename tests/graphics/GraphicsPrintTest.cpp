@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // Printing the graphics screen: every stream decoded back into dots must be
 // the screen (turned by 90 degrees in the other orientation), small screens
 // give exactly the kept bytes, and the print command's form feed and

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // The graphics session with scripted keys: the text cursor and its rules,
 // annotation as whole cells, saving the picture pair, printing, and the
 // cursor mode's cross-hair and read-out.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // Showing a picture again: a saved plot comes back pixel for pixel with its
 // plot coordinates, and every damaged picture is shown as far as it is
 // sound, with its notice.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // The picture file pair: header and image bytes, the parameter line to the
 // byte, reading both back, and what a damaged pair gives.
 

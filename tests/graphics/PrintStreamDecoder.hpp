@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Turns a printer stream back into the dots a printer would put on paper,
 // so that print tests compare pictures instead of restating the encoder.

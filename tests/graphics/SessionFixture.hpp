@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A headless graphics screen for session tests: scripted keys, and a copy of
 // the text screen and the pixels at every moment the program waits for a

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // The legends of the bundled missions, entry by entry, against the event and
 // plot quantity catalogues: every code and quantity listed once, under its
 // own number, with its own name (16 is the position magnitude, 8 the

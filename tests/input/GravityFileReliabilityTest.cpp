@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // A gravity coefficient file that goes away between the existence test of
 // the mission reader and the read, or fails in the middle of the read, and
 // one read a block at a time: the read says what went wrong, naming the

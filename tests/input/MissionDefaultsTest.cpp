@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // The mission of default values: every whole-line field of the catalogue has
 // its value on its line (no label above a value line lands on another), and
 // the reader takes the text with the values it says.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // The catalogue of the mission file's fields against the reader: a field set
 // by name lands in the value the reader says it is, and every range the
 // catalogue states is one the reader (or the set-up) refuses, at the field's

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // Mission values that leave the model without an answer are refused when the
 // mission is read, naming the line, instead of giving tables of %NAN or a
 // run that ends for a reason the user cannot see.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The TAVO authors
+# SPDX-License-Identifier: Apache-2.0
 # Builds the Debian packages with CPack and checks their contents and their
 # dependencies: every Depends satisfied on this machine as dpkg -i would
 # require, and every shared library the program and its window plug-in name

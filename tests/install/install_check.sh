@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The TAVO authors
+# SPDX-License-Identifier: Apache-2.0
 # Installs the build into a temporary prefix, moves the prefix elsewhere (the
 # program must find its data beside itself, wherever it lies), runs a bundled
 # mission from an empty folder with only the installed files (with the

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: The TAVO authors
+# SPDX-License-Identifier: Apache-2.0
 # Shared by the install checks: a scratch folder removed at the end, the
 # Debian package built from the build, and the bundled LEO mission run by the
 # build (the reference, with the example's own data files beside it) and by

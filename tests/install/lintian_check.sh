@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The TAVO authors
+# SPDX-License-Identifier: Apache-2.0
 # Builds the Debian packages with CPack and runs lintian on each: no error and
 # no warning may be left (information and pedantic tags are shown, not
 # counted).

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The TAVO authors
+# SPDX-License-Identifier: Apache-2.0
 # The suite and the install with a user's files in examples/: what running
 # the bundled missions there leaves (tables, plot files, picture pairs,
 # exports, printer files, the missions of a sweep) and a mission of one's

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // A mission's initial orbit taken from an ephemeris: LEO40's own message in
 // GCRF gives back its elements, at its epoch and at a later one; an epoch
 // the states do not hold, and one without UTC, are refused naming the file.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // Loading what a mission names: the gravity file over the tables a previous
 // mission left, from the current folder or the data path.
 

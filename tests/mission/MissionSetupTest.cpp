@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // The set-up step: the model records of a run, built from a mission as the
 // reader leaves it, in the units the models use.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // The Earth-fixed fields of the elements under a model set with its own
 // Earth orientation: the sub-satellite point, the node's longitude and the
 // perigee's and apogee's geodetic altitude and latitude come from the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // The sun-synchronous inclination against the J2 node rate and the values
 // that orbit handbooks tabulate.
 

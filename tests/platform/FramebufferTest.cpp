@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #include "platform/Framebuffer.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The plotter on a headless console in a scratch folder: scripted answers,
 // a copy of the screen at every key the program waits for, and a record of

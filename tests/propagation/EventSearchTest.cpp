@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // The event search on plain functions of time: the root finder and the loop
 // over search intervals with close, touching, wrapping and end-of-run
 // crossings, with the event functions of the events catalogue.

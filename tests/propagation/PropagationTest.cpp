@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // Whole runs through the propagation layer alone: a bundled event-mode
 // mission read and set up as the program does, propagated with a recording
 // observer and no console; the order of what observers are told, the stop

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // Output tables when the disk gives out in the middle of a row, or when a
 // value has no finite number: what stays in every file must be whole rows of
 // numbers, so that the browser and the plotter can read the tables of a run

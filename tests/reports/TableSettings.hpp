@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The run settings the table tests write with: 5 January 1994 from 12:30:00
 // UT, the six files named OUT1.OUT .. OUT6.OUT, read from TEST.IN.

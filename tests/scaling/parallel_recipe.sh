@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The TAVO authors
+# SPDX-License-Identifier: Apache-2.0
 # The GNU parallel recipe of docs/SCALING.md on local jobs: a sweep of four
 # short missions, run through parallel's remote-host path on the local host
 # (-S :) with the task script, then checked by the gather step; a table cut

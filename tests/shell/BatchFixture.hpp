@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Batch runs of the short fixed-step mission of the kept tables, in a
 // scratch folder, with what they print kept for the test.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // The output plan of a batch: every file a mission writes (tables, plot
 // files of the end-of-run plot and of a full plot log, exports, run record)
 // is checked as a file on disk against the files the batch reads and every

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // Batch mode: arguments, refusals before anything runs, one line per file
 // written, messages naming the file and the line, exit statuses.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // tavo check: every bundled mission is taken and reported line by line; a
 // hostile set of files is refused with one line naming the file and the line,
 // and nothing is written; the warnings for what the reader takes but a user

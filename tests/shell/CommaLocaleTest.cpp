@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // Numbers are read and written the same in every locale: every reader and
 // writer of numbers gives, with a comma locale set for the whole process
 // (LC_ALL=de_DE.UTF-8, as a German desktop session has it), what it gives in

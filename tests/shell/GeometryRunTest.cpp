@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // Whole event runs of the geometry codes (shadow 11, site 13, Moon and Sun
 // limb 14, 15) on two-body orbits: the event times the run's search finds
 // against a one-second scan of the same geometry along the closed-form orbit,

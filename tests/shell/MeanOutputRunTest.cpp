@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // Mean elements of a near-circular orbit, through a whole run: the bundled
 // space-station-like mission (e = 0.0005, below the short-period amplitude of
 // e under J2) writes mean elements that change smoothly from row to row.

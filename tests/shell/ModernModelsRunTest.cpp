@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // Batch runs under the modern models: tables with true UTC labels across a
 // leap second, the exports that say which models ran, and the model options
 // refused before anything runs.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // tavo new: the missions it writes read back through the mission reader with
 // the values asked for; the sun-synchronous inclination; the options it
 // refuses, and the files it never writes over or through.

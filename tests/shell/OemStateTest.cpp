@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // tavo oem-state: the state a message gives at a time, as a state line of
 // the message, and what it says when it cannot give one.
 

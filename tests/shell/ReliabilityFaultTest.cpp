@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // Faults from outside during a run: output files that cannot be written,
 // signals to a batch run, and Esc at every phase of an interactive run.
 // Whatever ends the run, each table that was written is closed holding its

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // Runs of degenerate missions: values a mission file may hold that leave the
 // orbit or the arithmetic without a sensible answer. Each ends in a defined
 // way, without hanging, and every table it wrote holds whole rows of finite

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // Whole runs of the run driver on two-body missions built in memory: the
 // rows of fixed-step mode, the end at the ground and at Esc, the event
 // search against analytic node times, and output file failures.

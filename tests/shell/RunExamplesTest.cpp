@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // The bundled missions of examples/ run through batch mode as their notes
 // say: every table, its row count, and how each run ends.
 

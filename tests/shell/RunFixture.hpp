@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Missions built in memory for the run tests, and a scratch folder that is
 // the current directory while a test runs (output files are written there,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // Whole runs of the two test missions in tests/data/golden/runs, compared
 // byte for byte with the tables kept there: once through batch mode, once
 // the way menu action 4 runs them (reading screen, initial summary answered

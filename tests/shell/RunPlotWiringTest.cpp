@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // Where the end-of-run plot goes: on the screen of menu action 4 until Esc,
 // with the run going on after a plot of a full log; into PNG files and
 // picture pairs in batch mode, never over a file of the batch; the adapter

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // The status lines of a run on the text-screen model.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // When a run shows its summary pages and which of them wait for the user.
 
 #include <gtest/gtest.h>

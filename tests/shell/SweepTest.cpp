@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // Mission sweeps: one mission per CSV row from a template, read back by the
 // mission reader, run as a batch; the refusals that leave nothing written,
 // and the files a sweep must never write or be led to write.

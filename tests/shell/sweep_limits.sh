@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The TAVO authors
+# SPDX-License-Identifier: Apache-2.0
 # A sweep of 20 000 rows against the process's limits, with the real program:
 # under a 128 MB address-space limit it writes every mission (it streams the
 # rows); under a limit it cannot work in it stops with one line and status 1;

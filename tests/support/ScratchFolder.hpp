@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Scratch folders for tests, benchmarks and fuzz targets: each one fresh and
 // empty under the system's temporary folder (unique to the process and the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // A celestial model for tests of the code that reads one: an Earth turned by
 // a fixed tilt of its pole and a uniform spin, with a Sun and a Moon that

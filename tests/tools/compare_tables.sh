@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The TAVO authors
+# SPDX-License-Identifier: Apache-2.0
 # tools/compare_tables.py gives its status as diff does: 0 for the same
 # tables, 1 when an entry, a row count, a text field or a table's presence
 # differs, 2 when there is nothing to compare (it exited 0 with 435 entries

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: The TAVO authors
+# SPDX-License-Identifier: Apache-2.0
 """Runs the commands of docs/TUTORIAL.md and checks what each prints.
 
     tutorial_check.py TAVO TUTORIAL.md

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // The program's batch run against the independent reference integration
 // (Boost.Odeint Bulirsch-Stoer, GeographicLib's field) and against Kepler:
 // the fast subset of the published validation.

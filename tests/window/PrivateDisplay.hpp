@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // An X server of the test's own (Xvfb, 1920 x 1080), started on first use
 // and stopped when the test program ends, so that the window tests run the

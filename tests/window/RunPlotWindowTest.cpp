@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // The end-of-run plot of a real run of the bundled decay mission, shown in
 // the window for each adapter's graphics mode: the window holds the plot
 // pixel for pixel, scaled.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What a window test compares: the window's pixels against a picture of
 // the screen, scaled as the window scales it.

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: The TAVO authors
+# SPDX-License-Identifier: Apache-2.0
 # Bash completion for tavo: the commands, their options and the values of
 # options (after "=" or as the next word), mission files (*.IN, any letter
 # case) where a mission goes, and files of the right kind where an option or

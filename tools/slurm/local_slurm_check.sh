@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The TAVO authors
+# SPDX-License-Identifier: Apache-2.0
 # The Slurm recipe on a single-node Slurm of this machine: sets up munge and
 # a Slurm controller and node that listen on 127.0.0.1 only, on free ports
 # away from Slurm's defaults, with their own configuration, state and logs in

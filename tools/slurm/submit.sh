@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The TAVO authors
+# SPDX-License-Identifier: Apache-2.0
 # Submits a job array of one task per mission of the list, and a gather step
 # that runs once every task has ended (whatever their statuses) and checks
 # them. Prints the two job ids.

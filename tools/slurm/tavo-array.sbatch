@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The TAVO authors
+# SPDX-License-Identifier: Apache-2.0
 # A Slurm job array over a list of missions, one mission per array task.
 #   sbatch --array=1-$(wc -l < missions.txt) tavo-array.sbatch missions.txt
 # or tools/slurm/submit.sh missions.txt, which also queues the gather step.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The TAVO authors
+# SPDX-License-Identifier: Apache-2.0
 # Checks every run of a list of missions after tavo-task.sh ran them (Slurm
 # array tasks, GNU parallel jobs): each must have ended with status 0 and
 # said "MISSION: wrote FILE" for every table its mission switches on, and

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The TAVO authors
+# SPDX-License-Identifier: Apache-2.0
 # Runs one mission with tavo and keeps what a later check needs:
 #   logs/MISSION.out     its stdout ("MISSION: wrote FILE" for every table)
 #   logs/MISSION.err     its stderr

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #include "PeerRun.hpp"
 
 // Odeint's steppers leave work vectors for their first step to fill, which

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // An independent Runge-Kutta-Fehlberg 7(8) propagator as the program's peer
 // in the whole-run timing: Boost.Odeint's runge_kutta_fehlberg78 in its

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Today's models of the Sun, the Moon and the Earth's orientation (ERFA, the
 // C edition of the IAU SOFA routines), put in place of the program's simpler

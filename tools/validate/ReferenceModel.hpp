@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The force model of the reference integration, written from the published
 // definitions of the program's models and not from its code: the field by

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The reference integration of a mission, the Kepler solution, the program's
 // state-vector table and the comparison of the three at the print points.

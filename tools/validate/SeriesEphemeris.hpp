@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The program's low-precision Sun and Moon series, written again from their
 // published terms for the reference integration (geocentric, equator and

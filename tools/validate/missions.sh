@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: The TAVO authors
+# SPDX-License-Identifier: Apache-2.0
 # Mission files for the validation cases, written from the bundled LEO40.IN
 # template by replacing value lines. Sourced by run_validation.sh.
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The TAVO authors
+# SPDX-License-Identifier: Apache-2.0
 # Runs every validation case and writes docs/VALIDATION.md and its plots.
 #   bash tools/validate/run_validation.sh
 # Builds the program and tools/validate/ in build-validate/ (-DTAVO_VALIDATE=ON),

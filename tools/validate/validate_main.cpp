@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // tavo_validate: the reference integration of a mission against the program's
 // tables, against Kepler and against itself; the size of each simplification
 // of the program's models; the secular rates of three orbits against theory.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Where the interactive program shows its screens: the terminal it was
 // started on, a window on the desktop, or both.

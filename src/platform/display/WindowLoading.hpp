@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The window, opened from the window presenter's plug-in (tavo-window.so,
 // platform/window/WindowPlugin.hpp) when a window is asked for: the program

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // Image export: the graphics screen as a PNG picture file (batch runs write
 // their plots so), encoded by libpng.

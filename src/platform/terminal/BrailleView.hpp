@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The graphics screen as a grid of terminal cells: the pixels as Unicode
 // braille (2 x 4 dots a cell), the text written over the picture as its

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // PC key codes of what a terminal sends: characters, the escape sequences of
 // the cursor, editing, function and keypad keys, and Alt combinations.

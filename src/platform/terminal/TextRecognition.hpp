@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The text of a graphics screen read back from its pixels, as a screen
 // reader would: a picture shown again from its file has its titles and

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // What the window shows, as pixels: the picture of the screen at its own
 // size, and its placement and scaling in the window.

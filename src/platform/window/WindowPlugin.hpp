@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 // The window presenter as a plug-in: what the program and the plug-in
 // (tavo-window.so: this room built with SDL2, and the emulated PC it shows)

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The TAVO authors
+// SPDX-License-Identifier: Apache-2.0
 // The entry point of the window plug-in (tavo-window.so): the one name the
 // plug-in shows the program (everything else in it stays its own).
 
