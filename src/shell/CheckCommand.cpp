@@ -29,7 +29,7 @@ const char* const checkUsageText =
     "      reader takes but a user most likely did not mean. A mission that\n"
     "      cannot be read is said on stderr with its file and line. Exit status\n"
     "      0 when tavo run would run every mission, 1 when a mission cannot be\n"
-    "      read, 2 for bad arguments or output files that collide, 3 when the\n"
+    "      read or its run could not create a file it writes, 2 for bad arguments or output files that collide, 3 when the\n"
     "      report could not be written.\n";
 
 namespace {
@@ -103,6 +103,13 @@ int runCheck(const BatchRequest& request, const char* modelsEnvironment, std::os
       err << mission->readError << '\n';
       allRead = false;
       continue;
+    }
+    // A file the run would fail to create fails the mission: said as such.
+    if (check) {
+      for (const std::string& fault : plannedFileFaults(mission->plan)) {
+        err << shownFileName(name) << ": " << fault << "; tavo run would fail the mission\n";
+        allRead = false;
+      }
     }
     read.push_back(std::move(mission));
   }

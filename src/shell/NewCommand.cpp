@@ -373,9 +373,14 @@ class MissionMaker {
     const BatchReadings readings;
     check.atmosphereFile = readings.atmosphereFile();
     check.dataNotes = missingDataNotes(check.settings, gravity->load.file.has_value(), false, readings.atmosphere());
-    check.numberedPlots =
-        planMission(name_, check.settings, runModelsOf(check.settings, check.j2).intervalCount(), true, {})
-            .numberedPlots;
+    const MissionPlan plan =
+        planMission(name_, check.settings, runModelsOf(check.settings, check.j2).intervalCount(), true, {});
+    if (const std::vector<std::string> faults = plannedFileFaults(plan); !faults.empty()) {
+      made.error = "tavo new: the mission's run would fail: " + faults.front() + "; nothing was written";
+      made.status = 1;
+      return false;
+    }
+    check.numberedPlots = plan.numberedPlots;
     made.warnings = missionCheckWarnings(check);
     return true;
   }

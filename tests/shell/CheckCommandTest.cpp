@@ -20,6 +20,7 @@
 
 #include "input/MissionFields.hpp"
 #include "input/MissionTemplate.hpp"
+#include "shell/Batch.hpp"
 #include "shell/CheckCommand.hpp"
 #include "shell/ModelSetting.hpp"
 #include "shell/RunFixture.hpp"
@@ -250,6 +251,57 @@ TEST_F(CheckCommandTest, TablesThatCollideAreRefusedAsTavoRunWould) {
   EXPECT_NE(err_.str().find("tavo check: "), std::string::npos) << err_.str();
   EXPECT_NE(err_.str().find("LEO1.OUT"), std::string::npos) << err_.str();
   EXPECT_NE(err_.str().find("; tavo run would refuse the batch\n"), std::string::npos) << err_.str();
+}
+
+// A file the run would fail to create or write fails the check, as the run
+// then fails the mission: a table or an export in a folder that does not
+// exist or under a regular file, a table that is a folder, a name longer than
+// a file name may be. Nothing is created by the check.
+TEST_F(CheckCommandTest, FilesTheRunCouldNotCreateFailTheMissionAsTheRunWould) {
+  const std::string leo = readWholeFile(examples / "LEO40.IN");
+  std::ofstream("PLAIN", std::ios::binary) << "x";
+  struct Case {
+    const char* what;
+    std::string table1;   // the name of output file 1 (table 1 is on in LEO40.IN)
+    std::optional<std::string> oem;
+    std::function<void()> make;
+    std::string fault;  // after "LEO40.IN: "
+  };
+  const std::string longName(256, 'Y');
+  const Case cases[] = {
+      {"a table in a folder that does not exist", "NODIR/X.OUT", {}, [] {},
+       "Output file 1 \"NODIR/X.OUT\" cannot be created: its folder NODIR does not exist"},
+      {"a table that is a folder", "LEO1.OUT", {}, [] { fs::create_directory("LEO1.OUT"); },
+       "Output file 1 \"LEO1.OUT\" is a folder, not a regular file"},
+      {"a table name longer than a file name", longName, {}, [] {},
+       "Output file 1 \"" + longName.substr(0, 200) + "...\" cannot be created: its name has 256 bytes"},
+      {"an ephemeris under a regular file", "LEO1.OUT", "PLAIN/LEO.OEM", [] {},
+       "the ephemeris file \"PLAIN/LEO.OEM\" cannot be created: PLAIN is not a folder"},
+  };
+  for (const Case& c : cases) {
+    std::string text = leo;
+    text.replace(text.find("\nLEO1.OUT"), 9, "\n" + c.table1);
+    std::ofstream("LEO40.IN", std::ios::binary) << text;
+    c.make();
+    BatchRequest request;
+    request.missions = {"LEO40.IN"};
+    if (c.oem) {
+      request.exports.oem = true;
+      request.exports.oemFile = c.oem;
+    }
+    const std::set<std::string> before = entries();
+    std::ostringstream out, err;
+    EXPECT_EQ(runCheck(request, nullptr, out, err), batchRunFailed) << c.what << ": " << err.str();
+    EXPECT_NE(err.str().find("LEO40.IN: " + c.fault), std::string::npos) << c.what << ": " << err.str();
+    EXPECT_NE(err.str().find("; tavo run would fail the mission\n"), std::string::npos) << c.what;
+    EXPECT_EQ(entries(), before) << c.what << ": a check writes nothing";
+    // ... and the run fails it.
+    std::ostringstream runOut, runErr;
+    EXPECT_EQ(runBatch(request, runOut, runErr), batchRunFailed) << c.what << ": " << runErr.str();
+    std::error_code ec;
+    fs::remove_all("LEO1.OUT", ec);
+    for (int k = 2; k <= 6; ++k) fs::remove("LEO" + std::to_string(k) + ".OUT", ec);
+  }
 }
 
 }  // namespace

@@ -200,6 +200,8 @@ TEST_F(NewCommandTest, RefusedOptionsWriteNothing) {
       {{"MY MISSION"}, 2, "the mission name \"MY MISSION\" must be a file name without a folder"},
       {{"../A"}, 2, "the mission name \"../A\""},
       {{std::string("A\nB")}, 2, "without control characters"},
+      // A name the mission takes but its tables (NAME1.OUT) no longer fit.
+      {{std::string(251, 'Y') + ".IN"}, 1, "the mission's run would fail: Output file 1"},
   };
   for (const Case& c : cases) {
     const std::string shown = c.arguments.empty() ? "(none)" : c.arguments.back();
