@@ -57,6 +57,10 @@ def _text_of(f, value):
         if f.kind != "keyword" or f.keyword != "YES":
             raise TypeError(f"{f.name} takes a {f.kind}, not True or False")
         return "YES" if value else "NO"
+    if f.kind == "keyword" and isinstance(value, _numbers.Number):
+        # A number's text is no keyword: 1 would read as the alternative (NO).
+        switch = "True or False, " if f.keyword == "YES" else ""
+        raise TypeError(f"{f.name} takes a keyword ({switch}a word: {f.keyword} selects), not {type(value).__name__}")
     if isinstance(value, (tuple, list)):
         if f.part != 0 or f.parts == 1:
             raise TypeError(f"{f.name} takes one value, not {len(value)}")

@@ -162,6 +162,9 @@ def test_fields_set_by_name_change_only_their_lines_and_tavo_run_reads_the_resul
         ("outputFile1Name", "A\nB.OUT", tavo.MissionError,
          r"^outputFile1Name: LEO40\.IN line 188: a value must be one line without control characters$"),
         ("semimajorAxis", True, TypeError, r"^semimajorAxis takes a number, not True or False$"),
+        # A number for a keyword would read as its alternative: drag = 1 turned drag off.
+        ("dragEnabled", 1, TypeError, r"^dragEnabled takes a keyword \(True or False, a word: YES selects\), not int$"),
+        ("printMode", 1.0, TypeError, r"^printMode takes a keyword \(a word: EVENT selects\), not float$"),
         ("inclination", (1, 2), TypeError, r"^inclination takes one value, not 2$"),
         ("notAField", 1, AttributeError, r"^'notAField' is no field of a mission"),
     ],
