@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,6 +18,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "input/MissionFields.hpp"
@@ -302,6 +305,44 @@ TEST_F(CheckCommandTest, FilesTheRunCouldNotCreateFailTheMissionAsTheRunWould) {
     fs::remove_all("LEO1.OUT", ec);
     for (int k = 2; k <= 6; ++k) fs::remove("LEO" + std::to_string(k) + ".OUT", ec);
   }
+}
+
+// A mission saved again while it is checked (in place, as an editor may):
+// the values shown are the ones the derived quantities were made from, or the
+// check refuses the mission; never the values of one version beside the end
+// date of the other.
+TEST_F(CheckCommandTest, AMissionThatChangesWhileReadIsNeverReportedHalfAndHalf) {
+  const std::string leo = readWholeFile(examples / "LEO40.IN");
+  std::string twoDays = leo;
+  const std::size_t days = twoDays.find("\n1.0\r\n", twoDays.find("Length of the run"));
+  ASSERT_NE(days, std::string::npos);
+  twoDays.replace(days, 6, "\n2.0000\r\n");  // another size too
+  std::ofstream("LEO40.IN", std::ios::binary) << leo;
+  std::atomic<bool> done{false};
+  std::thread writer([&] {
+    for (int k = 0; !done; ++k) {
+      std::ofstream("LEO40.IN", std::ios::binary) << (k % 2 ? twoDays : leo);
+      std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    }
+  });
+  int reported = 0, refused = 0, halfAndHalf = 0;
+  for (int k = 0; k < 400; ++k) {
+    const int status = check({"LEO40.IN"});
+    if (status == batchRunFailed) {
+      ++refused;
+      continue;
+    }
+    ASSERT_EQ(status, batchSucceeded) << err_.str();
+    ++reported;
+    const std::string& report = out_.str();
+    const bool shownTwo = report.find("\n   17  durationDays         2.0000 days") != std::string::npos;
+    const bool endsTwo = report.find("\n  end                       1/7/") != std::string::npos;
+    halfAndHalf += shownTwo != endsTwo ? 1 : 0;
+  }
+  done = true;
+  writer.join();
+  EXPECT_EQ(halfAndHalf, 0) << reported << " reports, " << refused << " refusals";
+  EXPECT_GT(reported, 0);
 }
 
 }  // namespace
