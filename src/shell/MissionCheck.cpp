@@ -282,6 +282,17 @@ std::vector<std::string> missionCheckWarnings(const MissionCheck& c) {
                           " km above the equatorial radius, below 100 km, where an orbit lasts a revolution or two" +
                           (s.dragEnabled ? "" : " (drag is off, so this run does not see it)"));
   }
+  // Mean elements are of an orbit above the Earth; deep below it the
+  // conversion to osculating ones (its J2 terms grow as (R / a)^2) gives an
+  // orbit far from the one written (0.1363 km mean: a perigee 316 747 km up),
+  // which the warning of a low perigee above does not catch.
+  const double meanPerigee = s.initialElements[0] * (1.0 - s.initialElements[1]) - s.earthRadius;
+  if (s.initialElementsKind == ElementsKind::mean && meanPerigee < 0.0 && d.elementsKnown &&
+      d.epoch.perigeeAltitude() >= 100.0) {
+    w.push_back("the mean elements (lines 74..89) put the perigee " + number(-meanPerigee, 1) +
+                " km below the equatorial radius, where no mean orbit is: the osculating orbit the run starts on, "
+                "with its perigee " + number(d.epoch.perigeeAltitude(), 1) + " km up, is not the one written");
+  }
   const bool shadowShown = outputFileOf(s.outputFiles, OutputTable::shadow).enabled ||
                            (s.plotsEnabled && plotQuantityKind(s.plotQuantity).geometry == EventGeometry::shadow);
   if (shadowShown && s.eventCode != EventCode::earthShadow && s.eventCode != EventCode::moonShadow) {

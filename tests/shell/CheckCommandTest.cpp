@@ -190,6 +190,11 @@ TEST_F(CheckCommandTest, WarningsForWhatIsLegalButLikelyUnintended) {
       {"a perigee inside the Earth in event mode", "LEO40.IN",
        {{L::eccentricity, "0.1"}, {L::printMode, "EVENT"}, {L::printStepMinutes, "1"}},
        "inside the Earth: event mode has no ground test, so the search runs on through the Earth"},
+      {"mean elements inside the Earth", "LEO40.IN",
+       {{L::initialElementsKind, "MEAN"}, {L::semimajorAxis, "0.1363"}, {L::eccentricity, "0"}, {L::inclination, "90"},
+        {L::argumentOfPerigee, "0"}, {L::raan, "0"}, {L::trueAnomaly, "0"}},
+       "the mean elements (lines 74..89) put the perigee 6378.0 km below the equatorial radius, where no mean orbit "
+       "is: the osculating orbit the run starts on, with its perigee 316746.9 km up, is not the one written"},
       {"a keyword that is nearly the word", "LEO40.IN", {{L::dragEnabled, "Y"}},
        "\"Y\" (line 112) is not YES: only the word YES selects it"},
       {"an event code with no event", "LEO40.IN", {{L::printMode, "EVENT"}, {L::printStepMinutes, "1"}, {L::eventCode, "16"}},
