@@ -327,7 +327,9 @@ TEST_F(CheckCommandTest, AMissionThatChangesWhileReadIsNeverReportedHalfAndHalf)
   std::thread writer([&] {
     for (int k = 0; !done; ++k) {
       std::ofstream("LEO40.IN", std::ios::binary) << (k % 2 ? twoDays : leo);
-      std::this_thread::sleep_for(std::chrono::milliseconds(3));
+      // Quiet spells now and then, so that some checks (slow ones too, in a
+      // sanitizer build) see no change and report.
+      std::this_thread::sleep_for(std::chrono::milliseconds(k % 4 == 3 ? 25 : 3));
     }
   });
   int reported = 0, refused = 0, halfAndHalf = 0;
