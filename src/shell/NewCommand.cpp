@@ -44,7 +44,8 @@ const char* const newUsageText =
     "  --altitude=KM          a circular orbit KM above the equatorial radius\n"
     "  --inclination=DEG      its inclination\n"
     "  --sun-synchronous      the inclination at which J2 turns the orbit's plane\n"
-    "                         with the Sun (for --altitude)\n"
+    "                         with the Sun (for --altitude; a field of degree\n"
+    "                         2 or more)\n"
     "  --elements=A,E,I,W,RAAN,NU  the initial elements instead (km, degrees)\n"
     "  --osculating           the elements are osculating (default mean)\n"
     "  --epoch=YYYY-MM-DD[THH:MM[:SS]]  the epoch, UT\n"
@@ -214,6 +215,9 @@ std::string conflictOf(const NewMissionRequest& r) {
   if (r.elements && (r.altitude || r.inclination || r.sunSynchronous))
     return "--elements gives the whole orbit: give it without --altitude, --inclination and --sun-synchronous";
   if (r.sunSynchronous && r.inclination) return "--sun-synchronous sets the inclination: give it without --inclination";
+  // The plane turns with the Sun by the field's J2, which a field below degree 2 leaves out of the run.
+  if (r.sunSynchronous && r.degree && *r.degree < 2)
+    return "--sun-synchronous needs the J2 of the field in the run: give it with --degree=2 or more";
   if (r.event && r.step)
     return "--step is the print step of fixed steps; in event mode --every=N reports every N-th event";
   if (!r.event && (r.threshold || r.every || r.searchStep))

@@ -191,6 +191,8 @@ TEST_F(NewCommandTest, RefusedOptionsWriteNothing) {
       {{"A", "--degree=41"}, 2, "is not a whole number from 0 to 40"},
       {{"A", "--epoch=2023-02-29"}, 2, "--epoch=2023-02-29 is not a date"},
       {{"A", "--sun-synchronous", "--inclination=98"}, 2, "--sun-synchronous sets the inclination"},
+      // Its plane would not turn: the run's field of degree 0 or 1 has no J2.
+      {{"A", "--sun-synchronous", "--degree=1"}, 2, "--sun-synchronous needs the J2 of the field in the run"},
       {{"A", "--elements=7000,0,98,0,0,0", "--altitude=500"}, 2, "--elements gives the whole orbit"},
       {{"A", "--event=11", "--step=5"}, 2, "--step is the print step of fixed steps"},
       {{"A", "--threshold=5"}, 2, "give --event too"},
