@@ -129,7 +129,8 @@ class Mission:
 
     def write(self, path):
         """Writes the mission file at path, whole (a failure leaves the file
-        that was there); `tavo run` reads it as this mission."""
+        that was there); `tavo run` reads it as this mission. Never over the
+        data files its run reads (its gravity file, ATMOS76.DAT): OutputError."""
         self._core.write(_os.fspath(path))
 
     def set(self, **values):
