@@ -3,6 +3,7 @@
 #include "shell/NewCommand.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -488,9 +489,15 @@ std::string destinationOf(const std::string& name, bool force, std::string& why)
 ReplacementFault writeWhole(const std::string& path, const std::string& bytes) {
   ReplacedFile file(path);
   ReplacementFault fault = file.open();
+  errno = 0;
   const bool whole = !fault && std::fwrite(bytes.data(), 1, bytes.size(), file.stream()) == bytes.size();
-  if (!fault) fault = file.finish();
-  if (!fault && !whole) fault = {ReplacementFault::What::system, FileKind::regular, EIO, "written"};
+  const int writeError = errno;  // the system's reason (a full disk, the file size limit)
+  if (!fault) {
+    const ReplacementFault finished = file.finish();
+    fault = whole ? finished
+                  : ReplacementFault{ReplacementFault::What::system, FileKind::regular,
+                                     writeError != 0 ? writeError : EIO, "written"};
+  }
   return fault ? fault : file.commit();
 }
 

@@ -25,6 +25,7 @@
 #include "shell/MissionReading.hpp"
 #include "shell/NewCommand.hpp"
 #include "shell/RunFixture.hpp"
+#include "FileSizeLimit.hpp"
 
 namespace tavo {
 namespace {
@@ -246,6 +247,17 @@ TEST_F(NewCommandTest, NeverOverAFileWithoutForceNorThroughALink) {
   EXPECT_EQ(readWholeFile("M.IN"), replaced);
   EXPECT_FALSE(fs::exists("NOWHERE.IN"));
   EXPECT_EQ(entries(), (std::set<std::string>{"DANGLE.IN", "LINK.IN", "M.IN", "NOTES.IN"}));
+}
+
+// A mission that does not fit under the file size limit (a full disk says
+// the same): the system's own reason, no file and no temporary left.
+TEST_F(NewCommandTest, AMissionThatCannotBeWrittenWholeSaysWhyAndLeavesNothing) {
+  FileSizeLimit limit(1024);
+  ASSERT_TRUE(limit.ok());
+  EXPECT_EQ(make({"BIG.IN"}), 1);
+  EXPECT_NE(err_.str().find("tavo new: BIG.IN cannot be written: File too large; nothing was written"),
+            std::string::npos) << err_.str();
+  EXPECT_TRUE(entries().empty());
 }
 
 }  // namespace
