@@ -100,6 +100,7 @@ std::optional<MissionCheck> checkOf(BatchMission& mission, const BatchShared& sh
   check.models = shared.request.models;
   check.modelsSource = modelsSource;
   check.numberedPlots = mission.plan.numberedPlots;
+  check.initialState = shared.request.initialState;
   return check;
 }
 

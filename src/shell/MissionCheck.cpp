@@ -103,6 +103,8 @@ std::string dateText(double julianDate) {
 std::string interpretation(const MissionCheck& c, const MissionField& f) {
   const RunSettings& s = c.settings;
   if (!usedInThisMode(c, f)) return s.eventMode ? "not used in event mode" : "not used with fixed steps";
+  if (c.initialState && f.line >= L::initialElementsKind && f.line <= L::trueAnomaly && f.line != L::outputElementsKind)
+    return "not used: the run starts from the state of " + shownFileName(*c.initialState, 200);
   switch (f.line) {
     case L::printMode: return s.eventMode ? "event mode" : "fixed steps";
     case L::printStepMinutes:

@@ -35,6 +35,7 @@ struct MissionCheck {
   ModelChoice models;
   std::string modelsSource;  // where the model set comes from: "the default", "--models=modern", "TAVO_MODELS=modern"
   long numberedPlots = 0;    // the plots of a full plot log the run may draw in its middle
+  std::optional<std::string> initialState;  // --initial-state=FILE as given: the run starts from its state
 };
 
 // The warnings of the mission, one line each, without the mission's name.

@@ -352,5 +352,39 @@ TEST_F(CheckCommandTest, AMissionThatChangesWhileReadIsNeverReportedHalfAndHalf)
   EXPECT_GT(reported, 0);
 }
 
+// With --initial-state the derived quantities are of the ephemeris' state,
+// and the element lines, which the run does not use, say so (the report
+// showed a = 6778 km beside a perigee 2000 km up).
+TEST_F(CheckCommandTest, ElementLinesThatAnInitialStateReplacesSaySo) {
+  fs::copy_file(examples / "LEO40.IN", "LEO40.IN");
+  writeMissionWith(examples / "LEO40.IN", "HIGH.IN",
+                   {{L::semimajorAxis, "8378.137"}, {L::durationDays, "0.01"}, {L::outputFileName(1), "H1.OUT"},
+                    {L::outputFileName(2), "H2.OUT"}, {L::outputFileName(3), "H3.OUT"}, {L::outputFileName(4), "H4.OUT"},
+                    {L::outputFileName(5), "H5.OUT"}, {L::outputFileName(6), "H6.OUT"}});
+  BatchRequest run;
+  run.missions = {"HIGH.IN"};
+  run.exports.oem = true;
+  run.exports.oemFile = "H.oem";
+  std::ostringstream runOut, runErr;
+  ASSERT_EQ(runBatch(run, runOut, runErr), batchSucceeded) << runErr.str();
+  BatchRequest request;
+  request.missions = {"LEO40.IN"};
+  request.initialState = "H.oem";
+  std::ostringstream out, err;
+  ASSERT_EQ(runCheck(request, nullptr, out, err), batchSucceeded) << err.str();
+  const std::string report = out.str();
+  auto row = [&report](int line) {
+    char start[16];
+    std::snprintf(start, sizeof start, "\n  %3d  ", line);
+    const std::size_t at = report.find(start);
+    return at == std::string::npos ? std::string() : report.substr(at + 1, report.find('\n', at + 1) - at - 1);
+  };
+  for (int line : {L::initialElementsKind, L::semimajorAxis, L::eccentricity, L::inclination, L::argumentOfPerigee,
+                   L::raan, L::trueAnomaly})
+    EXPECT_NE(row(line).find("[not used: the run starts from the state of H.oem]"), std::string::npos) << row(line);
+  EXPECT_EQ(row(L::outputElementsKind).find("not used"), std::string::npos) << row(L::outputElementsKind);
+  EXPECT_NE(report.find("  perigee altitude          19"), std::string::npos) << report;
+}
+
 }  // namespace
 }  // namespace tavo
