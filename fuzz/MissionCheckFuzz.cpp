@@ -8,7 +8,9 @@
 //
 // Promises checked: the check ends with the status of a mission taken (0), a
 // mission refused (1) or a plan that tavo run would refuse (2); a refusal is
-// one line on stderr naming the mission and nothing on stdout; a report names
+// one line on stderr naming the mission and nothing on stdout, or, for a
+// mission read whose run could not create a file, its report and a line per
+// such file; a report names
 // the mission, has a line for every value line of the template (and no more:
 // a value's text never splits a line); and the check writes no file.
 
@@ -58,8 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::require(entries(folder.path()) == before, "the check writes no file", said);
   fuzz::require(status == batchSucceeded || status == batchRunFailed || status == batchUsageError,
                 "the status is 0, 1 or 2", said);
-  if (status == batchRunFailed) {
-    fuzz::require(report.empty(), "a refused mission has no report", report);
+  if (status == batchRunFailed && report.empty()) {
     fuzz::require(startsWith(said, shown) && said.find('\n') == said.size() - 1,
                   "a refusal is one line naming the mission", said);
     return 0;
@@ -87,7 +88,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   "every line of the report is a title, a value, a derived quantity or a warning", line);
   }
   fuzz::require(valueLines == wholeLines, "one line per value line", report);
-  if (status == batchUsageError) {
+  if (status == batchRunFailed) {
+    // A mission read whose run could not create a file it writes.
+    std::istringstream faults(said);
+    for (std::string line; std::getline(faults, line);)
+      fuzz::require(startsWith(line, shown + ": ") && line.size() > 33 &&
+                        line.compare(line.size() - 33, 33, "; tavo run would fail the mission") == 0,
+                    "a file the run could not create is said as failing the mission", line);
+  } else if (status == batchUsageError) {
     std::istringstream refusals(said);
     for (std::string line; std::getline(refusals, line);)
       fuzz::require(startsWith(line, "tavo check: ") && line.find("tavo run would refuse the batch") != std::string::npos,

@@ -20,6 +20,7 @@
 #include "mission/MissionSetup.hpp"
 #include "orbit/ElementConversions.hpp"
 #include "outputs/ReplacedFile.hpp"
+#include "outputs/TableFileOpening.hpp"
 
 namespace py = pybind11;
 namespace fs = std::filesystem;
@@ -148,10 +149,13 @@ void setFields(Mission& mission, const std::vector<std::pair<std::string, std::s
   mission.read = std::move(read);
 }
 
-// Writes bytes whole at path (a temporary beside it takes the name when complete).
-void writeWholeFile(const std::string& path, const std::string& bytes, const char* what) {
+// Writes bytes whole at path (a temporary beside it takes the name when
+// complete), never over one of the files refused.
+void writeWholeFile(const std::string& path, const std::string& bytes, const char* what,
+                    std::vector<FileKey> refused) {
   const std::optional<std::string> failure = inProgram([&]() -> std::optional<std::string> {
     ReplacedFile file(path);
+    file.refuseFiles(std::move(refused));
     ReplacementFault fault = file.hold();
     if (!fault) fault = file.open();
     if (!fault && std::fwrite(bytes.data(), 1, bytes.size(), file.stream()) != bytes.size()) {
@@ -196,7 +200,12 @@ void defineMission(py::module_& m) {
       .def("set", &setFields, py::arg("values"))
       .def("elements_of_state", &elementsOfState, py::arg("state"))
       .def("write", [](const Mission& mission, const py::object& path) {
-        writeWholeFile(pathText(path), mission.text.bytes(), "The mission file");
+        // Its own file may be saved over; the data files its run reads may not.
+        std::vector<FileKey> dataFiles;
+        for (const auto& data : {mission.read.gravityFile, packageDataPath().find(atmosphereTableFileName)}) {
+          if (auto key = data ? existingFileKey(*data) : std::nullopt) dataFiles.push_back(*key);
+        }
+        writeWholeFile(pathText(path), mission.text.bytes(), "The mission file", std::move(dataFiles));
       }, py::arg("path"));
 }
 

@@ -57,6 +57,10 @@ def _text_of(f, value):
         if f.kind != "keyword" or f.keyword != "YES":
             raise TypeError(f"{f.name} takes a {f.kind}, not True or False")
         return "YES" if value else "NO"
+    if f.kind == "keyword" and isinstance(value, _numbers.Number):
+        # A number's text is no keyword: 1 would read as the alternative (NO).
+        switch = "True or False, " if f.keyword == "YES" else ""
+        raise TypeError(f"{f.name} takes a keyword ({switch}a word: {f.keyword} selects), not {type(value).__name__}")
     if isinstance(value, (tuple, list)):
         if f.part != 0 or f.parts == 1:
             raise TypeError(f"{f.name} takes one value, not {len(value)}")
@@ -125,7 +129,8 @@ class Mission:
 
     def write(self, path):
         """Writes the mission file at path, whole (a failure leaves the file
-        that was there); `tavo run` reads it as this mission."""
+        that was there); `tavo run` reads it as this mission. Never over the
+        data files its run reads (its gravity file, ATMOS76.DAT): OutputError."""
         self._core.write(_os.fspath(path))
 
     def set(self, **values):

@@ -55,6 +55,23 @@ def _rotated(rotation, teme):
     return _np.concatenate([rotation @ teme[:3], rotation @ teme[3:]])
 
 
+def _checksum(line):
+    """The checksum of a TLE line: its digits of columns 1-68 added, a minus sign counting 1, modulo 10."""
+    return (sum(int(c) for c in line[:68] if c.isdigit()) + line[:68].count("-")) % 10
+
+
+def _checked(number, line):
+    """The line, refused when its checksum (column 69) is not the one its
+    columns give: a digit changed on its way (SGP4 does not look)."""
+    if not isinstance(line, str):
+        raise TypeError(f"TLE line {number} must be a str, not {type(line).__name__}")
+    text = line.rstrip()
+    if len(text) >= 69 and text[68].isdigit() and int(text[68]) != _checksum(text):
+        raise ValueError(f"TLE line {number} has the checksum {text[68]} in column 69, but its columns 1-68 give "
+                         f"{_checksum(text)}: the line is damaged")
+    return line
+
+
 class TleStart:
     """The state a TLE gives at its epoch, in the frame of a run from there.
 
@@ -69,7 +86,7 @@ class TleStart:
         from sgp4.api import Satrec
         import erfa
 
-        self._satellite = Satrec.twoline2rv(line1, line2)
+        self._satellite = Satrec.twoline2rv(_checked(1, line1), _checked(2, line2))
         self._models = models
         # The epoch to the microsecond, as the mission writes it; the state
         # is SGP4's at that very instant.

@@ -4,13 +4,14 @@
 
 import os
 import pathlib
+import shutil
 import subprocess
 
 import numpy as np
 import pytest
 
 import tavo
-from conftest import BUNDLED_MISSIONS, EXAMPLES, PROGRAM, table_rows
+from conftest import BUNDLED_MISSIONS, EXAMPLES, PROGRAM, SOURCE_DIR, table_rows
 
 
 @pytest.mark.parametrize("name", BUNDLED_MISSIONS)
@@ -82,6 +83,18 @@ def test_a_mission_that_cannot_be_written_leaves_the_file_there(folder):
     with pytest.raises(tavo.OutputError, match=r'"X.IN" is a folder'):
         mission.write("X.IN")
     assert pathlib.Path("X.IN").is_dir()
+    # The gravity file the mission reads, here in its own folder, is never
+    # written over (it was: m.write("EGM96.GRV") left a mission there); the
+    # mission's own file may be.
+    gravity = pathlib.Path("EGM96.GRV")
+    shutil.copy(SOURCE_DIR / "data" / "EGM96.GRV", gravity)
+    mission = tavo.Mission.read("LEO40.IN")
+    mission.gravityFileName = "EGM96.GRV"
+    with pytest.raises(tavo.OutputError, match=r'"EGM96.GRV" is a file that the run reads'):
+        mission.write("EGM96.GRV")
+    assert gravity.read_bytes() == (SOURCE_DIR / "data" / "EGM96.GRV").read_bytes()
+    mission.write("LEO40.IN")
+    assert tavo.Mission.read("LEO40.IN").gravityFileName == "EGM96.GRV"
 
 
 def test_a_file_name_that_is_not_utf8_comes_back_as_os_fsdecode_gives_it(folder):
@@ -162,6 +175,9 @@ def test_fields_set_by_name_change_only_their_lines_and_tavo_run_reads_the_resul
         ("outputFile1Name", "A\nB.OUT", tavo.MissionError,
          r"^outputFile1Name: LEO40\.IN line 188: a value must be one line without control characters$"),
         ("semimajorAxis", True, TypeError, r"^semimajorAxis takes a number, not True or False$"),
+        # A number for a keyword would read as its alternative: drag = 1 turned drag off.
+        ("dragEnabled", 1, TypeError, r"^dragEnabled takes a keyword \(True or False, a word: YES selects\), not int$"),
+        ("printMode", 1.0, TypeError, r"^printMode takes a keyword \(a word: EVENT selects\), not float$"),
         ("inclination", (1, 2), TypeError, r"^inclination takes one value, not 2$"),
         ("notAField", 1, AttributeError, r"^'notAField' is no field of a mission"),
     ],

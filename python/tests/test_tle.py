@@ -63,7 +63,18 @@ def test_the_run_drifts_from_sgp4_as_far_as_the_docstring_says(folder):
 def test_tles_and_model_sets_that_give_no_start_are_refused(folder):
     with pytest.raises(ValueError, match=r"^models must be one of 'classic', 'modern', found 'new'$"):
         tavo.Mission.from_tle(*ISS, models="new")
-    # A mean motion that puts the orbit below the surface: SGP4 says so.
-    decayed = ISS[1][:52] + "17.50103472" + ISS[1][63:]
+    # A mean motion that puts the orbit below the surface (its checksum made
+    # anew): SGP4 says so.
+    decayed = ISS[1][:52] + "17.50103472" + ISS[1][63:68]
+    decayed += str((sum(int(c) for c in decayed if c.isdigit()) + decayed.count("-")) % 10)
     with pytest.raises(ValueError, match=r"^SGP4 cannot give the TLE.s state: mrt is less than 1.0"):
         tavo.Mission.from_tle(ISS[0], decayed)
+    # A digit changed on its way (the inclination 51.6439 as 51.6489): the
+    # checksum of column 69 no longer fits, and SGP4 took the line as it was.
+    damaged = ISS[1].replace("51.6439", "51.6489")
+    assert damaged != ISS[1]
+    with pytest.raises(ValueError, match=r"^TLE line 2 has the checksum \d in column 69, but its columns 1-68 give \d: "
+                                         r"the line is damaged$"):
+        tavo.Mission.from_tle(ISS[0], damaged)
+    with pytest.raises(TypeError, match=r"^TLE line 1 must be a str, not NoneType$"):
+        tavo.Mission.from_tle(None, ISS[1])

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "shell/CheckCommand.hpp"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -9,6 +11,7 @@
 #include <new>
 #include <optional>
 
+#include "dosfiles/DosFiles.hpp"
 #include "input/InputError.hpp"
 #include "shell/AdapterSetting.hpp"
 #include "shell/Batch.hpp"
@@ -29,7 +32,7 @@ const char* const checkUsageText =
     "      reader takes but a user most likely did not mean. A mission that\n"
     "      cannot be read is said on stderr with its file and line. Exit status\n"
     "      0 when tavo run would run every mission, 1 when a mission cannot be\n"
-    "      read, 2 for bad arguments or output files that collide, 3 when the\n"
+    "      read or its run could not create a file it writes, 2 for bad arguments or output files that collide, 3 when the\n"
     "      report could not be written.\n";
 
 namespace {
@@ -51,13 +54,38 @@ std::string modelsSourceOf(const BatchRequest& request, const char* environment)
   return "the default; --models=modern or " + std::string(modelsEnvironmentVariable) + "=modern for today's";
 }
 
+// A file as it stands on disk: which file, its size and when it last changed.
+struct FileState {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{}, changed{};
+  bool operator==(const FileState& o) const {
+    return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
+           modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec &&
+           changed.tv_nsec == o.changed.tv_nsec;
+  }
+};
+
+std::optional<FileState> fileStateOf(const std::optional<std::filesystem::path>& path) {
+  struct stat s {};
+  if (!path || ::stat(path->c_str(), &s) != 0) return std::nullopt;
+  return FileState{s.st_dev, s.st_ino, s.st_size, s.st_mtim, s.st_ctim};
+}
+
 // The check of a mission that was read, or its refusal in mission.readError.
-std::optional<MissionCheck> checkOf(BatchMission& mission, const BatchShared& shared, const std::string& modelsSource) {
+// The values are shown from a second reading of the file's text: a file that
+// changed in between (an editor saving it) would show values the run did not
+// read, so it is refused; before: the file as it stood before the first.
+std::optional<MissionCheck> checkOf(BatchMission& mission, const BatchShared& shared, const std::string& modelsSource,
+                                    const std::optional<FileState>& before) {
   MissionCheck check;
   check.name = mission.name;
   std::ifstream in(mission.missionFile.value_or(mission.name), std::ios::binary);
-  const std::optional<InputError> error = in ? check.text.read(mission.name, in)
-                                             : InputError{mission.name, 0, "the file cannot be read"};
+  std::optional<InputError> error = in ? check.text.read(mission.name, in)
+                                       : InputError{mission.name, 0, "the file cannot be read"};
+  if (!error && (!before || fileStateOf(mission.missionFile) != before))
+    error = InputError{mission.name, 0, "the file changed while it was read; check it again"};
   if (error) {
     mission.readError = error->message();
     return std::nullopt;
@@ -72,6 +100,7 @@ std::optional<MissionCheck> checkOf(BatchMission& mission, const BatchShared& sh
   check.models = shared.request.models;
   check.modelsSource = modelsSource;
   check.numberedPlots = mission.plan.numberedPlots;
+  check.initialState = shared.request.initialState;
   return check;
 }
 
@@ -92,7 +121,8 @@ int runCheck(const BatchRequest& request, const char* modelsEnvironment, std::os
     auto mission = std::make_unique<BatchMission>(name);
     std::optional<MissionCheck> check;
     try {
-      if (readBatchMission(*mission, shared)) check = checkOf(*mission, shared, modelsSource);
+      const std::optional<FileState> before = fileStateOf(findDosFile(name, {}));
+      if (readBatchMission(*mission, shared)) check = checkOf(*mission, shared, modelsSource, before);
       if (check) writeMissionCheck(*check, out);
     } catch (const std::bad_alloc&) {
       mission->readError = shownFileName(name) + ": the mission could not be read: out of memory";
@@ -103,6 +133,13 @@ int runCheck(const BatchRequest& request, const char* modelsEnvironment, std::os
       err << mission->readError << '\n';
       allRead = false;
       continue;
+    }
+    // A file the run would fail to create fails the mission: said as such.
+    if (check) {
+      for (const std::string& fault : plannedFileFaults(mission->plan)) {
+        err << shownFileName(name) << ": " << fault << "; tavo run would fail the mission\n";
+        allRead = false;
+      }
     }
     read.push_back(std::move(mission));
   }

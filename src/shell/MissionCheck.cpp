@@ -3,8 +3,11 @@
 #include "shell/MissionCheck.hpp"
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ostream>
 
 #include "astro/Calendar.hpp"
@@ -19,6 +22,9 @@
 #include "mission/MissionSetup.hpp"
 #include "orbit/ElementConversions.hpp"
 #include "reports/PlotLog.hpp"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tavo {
 
@@ -97,6 +103,8 @@ std::string dateText(double julianDate) {
 std::string interpretation(const MissionCheck& c, const MissionField& f) {
   const RunSettings& s = c.settings;
   if (!usedInThisMode(c, f)) return s.eventMode ? "not used in event mode" : "not used with fixed steps";
+  if (c.initialState && f.line >= L::initialElementsKind && f.line <= L::trueAnomaly && f.line != L::outputElementsKind)
+    return "not used: the run starts from the state of " + shownFileName(*c.initialState, 200);
   switch (f.line) {
     case L::printMode: return s.eventMode ? "event mode" : "fixed steps";
     case L::printStepMinutes:
@@ -276,6 +284,17 @@ std::vector<std::string> missionCheckWarnings(const MissionCheck& c) {
                           " km above the equatorial radius, below 100 km, where an orbit lasts a revolution or two" +
                           (s.dragEnabled ? "" : " (drag is off, so this run does not see it)"));
   }
+  // Mean elements are of an orbit above the Earth; deep below it the
+  // conversion to osculating ones (its J2 terms grow as (R / a)^2) gives an
+  // orbit far from the one written (0.1363 km mean: a perigee 316 747 km up),
+  // which the warning of a low perigee above does not catch.
+  const double meanPerigee = s.initialElements[0] * (1.0 - s.initialElements[1]) - s.earthRadius;
+  if (s.initialElementsKind == ElementsKind::mean && meanPerigee < 0.0 && d.elementsKnown &&
+      d.epoch.perigeeAltitude() >= 100.0) {
+    w.push_back("the mean elements (lines 74..89) put the perigee " + number(-meanPerigee, 1) +
+                " km below the equatorial radius, where no mean orbit is: the osculating orbit the run starts on, "
+                "with its perigee " + number(d.epoch.perigeeAltitude(), 1) + " km up, is not the one written");
+  }
   const bool shadowShown = outputFileOf(s.outputFiles, OutputTable::shadow).enabled ||
                            (s.plotsEnabled && plotQuantityKind(s.plotQuantity).geometry == EventGeometry::shadow);
   if (shadowShown && s.eventCode != EventCode::earthShadow && s.eventCode != EventCode::moonShadow) {
@@ -302,6 +321,51 @@ std::vector<std::string> missionCheckWarnings(const MissionCheck& c) {
     w.push_back("the ground site's latitude " + quoted(c, L::siteLatitude) + " is outside -90..90 degrees");
   if (!s.anyOutputFile() && !s.plotsEnabled) w.push_back("no output table is on and the plot is off: the run writes no table");
   return w;
+}
+
+namespace {
+
+std::optional<std::string> plannedFileFault(const std::string& path) {
+  const FileKind kind = fileKindOf(path);
+  if (kind == FileKind::nullDevice) return std::nullopt;
+  if (!writableKind(kind)) return "is " + std::string(fileKindWords(kind)) + ", not a regular file";
+  if (kind == FileKind::regular) {
+    if (::access(path.c_str(), W_OK) != 0) return "cannot be written: " + std::string(std::strerror(errno));
+    return std::nullopt;
+  }
+  const std::filesystem::path file(path);
+  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+  const std::string shownFolder = shownFileName(folder.string(), 200);
+  struct stat status {};
+  if (::stat(folder.c_str(), &status) != 0)
+    return "cannot be created: its folder " + shownFolder +
+           (errno == ENOENT ? std::string(" does not exist") : ": " + std::string(std::strerror(errno)));
+  if (!S_ISDIR(status.st_mode)) return "cannot be created: " + shownFolder + " is not a folder";
+  if (::access(folder.c_str(), W_OK | X_OK) != 0)
+    return "cannot be created: the folder " + shownFolder + " cannot be written into";
+  long most = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  if (most <= 0) most = NAME_MAX;
+  const std::size_t length = file.filename().string().size();
+  if (length > static_cast<std::size_t>(most))
+    return "cannot be created: its name has " + std::to_string(length) + " bytes, and a file name in its folder at most " +
+           std::to_string(most);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<std::string> plannedFileFaults(const MissionPlan& plan) {
+  std::vector<PlannedFile> files = plan.files;
+  if (plan.numberedPlots > 0) {
+    for (PlannedFile& f : plotFilesOf(plan.mission, static_cast<int>(std::min<long>(plan.numberedPlots, INT_MAX))))
+      files.push_back(std::move(f));
+  }
+  std::vector<std::string> lines;
+  for (const PlannedFile& f : files) {
+    if (auto fault = plannedFileFault(f.path))
+      lines.push_back(roleSubject(f) + " \"" + shownFileName(f.name, 200) + "\" " + *fault);
+  }
+  return lines;
 }
 
 void writeMissionCheck(const MissionCheck& c, std::ostream& out) {

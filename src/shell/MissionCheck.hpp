@@ -19,6 +19,7 @@
 #include "input/RunSettings.hpp"
 #include "mission/ModelSet.hpp"
 #include "orbit/OrbitalElements.hpp"
+#include "shell/BatchOutputPlan.hpp"
 
 namespace tavo {
 
@@ -34,10 +35,18 @@ struct MissionCheck {
   ModelChoice models;
   std::string modelsSource;  // where the model set comes from: "the default", "--models=modern", "TAVO_MODELS=modern"
   long numberedPlots = 0;    // the plots of a full plot log the run may draw in its middle
+  std::optional<std::string> initialState;  // --initial-state=FILE as given: the run starts from its state
 };
 
 // The warnings of the mission, one line each, without the mission's name.
 std::vector<std::string> missionCheckWarnings(const MissionCheck& check);
+
+// The files of the plan that the run could not create or write, as far as
+// can be told without creating them: a kind that is no regular file, a folder
+// that does not exist or cannot be written into, a name longer than its
+// folder's file names may be. One line each ("Output file 1 "X.OUT" cannot be
+// created: ..."); the last numbered plot's files stand for all of them.
+std::vector<std::string> plannedFileFaults(const MissionPlan& plan);
 
 // The report: a title line with the model set, a line per value, the
 // derived quantities, then the warnings ("NAME: warning: ...").

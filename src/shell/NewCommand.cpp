@@ -3,6 +3,7 @@
 #include "shell/NewCommand.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -44,7 +45,8 @@ const char* const newUsageText =
     "  --altitude=KM          a circular orbit KM above the equatorial radius\n"
     "  --inclination=DEG      its inclination\n"
     "  --sun-synchronous      the inclination at which J2 turns the orbit's plane\n"
-    "                         with the Sun (for --altitude)\n"
+    "                         with the Sun (for --altitude; a field of degree\n"
+    "                         2 or more)\n"
     "  --elements=A,E,I,W,RAAN,NU  the initial elements instead (km, degrees)\n"
     "  --osculating           the elements are osculating (default mean)\n"
     "  --epoch=YYYY-MM-DD[THH:MM[:SS]]  the epoch, UT\n"
@@ -214,6 +216,9 @@ std::string conflictOf(const NewMissionRequest& r) {
   if (r.elements && (r.altitude || r.inclination || r.sunSynchronous))
     return "--elements gives the whole orbit: give it without --altitude, --inclination and --sun-synchronous";
   if (r.sunSynchronous && r.inclination) return "--sun-synchronous sets the inclination: give it without --inclination";
+  // The plane turns with the Sun by the field's J2, which a field below degree 2 leaves out of the run.
+  if (r.sunSynchronous && r.degree && *r.degree < 2)
+    return "--sun-synchronous needs the J2 of the field in the run: give it with --degree=2 or more";
   if (r.event && r.step)
     return "--step is the print step of fixed steps; in event mode --every=N reports every N-th event";
   if (!r.event && (r.threshold || r.every || r.searchStep))
@@ -373,9 +378,14 @@ class MissionMaker {
     const BatchReadings readings;
     check.atmosphereFile = readings.atmosphereFile();
     check.dataNotes = missingDataNotes(check.settings, gravity->load.file.has_value(), false, readings.atmosphere());
-    check.numberedPlots =
-        planMission(name_, check.settings, runModelsOf(check.settings, check.j2).intervalCount(), true, {})
-            .numberedPlots;
+    const MissionPlan plan =
+        planMission(name_, check.settings, runModelsOf(check.settings, check.j2).intervalCount(), true, {});
+    if (const std::vector<std::string> faults = plannedFileFaults(plan); !faults.empty()) {
+      made.error = "tavo new: the mission's run would fail: " + faults.front() + "; nothing was written";
+      made.status = 1;
+      return false;
+    }
+    check.numberedPlots = plan.numberedPlots;
     made.warnings = missionCheckWarnings(check);
     return true;
   }
@@ -479,9 +489,15 @@ std::string destinationOf(const std::string& name, bool force, std::string& why)
 ReplacementFault writeWhole(const std::string& path, const std::string& bytes) {
   ReplacedFile file(path);
   ReplacementFault fault = file.open();
+  errno = 0;
   const bool whole = !fault && std::fwrite(bytes.data(), 1, bytes.size(), file.stream()) == bytes.size();
-  if (!fault) fault = file.finish();
-  if (!fault && !whole) fault = {ReplacementFault::What::system, FileKind::regular, EIO, "written"};
+  const int writeError = errno;  // the system's reason (a full disk, the file size limit)
+  if (!fault) {
+    const ReplacementFault finished = file.finish();
+    fault = whole ? finished
+                  : ReplacementFault{ReplacementFault::What::system, FileKind::regular,
+                                     writeError != 0 ? writeError : EIO, "written"};
+  }
   return fault ? fault : file.commit();
 }
 

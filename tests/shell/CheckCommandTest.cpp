@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,10 +18,12 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "input/MissionFields.hpp"
 #include "input/MissionTemplate.hpp"
+#include "shell/Batch.hpp"
 #include "shell/CheckCommand.hpp"
 #include "shell/ModelSetting.hpp"
 #include "shell/RunFixture.hpp"
@@ -186,6 +190,11 @@ TEST_F(CheckCommandTest, WarningsForWhatIsLegalButLikelyUnintended) {
       {"a perigee inside the Earth in event mode", "LEO40.IN",
        {{L::eccentricity, "0.1"}, {L::printMode, "EVENT"}, {L::printStepMinutes, "1"}},
        "inside the Earth: event mode has no ground test, so the search runs on through the Earth"},
+      {"mean elements inside the Earth", "LEO40.IN",
+       {{L::initialElementsKind, "MEAN"}, {L::semimajorAxis, "0.1363"}, {L::eccentricity, "0"}, {L::inclination, "90"},
+        {L::argumentOfPerigee, "0"}, {L::raan, "0"}, {L::trueAnomaly, "0"}},
+       "the mean elements (lines 74..89) put the perigee 6378.0 km below the equatorial radius, where no mean orbit "
+       "is: the osculating orbit the run starts on, with its perigee 316746.9 km up, is not the one written"},
       {"a keyword that is nearly the word", "LEO40.IN", {{L::dragEnabled, "Y"}},
        "\"Y\" (line 112) is not YES: only the word YES selects it"},
       {"an event code with no event", "LEO40.IN", {{L::printMode, "EVENT"}, {L::printStepMinutes, "1"}, {L::eventCode, "16"}},
@@ -250,6 +259,131 @@ TEST_F(CheckCommandTest, TablesThatCollideAreRefusedAsTavoRunWould) {
   EXPECT_NE(err_.str().find("tavo check: "), std::string::npos) << err_.str();
   EXPECT_NE(err_.str().find("LEO1.OUT"), std::string::npos) << err_.str();
   EXPECT_NE(err_.str().find("; tavo run would refuse the batch\n"), std::string::npos) << err_.str();
+}
+
+// A file the run would fail to create or write fails the check, as the run
+// then fails the mission: a table or an export in a folder that does not
+// exist or under a regular file, a table that is a folder, a name longer than
+// a file name may be. Nothing is created by the check.
+TEST_F(CheckCommandTest, FilesTheRunCouldNotCreateFailTheMissionAsTheRunWould) {
+  const std::string leo = readWholeFile(examples / "LEO40.IN");
+  std::ofstream("PLAIN", std::ios::binary) << "x";
+  struct Case {
+    const char* what;
+    std::string table1;   // the name of output file 1 (table 1 is on in LEO40.IN)
+    std::optional<std::string> oem;
+    std::function<void()> make;
+    std::string fault;  // after "LEO40.IN: "
+  };
+  const std::string longName(256, 'Y');
+  const Case cases[] = {
+      {"a table in a folder that does not exist", "NODIR/X.OUT", {}, [] {},
+       "Output file 1 \"NODIR/X.OUT\" cannot be created: its folder NODIR does not exist"},
+      {"a table that is a folder", "LEO1.OUT", {}, [] { fs::create_directory("LEO1.OUT"); },
+       "Output file 1 \"LEO1.OUT\" is a folder, not a regular file"},
+      {"a table name longer than a file name", longName, {}, [] {},
+       "Output file 1 \"" + longName.substr(0, 200) + "...\" cannot be created: its name has 256 bytes"},
+      {"an ephemeris under a regular file", "LEO1.OUT", "PLAIN/LEO.OEM", [] {},
+       "the ephemeris file \"PLAIN/LEO.OEM\" cannot be created: PLAIN is not a folder"},
+  };
+  for (const Case& c : cases) {
+    std::string text = leo;
+    text.replace(text.find("\nLEO1.OUT"), 9, "\n" + c.table1);
+    std::ofstream("LEO40.IN", std::ios::binary) << text;
+    c.make();
+    BatchRequest request;
+    request.missions = {"LEO40.IN"};
+    if (c.oem) {
+      request.exports.oem = true;
+      request.exports.oemFile = c.oem;
+    }
+    const std::set<std::string> before = entries();
+    std::ostringstream out, err;
+    EXPECT_EQ(runCheck(request, nullptr, out, err), batchRunFailed) << c.what << ": " << err.str();
+    EXPECT_NE(err.str().find("LEO40.IN: " + c.fault), std::string::npos) << c.what << ": " << err.str();
+    EXPECT_NE(err.str().find("; tavo run would fail the mission\n"), std::string::npos) << c.what;
+    EXPECT_EQ(entries(), before) << c.what << ": a check writes nothing";
+    // ... and the run fails it.
+    std::ostringstream runOut, runErr;
+    EXPECT_EQ(runBatch(request, runOut, runErr), batchRunFailed) << c.what << ": " << runErr.str();
+    std::error_code ec;
+    fs::remove_all("LEO1.OUT", ec);
+    for (int k = 2; k <= 6; ++k) fs::remove("LEO" + std::to_string(k) + ".OUT", ec);
+  }
+}
+
+// A mission saved again while it is checked (in place, as an editor may):
+// the values shown are the ones the derived quantities were made from, or the
+// check refuses the mission; never the values of one version beside the end
+// date of the other.
+TEST_F(CheckCommandTest, AMissionThatChangesWhileReadIsNeverReportedHalfAndHalf) {
+  const std::string leo = readWholeFile(examples / "LEO40.IN");
+  std::string twoDays = leo;
+  const std::size_t days = twoDays.find("\n1.0\r\n", twoDays.find("Length of the run"));
+  ASSERT_NE(days, std::string::npos);
+  twoDays.replace(days, 6, "\n2.0000\r\n");  // another size too
+  std::ofstream("LEO40.IN", std::ios::binary) << leo;
+  std::atomic<bool> done{false};
+  std::thread writer([&] {
+    for (int k = 0; !done; ++k) {
+      std::ofstream("LEO40.IN", std::ios::binary) << (k % 2 ? twoDays : leo);
+      // Quiet spells now and then, so that some checks (slow ones too, in a
+      // sanitizer build) see no change and report.
+      std::this_thread::sleep_for(std::chrono::milliseconds(k % 4 == 3 ? 25 : 3));
+    }
+  });
+  int reported = 0, refused = 0, halfAndHalf = 0;
+  for (int k = 0; k < 400; ++k) {
+    const int status = check({"LEO40.IN"});
+    if (status == batchRunFailed) {
+      ++refused;
+      continue;
+    }
+    ASSERT_EQ(status, batchSucceeded) << err_.str();
+    ++reported;
+    const std::string& report = out_.str();
+    const bool shownTwo = report.find("\n   17  durationDays         2.0000 days") != std::string::npos;
+    const bool endsTwo = report.find("\n  end                       1/7/") != std::string::npos;
+    halfAndHalf += shownTwo != endsTwo ? 1 : 0;
+  }
+  done = true;
+  writer.join();
+  EXPECT_EQ(halfAndHalf, 0) << reported << " reports, " << refused << " refusals";
+  EXPECT_GT(reported, 0);
+}
+
+// With --initial-state the derived quantities are of the ephemeris' state,
+// and the element lines, which the run does not use, say so (the report
+// showed a = 6778 km beside a perigee 2000 km up).
+TEST_F(CheckCommandTest, ElementLinesThatAnInitialStateReplacesSaySo) {
+  fs::copy_file(examples / "LEO40.IN", "LEO40.IN");
+  writeMissionWith(examples / "LEO40.IN", "HIGH.IN",
+                   {{L::semimajorAxis, "8378.137"}, {L::durationDays, "0.01"}, {L::outputFileName(1), "H1.OUT"},
+                    {L::outputFileName(2), "H2.OUT"}, {L::outputFileName(3), "H3.OUT"}, {L::outputFileName(4), "H4.OUT"},
+                    {L::outputFileName(5), "H5.OUT"}, {L::outputFileName(6), "H6.OUT"}});
+  BatchRequest run;
+  run.missions = {"HIGH.IN"};
+  run.exports.oem = true;
+  run.exports.oemFile = "H.oem";
+  std::ostringstream runOut, runErr;
+  ASSERT_EQ(runBatch(run, runOut, runErr), batchSucceeded) << runErr.str();
+  BatchRequest request;
+  request.missions = {"LEO40.IN"};
+  request.initialState = "H.oem";
+  std::ostringstream out, err;
+  ASSERT_EQ(runCheck(request, nullptr, out, err), batchSucceeded) << err.str();
+  const std::string report = out.str();
+  auto row = [&report](int line) {
+    char start[16];
+    std::snprintf(start, sizeof start, "\n  %3d  ", line);
+    const std::size_t at = report.find(start);
+    return at == std::string::npos ? std::string() : report.substr(at + 1, report.find('\n', at + 1) - at - 1);
+  };
+  for (int line : {L::initialElementsKind, L::semimajorAxis, L::eccentricity, L::inclination, L::argumentOfPerigee,
+                   L::raan, L::trueAnomaly})
+    EXPECT_NE(row(line).find("[not used: the run starts from the state of H.oem]"), std::string::npos) << row(line);
+  EXPECT_EQ(row(L::outputElementsKind).find("not used"), std::string::npos) << row(L::outputElementsKind);
+  EXPECT_NE(report.find("  perigee altitude          19"), std::string::npos) << report;
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "shell/MissionReading.hpp"
 #include "shell/NewCommand.hpp"
 #include "shell/RunFixture.hpp"
+#include "FileSizeLimit.hpp"
 
 namespace tavo {
 namespace {
@@ -191,6 +192,8 @@ TEST_F(NewCommandTest, RefusedOptionsWriteNothing) {
       {{"A", "--degree=41"}, 2, "is not a whole number from 0 to 40"},
       {{"A", "--epoch=2023-02-29"}, 2, "--epoch=2023-02-29 is not a date"},
       {{"A", "--sun-synchronous", "--inclination=98"}, 2, "--sun-synchronous sets the inclination"},
+      // Its plane would not turn: the run's field of degree 0 or 1 has no J2.
+      {{"A", "--sun-synchronous", "--degree=1"}, 2, "--sun-synchronous needs the J2 of the field in the run"},
       {{"A", "--elements=7000,0,98,0,0,0", "--altitude=500"}, 2, "--elements gives the whole orbit"},
       {{"A", "--event=11", "--step=5"}, 2, "--step is the print step of fixed steps"},
       {{"A", "--threshold=5"}, 2, "give --event too"},
@@ -200,6 +203,8 @@ TEST_F(NewCommandTest, RefusedOptionsWriteNothing) {
       {{"MY MISSION"}, 2, "the mission name \"MY MISSION\" must be a file name without a folder"},
       {{"../A"}, 2, "the mission name \"../A\""},
       {{std::string("A\nB")}, 2, "without control characters"},
+      // A name the mission takes but its tables (NAME1.OUT) no longer fit.
+      {{std::string(251, 'Y') + ".IN"}, 1, "the mission's run would fail: Output file 1"},
   };
   for (const Case& c : cases) {
     const std::string shown = c.arguments.empty() ? "(none)" : c.arguments.back();
@@ -242,6 +247,17 @@ TEST_F(NewCommandTest, NeverOverAFileWithoutForceNorThroughALink) {
   EXPECT_EQ(readWholeFile("M.IN"), replaced);
   EXPECT_FALSE(fs::exists("NOWHERE.IN"));
   EXPECT_EQ(entries(), (std::set<std::string>{"DANGLE.IN", "LINK.IN", "M.IN", "NOTES.IN"}));
+}
+
+// A mission that does not fit under the file size limit (a full disk says
+// the same): the system's own reason, no file and no temporary left.
+TEST_F(NewCommandTest, AMissionThatCannotBeWrittenWholeSaysWhyAndLeavesNothing) {
+  FileSizeLimit limit(1024);
+  ASSERT_TRUE(limit.ok());
+  EXPECT_EQ(make({"BIG.IN"}), 1);
+  EXPECT_NE(err_.str().find("tavo new: BIG.IN cannot be written: File too large; nothing was written"),
+            std::string::npos) << err_.str();
+  EXPECT_TRUE(entries().empty());
 }
 
 }  // namespace
