@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: The TAVO authors
 // SPDX-License-Identifier: Apache-2.0
-// TAVO: with no arguments the interactive program on the terminal; with
-// "run" the batch mode; --help and --version.
+// TAVO: with no arguments the interactive program on the terminal or in a
+// window; the commands run (batch mode), new, check, sweep and oem-state;
+// --help and --version.
 
 #include <cerrno>
 #include <chrono>
